@@ -1,0 +1,11 @@
+// Windows-1250 text: lower-casing as the platform does it, and conversion to and from UTF-8.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+std::string LowerCaseCp1250(std::string_view text);  // every capital of the code page; length unchanged
+std::string Cp1250ToUtf8(std::string_view text);     // undefined bytes become U+FFFD
+// nullopt when the text is not valid UTF-8 or holds a character without a Windows-1250 form.
+std::optional<std::string> Utf8ToCp1250(std::string_view text);

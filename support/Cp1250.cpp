@@ -1,0 +1,1 @@
+// Implementation pending: see Cp1250.h.

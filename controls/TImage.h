@@ -1,0 +1,43 @@
+// TImage: an image control showing one bitmap picture, stretched and/or centred in its bounds.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <cstddef>
+
+#include "IPictureTarget.h"
+
+class TImage : public QWidget, public IPictureTarget {
+  Q_OBJECT
+
+ public:
+  explicit TImage(QWidget* parent = nullptr);
+
+  void SetEmptyPicture() override;
+  bool LoadBitmapFile(const unsigned char* bytes, std::size_t size) override;
+  const QImage& Picture() const { return picture_; }
+
+  bool Stretch() const { return stretch_; }
+  void SetStretch(bool stretch);
+  bool Center() const { return center_; }
+  void SetCenter(bool center);
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool autoSize);  // the control takes the picture's size whenever the picture changes
+
+  int Tag() const { return tag_; }
+  void SetTag(int tag) { tag_ = tag; }
+  void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void PictureChanged();
+  QRect PictureRect() const;
+
+  QImage picture_;
+  bool stretch_ = false;
+  bool center_ = false;
+  bool autoSize_ = false;
+  int tag_ = 0;
+};

@@ -1,0 +1,44 @@
+// The material text reader: level lines, blank lines and set lines into the level sequence, with set validation.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "CVektorPoziomow.h"
+
+class MaterialParser {
+ public:
+  static constexpr std::size_t kMaxLineLength = 9998;  // a line buffer of 9999 with its terminating zero
+  static constexpr std::size_t kMaxTokens = 20;
+  static constexpr std::size_t kMaxTokenLength = 25;
+
+  using LevelListener = std::function<void(int levelCount)>;  // called after every level line
+
+  explicit MaterialParser(CVektorPoziomow& levels, LevelListener onLevel = {});
+
+  // Reads the whole text line by line; false at the first line that ends the load (a set number that is not an
+  // integer, a line, token or token count beyond the limits above). What was read before stays in the levels.
+  bool ParseText(std::string_view text);
+  bool ParseLine(std::string_view line);
+
+  int LevelCount() const { return levelCount_; }
+
+ private:
+  bool ParseSetLine(std::string_view* tokens, std::size_t count);
+  void ParseGroupAndOptions(std::string_view* tokens, std::size_t count);
+  void StoreGroupWord(std::string& element);
+  void StoreOption(std::string& element);
+  void TakeCategoryToken(std::string_view token);
+  void Validate() const;
+
+  CVektorPoziomow& levels_;
+  LevelListener onLevel_;
+  int levelIndex_ = -1;
+  int levelCount_ = 0;
+  CZestaw set_;  // the number and the correct index carry over from one set line to the next
+  // Elements the line gave; may exceed what the set holds, so that a surplus is reported as incomplete.
+  int groupElements_ = 0;
+  int optionElements_ = 0;
+  std::string category_;
+};

@@ -13,3 +13,6 @@ enum SoundFlags : unsigned {
 // Every play stops the previous sound first.
 int PlaySoundMemory(const void* wav, std::size_t size, unsigned flags);
 void StopSound();
+
+// Bytes of the current sound still waiting for the audio device; 0 when nothing plays or no device is open.
+std::size_t QueuedSoundBytes();

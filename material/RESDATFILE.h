@@ -21,6 +21,9 @@ using RESDATFILEHDR = std::vector<FILEENTRY>;
 
 inline constexpr std::size_t kDirectoryBlockSize = 262144;
 
+// The kind a lower-cased name's extension gives (the part from the last full stop); 255 when none is known.
+std::uint8_t KindFromExtension(std::string_view lowerName);
+
 class RESDATFILE {
  public:
   explicit RESDATFILE(std::string path);  // never throws; the outcome is in Status()
@@ -43,6 +46,7 @@ class RESDATFILE {
 
  private:
   void ReadDirectory();
+  bool EntryInsideFile(int index) const;  // a valid index whose offset and size lie within the file
 
   std::string path_;
   RESDATFILEHDR directory_;

@@ -1,0 +1,415 @@
+// The authoring rules of the shipped material, checked with a small reader that tokenises set lines like the module.
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Cp1250.h"
+
+namespace {
+
+constexpr std::size_t kMaxLineLength = 9998;
+constexpr std::size_t kMaxTokenLength = 25;
+constexpr std::size_t kMaxTokens = 20;
+constexpr char kDash = '\x96';  // the en dash in Windows-1250
+
+struct ReadSet {
+  int line = 0;
+  int number = -1;  // as written; -1 when the line has no number token
+  std::vector<std::string> groupWords;
+  std::vector<std::string> options;
+  std::vector<bool> bold;  // per option: it carried "<b>" or "</b>"
+  std::string category;    // the text between the markup, built token by token as the module builds it
+  char mark = 0;           // 'P', 'M', another letter after "$", or 0
+};
+
+struct ReadLevel {
+  std::vector<ReadSet> sets;
+};
+
+struct Material {
+  std::vector<ReadLevel> levels;
+  std::vector<std::string> problems;  // what the reader itself found wrong, one entry per fault
+};
+
+struct Limits {
+  std::size_t minLevels = 12;
+  std::size_t minSets = 10;
+  std::size_t minPositions = 3;  // how many different places the correct option takes within a level
+};
+
+std::string Utf8(std::string_view cp1250) { return Cp1250ToUtf8(cp1250); }
+
+std::string Trim(std::string_view text) {
+  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::string WithoutMarkup(std::string text) {
+  for (const std::string tag : {"<b>", "</b>"})
+    for (auto at = text.find(tag); at != std::string::npos; at = text.find(tag)) text.erase(at, tag.size());
+  return text;
+}
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+std::vector<std::string> Tokens(std::string_view line) {
+  std::istringstream in{std::string(line)};
+  return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+std::string Where(int line) { return "line " + std::to_string(line) + ": "; }
+
+// The group part: words up to the dash, each ended by a comma or by the dash itself. Gives the index after the
+// dash, or nothing when the line has no dash.
+std::optional<std::size_t> ReadGroup(const std::vector<std::string>& tokens, std::size_t at, ReadSet& set) {
+  std::string element;
+  for (; at < tokens.size(); ++at) {
+    const std::string& token = tokens[at];
+    if (Contains(token, ",")) {
+      element += token;
+      element.pop_back();
+      set.groupWords.push_back(Trim(element));
+      element.clear();
+    } else if (Trim(token) == std::string(1, kDash)) {
+      set.groupWords.push_back(Trim(element));
+      return at + 1;
+    } else {
+      element += token + ' ';
+    }
+  }
+  return std::nullopt;
+}
+
+void AddOption(ReadSet& set, std::string element) {
+  set.bold.push_back(Contains(element, "<b>") || Contains(element, "</b>"));
+  set.options.push_back(Trim(WithoutMarkup(std::move(element))));
+}
+
+// The option part, with the category collected beside it; the line's end stores the last option even when empty.
+void ReadOptions(const std::vector<std::string>& tokens, std::size_t at, ReadSet& set) {
+  std::string element;
+  std::string category;
+  for (; at <= tokens.size(); ++at) {
+    const std::string token = at < tokens.size() ? tokens[at] : std::string();
+    if (Contains(token, ",")) {
+      element += token;
+      element.pop_back();
+      AddOption(set, std::move(element));
+      element.clear();
+    } else if (token.empty()) {
+      AddOption(set, std::move(element));
+    } else if (const auto dollar = token.find('$'); dollar != std::string::npos) {
+      set.mark = dollar + 1 < token.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(token[dollar + 1])))
+                                           : '?';
+    } else {
+      element += token + ' ';
+    }
+    const bool opens = Contains(token, "<b>");
+    const bool closes = Contains(token, "</b>");
+    if (opens) category.clear();
+    category += token + (opens && closes ? "" : " ");
+    if (closes) {
+      std::erase(category, ',');
+      set.category = Trim(WithoutMarkup(category));
+    }
+  }
+}
+
+ReadSet ReadSetLine(const std::vector<std::string>& tokens, int line, std::vector<std::string>& problems) {
+  ReadSet set;
+  set.line = line;
+  std::size_t at = 0;
+  const std::string& first = tokens.front();
+  if (first.back() == '.' || first.back() == ',') {
+    const std::string digits = Trim(std::string_view(first).substr(0, first.size() - 1));
+    if (!digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      set.number = std::stoi(digits);
+    else
+      problems.push_back(Where(line) + "the first token \"" + Utf8(first) + "\" is not a set number");
+    at = 1;
+  } else {
+    problems.push_back(Where(line) + "no set number in front");
+  }
+  if (tokens.size() > (at == 1 ? kMaxTokens : kMaxTokens - 1))
+    problems.push_back(Where(line) + std::to_string(tokens.size()) + " tokens");
+  if (const auto options = ReadGroup(tokens, at, set)) ReadOptions(tokens, *options, set);
+  return set;
+}
+
+void CheckLineBytes(std::string_view line, int number, std::vector<std::string>& problems) {
+  if (line.size() > kMaxLineLength) problems.push_back(Where(number) + "longer than 9998 characters");
+  for (const unsigned char byte : line) {
+    if (byte == '\r') {
+      problems.push_back(Where(number) + "carriage return");
+      return;
+    }
+    if (byte == 0x81 || byte == 0x83 || byte == 0x88 || byte == 0x90 || byte == 0x98 || (byte < 0x20 && byte != '\t')) {
+      problems.push_back(Where(number) + "a byte that is no Windows-1250 text");
+      return;
+    }
+  }
+  for (const std::string& token : Tokens(line))
+    if (token.size() > kMaxTokenLength)
+      problems.push_back(Where(number) + "token \"" + Utf8(token) + "\" is longer than 25 bytes");
+}
+
+Material ReadMaterial(std::string_view text) {
+  Material material;
+  int number = 0;
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t end = std::min(text.find('\n', begin), text.size());
+    const std::string_view line = text.substr(begin, end - begin);
+    begin = end + 1;
+    ++number;
+    CheckLineBytes(line, number, material.problems);
+    const std::vector<std::string> tokens = Tokens(line);
+    if (tokens.empty()) continue;
+    if (tokens.front() == "POZIOM") {
+      material.levels.emplace_back();
+      continue;
+    }
+    ReadSet set = ReadSetLine(tokens, number, material.problems);
+    if (material.levels.empty())
+      material.problems.push_back(Where(number) + "a set before the first POZIOM line");
+    else
+      material.levels.back().sets.push_back(std::move(set));
+  }
+  return material;
+}
+
+bool EndsInPluralLetter(std::string_view word) {
+  return !word.empty() && std::string_view("aeiy").find(word.back()) != std::string_view::npos;
+}
+
+// The phrase the screen shows before the answers: true for "są to:", false for "jest to:".
+bool ShowsPlural(const ReadSet& set) {
+  if (set.mark == 'M') return true;
+  if (set.mark == 'P') return false;
+  return EndsInPluralLetter(set.category);
+}
+
+// Singular nouns whose last letter the screen takes for a plural one; a category led by one of them needs "$P".
+const std::set<std::string> kSingularNounsEndingLikePlurals = {"obuwie",      "bielizna",   "biżuteria", "odzież",
+                                                               "elektronika", "galanteria", "ceramika",  "dziczyzna",
+                                                               "chemia",      "komunikacja"};
+
+// The category's first word is its head noun, and the phrase must agree with it in number.
+bool HeadIsPlural(const std::string& category) {
+  const std::string head = Tokens(category).front();
+  return EndsInPluralLetter(head) && !kSingularNounsEndingLikePlurals.contains(Utf8(head));
+}
+
+void CheckPhrase(const ReadSet& set, const std::string& where, std::vector<std::string>& problems) {
+  if (set.mark != 0 && set.mark != 'P' && set.mark != 'M')
+    problems.push_back(where + "grammar mark other than $P or $M");
+  if ((set.mark == 'P' || set.mark == 'M') && (set.mark == 'M') == EndsInPluralLetter(set.category))
+    problems.push_back(where + "grammar mark that the last letter already implies");
+  if (ShowsPlural(set) != HeadIsPlural(set.category))
+    problems.push_back(where + "phrase \"" + (ShowsPlural(set) ? "są to:" : "jest to:") + "\" does not agree with \"" +
+                       Utf8(set.category) + "\"");
+}
+
+void CheckSet(const ReadSet& set, const std::string& where, std::vector<std::string>& problems) {
+  if (set.groupWords.size() != 3) problems.push_back(where + std::to_string(set.groupWords.size()) + " group words");
+  if (set.options.size() != 4) problems.push_back(where + std::to_string(set.options.size()) + " options");
+  const auto bold = std::count(set.bold.begin(), set.bold.end(), true);
+  if (bold != 1) {
+    problems.push_back(where + std::to_string(bold) + " bold options");
+    return;
+  }
+  const auto boldAt = std::find(set.bold.begin(), set.bold.end(), true) - set.bold.begin();
+  if (set.category.empty() || set.category != set.options[boldAt]) {
+    problems.push_back(where + "the bold option \"" + Utf8(set.options[boldAt]) + "\" is not the category \"" +
+                       Utf8(set.category) + "\"");
+    if (set.category.empty()) return;
+  }
+  for (const std::string& word : set.groupWords) {
+    if (word.empty()) problems.push_back(where + "empty group word");
+    if (std::find(set.options.begin(), set.options.end(), word) != set.options.end())
+      problems.push_back(where + "group word \"" + Utf8(word) + "\" is also an option");
+  }
+  if (std::set<std::string>(set.options.begin(), set.options.end()).size() != set.options.size())
+    problems.push_back(where + "the same option twice");
+  if (std::count(set.options.begin(), set.options.end(), std::string()) > 0)
+    problems.push_back(where + "empty option");
+  CheckPhrase(set, where, problems);
+}
+
+int CorrectPosition(const ReadSet& set) {
+  return static_cast<int>(std::find(set.bold.begin(), set.bold.end(), true) - set.bold.begin());
+}
+
+void CheckLevel(const ReadLevel& level, std::size_t index, const Limits& limits, std::vector<std::string>& problems) {
+  const std::string name = "level " + std::to_string(index + 1);
+  if (level.sets.size() < limits.minSets)
+    problems.push_back(name + ": " + std::to_string(level.sets.size()) + " sets");
+  std::set<std::string> categories;
+  std::set<int> positions;
+  for (std::size_t i = 0; i < level.sets.size(); ++i) {
+    const ReadSet& set = level.sets[i];
+    const std::string where = name + ", set " + std::to_string(i + 1) + " (line " + std::to_string(set.line) + "): ";
+    if (set.number != static_cast<int>(i + 1)) problems.push_back(where + "numbered " + std::to_string(set.number));
+    CheckSet(set, where, problems);
+    if (!set.category.empty() && !categories.insert(set.category).second)
+      problems.push_back(name + ": category \"" + Utf8(set.category) + "\" twice");
+    positions.insert(CorrectPosition(set));
+  }
+  if (positions.size() < limits.minPositions)
+    problems.push_back(name + ": the correct option takes only " + std::to_string(positions.size()) + " position(s)");
+}
+
+std::vector<std::string> CheckMaterial(const Material& material, const Limits& limits) {
+  std::vector<std::string> problems = material.problems;
+  if (material.levels.size() < limits.minLevels)
+    problems.push_back(std::to_string(material.levels.size()) + " levels");
+  for (std::size_t i = 0; i < material.levels.size(); ++i) CheckLevel(material.levels[i], i, limits, problems);
+  return problems;
+}
+
+std::string Stored(std::string_view utf8) { return Utf8ToCp1250(utf8).value(); }
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + '\n';
+  return out;
+}
+
+TEST(MaterialReader, SplitsASetLineIntoItsParts) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> groupWords, options;
+    std::string category;
+    int position;
+    char mark;
+  };
+  const std::vector<Case> cases = {
+      {"7. wróbel, kos, sikorka – ssaki, ryby, <b>ptaki</b>, owady $M",
+       {"wróbel", "kos", "sikorka"}, {"ssaki", "ryby", "ptaki", "owady"}, "ptaki", 2, 'M'},
+      {"1. kasza gryczana, ryż, proso – <b>zboża</b>, sery, owoce, napoje",
+       {"kasza gryczana", "ryż", "proso"}, {"zboża", "sery", "owoce", "napoje"}, "zboża", 0, 0},
+      {"2. statek, samolot, pociąg – meble, <b>środki transportu</b>, owady, ryby $m",
+       {"statek", "samolot", "pociąg"}, {"meble", "środki transportu", "owady", "ryby"}, "środki transportu", 1, 'M'},
+      {"3. mucha, osa, pszczoła – ssaki, ryby, ptaki, <b>owady</b>",
+       {"mucha", "osa", "pszczoła"}, {"ssaki", "ryby", "ptaki", "owady"}, "owady", 3, 0},
+  };
+  for (const Case& c : cases) {
+    const Material material = ReadMaterial(Stored(std::string("POZIOM\n") + c.line + "\n"));
+    ASSERT_EQ(material.levels.size(), 1u) << c.line;
+    ASSERT_EQ(material.levels[0].sets.size(), 1u) << c.line;
+    const ReadSet& set = material.levels[0].sets[0];
+    std::vector<std::string> groupWords, options;
+    for (const auto& word : set.groupWords) groupWords.push_back(Utf8(word));
+    for (const auto& option : set.options) options.push_back(Utf8(option));
+    EXPECT_EQ(groupWords, c.groupWords) << c.line;
+    EXPECT_EQ(options, c.options) << c.line;
+    EXPECT_EQ(Utf8(set.category), c.category) << c.line;
+    EXPECT_EQ(CorrectPosition(set), c.position) << c.line;
+    EXPECT_EQ(set.mark, c.mark) << c.line;
+    EXPECT_TRUE(material.problems.empty()) << Joined(material.problems);
+  }
+}
+
+// Three clean sets with the correct option in three places; each damage row replaces or adds one line.
+const std::vector<std::string> kCleanLevel = {
+    "POZIOM",
+    "1. jabłko, gruszka, śliwka – <b>owoce</b>, meble, pojazdy, ubrania",
+    "2. marchew, ziemniak, cebula – zabawki, <b>warzywa</b>, naczynia, kolory",
+    "3. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P",
+};
+
+Material ReadLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += Stored(line) + '\n';
+  return ReadMaterial(text);
+}
+
+const Limits kSmall{.minLevels = 1, .minSets = 3, .minPositions = 3};
+
+TEST(MaterialRules, CleanLevelPassesWithSmallLimits) {
+  const std::vector<std::string> problems = CheckMaterial(ReadLines(kCleanLevel), kSmall);
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+TEST(MaterialRules, ReportsEachKindOfDamage) {
+  struct Case {
+    std::size_t line;  // the line of kCleanLevel replaced; past its end: appended
+    std::string text;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {1, "1. jabłko, gruszka – <b>owoce</b>, meble, pojazdy, ubrania", "2 group words"},
+      {1, "1. jabłko, gruszka, śliwka, wiśnia – <b>owoce</b>, meble, pojazdy, ubrania", "4 group words"},
+      {1, "1. jabłko, gruszka, śliwka – <b>owoce</b>, meble, pojazdy", "3 options"},
+      {1, "1. jabłko, gruszka, śliwka – <b>owoce</b>, meble, pojazdy, ubrania,", "5 options"},
+      {1, "1. jabłko, gruszka, śliwka <b>owoce</b>, meble, pojazdy, ubrania", "0 options"},
+      {1, "1. jabłko, gruszka, śliwka – owoce, meble, pojazdy, ubrania", "0 bold options"},
+      {1, "1. jabłko, gruszka, śliwka – <b>owoce</b>, <b>meble</b>, pojazdy, ubrania", "2 bold options"},
+      {1, "1. jabłko, gruszka, śliwka – <b>owoce</b> świeże, meble, pojazdy, ubrania", "is not the category"},
+      {1, "1. jabłko, gruszka, meble – <b>owoce</b>, meble, pojazdy, ubrania", "\"meble\" is also an option"},
+      {1, "1. jabłko, gruszka, śliwka – <b>owoce</b>, meble, meble, ubrania", "the same option twice"},
+      {1, "1. jabłko, gruszka, śliwka – <b>owoce</b>, meble, pojazdy, ubrania $P", "does not agree"},
+      {1, "1. jabłko, gruszka, śliwka – <b>owoce</b>, meble, pojazdy, ubrania $M", "already implies"},
+      {1, "1. jabłko, gruszka, śliwka – <b>owoce</b>, meble, pojazdy, ubrania $X", "other than $P or $M"},
+      {3, "3. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory", "does not agree with \"obuwie\""},
+      {3, "3. pociąg, tramwaj, statek – meble, owoce, <b>środki transportu</b>, kolory", "does not agree"},
+      {3, "3. buty, kapcie, sandały – meble, owoce, <b>owoce</b>, kolory $P", "the same option twice"},
+      {3, "3. gruszka, śliwka, wiśnia – meble, ryby, <b>owoce</b>, kolory", "category \"owoce\" twice"},
+      {3, "3. buty, kapcie, sandały – meble, <b>obuwie</b>, owoce, kolory $P", "only 2 position(s)"},
+      {3, "7. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P", "numbered 7"},
+      {3, "para butów, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P", "no set number in front"},
+      {3, "buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P", "\"buty,\" is not a set number"},
+      {3, "Trzy. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P", "is not a set number"},
+      {3, "3. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P\r", "carriage return"},
+      {3, "3. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolorowezabawkiiinnerzeczy $P", "longer than 25"},
+      {3, "3. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory a b c d e f g h i j k $P", "21 tokens"},
+      {3, "3. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P " + std::string(9950, ' '),
+       "longer than 9998"},
+      {0, "1. jabłko, gruszka, śliwka – <b>owoce</b>, meble, pojazdy, ubrania", "before the first POZIOM"},
+      {4, "POZIOM", "level 2: 0 sets"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = kCleanLevel;
+    if (c.line < lines.size())
+      lines[c.line] = c.text;
+    else
+      lines.push_back(c.text);
+    const std::string problems = Joined(CheckMaterial(ReadLines(lines), kSmall));
+    EXPECT_NE(problems.find(c.expected), std::string::npos) << c.text << "\nreported:\n" << problems;
+  }
+}
+
+TEST(MaterialRules, ReportsBytesOutsideTheCodePageAndTooFewLevels) {
+  std::string text;
+  for (const std::string& line : kCleanLevel) text += Stored(line) + '\n';
+  EXPECT_EQ(Joined(CheckMaterial(ReadMaterial(text), Limits{.minLevels = 2, .minSets = 3})), "1 levels\n");
+  for (const char undefined : {'\x81', '\x83', '\x88', '\x90', '\x98'}) {
+    const std::string damaged = text + "4. a" + undefined + ", b, c " + kDash + " <b>d</b>, e, f, g\n";
+    EXPECT_NE(Joined(CheckMaterial(ReadMaterial(damaged), kSmall)).find("no Windows-1250 text"), std::string::npos);
+  }
+}
+
+std::string ReadShippedMaterial() {
+  std::ifstream in(ORLANTA_MATERIAL_FILE, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ShippedMaterial, FollowsTheAuthoringRules) {
+  const std::string text = ReadShippedMaterial();
+  ASSERT_FALSE(text.empty()) << ORLANTA_MATERIAL_FILE;
+  const Material material = ReadMaterial(text);
+  const std::vector<std::string> problems = CheckMaterial(material, Limits{});
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+}  // namespace

@@ -25,20 +25,22 @@ class MaterialParser {
   int LevelCount() const { return levelCount_; }
 
  private:
-  bool ParseSetLine(std::string_view* tokens, std::size_t count);
-  void ParseGroupAndOptions(std::string_view* tokens, std::size_t count);
-  void StoreGroupWord(std::string& element);
-  void StoreOption(std::string& element);
+  bool ParseSetLine(const std::string_view* tokens, std::size_t count);
+  void ParseElements(const std::string_view* tokens, std::size_t count);
+  bool TakeGroupToken(std::string_view token);  // true when the token ends the group part
+  void TakeOptionToken(std::string_view token);
   void TakeCategoryToken(std::string_view token);
+  void FinishSet();
   void Validate() const;
 
   CVektorPoziomow& levels_;
   LevelListener onLevel_;
   int levelIndex_ = -1;
   int levelCount_ = 0;
-  CZestaw set_;  // the number and the correct index carry over from one set line to the next
+  CZestaw set_;  // the set of the line being read; its number and correct index carry over to the next line
   // Elements the line gave; may exceed what the set holds, so that a surplus is reported as incomplete.
   int groupElements_ = 0;
   int optionElements_ = 0;
+  std::string element_;
   std::string category_;
 };

@@ -1,0 +1,205 @@
+// Tests of answer blocks, block summaries, the merge into the results, the log lines and the hand-over to the host.
+#include "EngineTestSupport.h"
+
+namespace enginetest {
+namespace {
+
+struct Delivery {
+  int calls = 0;
+  TRN_RESULTS record{};
+  std::string props;
+  bool scriptNull = false;
+  bool propsNull = false;
+};
+Delivery delivered;
+
+void RecordDelivery(TRN_RESULTS& results) {
+  ++delivered.calls;
+  delivered.record = results;
+  delivered.propsNull = results.Props == nullptr;
+  delivered.scriptNull = results.Script == nullptr;
+  delivered.props = results.Props ? results.Props : "";
+}
+
+class ResultsTest : public EngineEnvironment {
+ protected:
+  void SetUp() override {
+    EngineEnvironment::SetUp();
+    delivered = Delivery{};
+    engine = std::make_unique<COrlanta>((folder_ / "none.dat").string());
+    engine->ResetTraining();
+  }
+  void Append(std::initializer_list<CWyniki> answers) {
+    for (const CWyniki& answer : answers) engine->AppendAnswer(answer);
+  }
+  std::unique_ptr<COrlanta> engine;
+};
+
+TEST_F(ResultsTest, BlockOfFiveAnswers) {
+  Append({Answer(true, 2), Answer(true, 3), Answer(true, 3), Answer(true, 4), Answer(false, 5)});
+  engine->CloseResultsBlock();
+  ASSERT_EQ(engine->Blocks().size(), 1u);
+  const TRN_RESULTS& b = engine->Blocks()[0];
+  EXPECT_EQ(b.MinReaction, 2.0f);
+  EXPECT_EQ(b.MaxReaction, 5.0f);
+  EXPECT_FLOAT_EQ(b.MeanReaction, 2.4f);
+  EXPECT_FLOAT_EQ(b.Score, 60.0f);
+  EXPECT_EQ(b.Correct, 4);
+  EXPECT_EQ(b.Incorrect, 1);
+  EXPECT_EQ(b.Total, 5);
+  EXPECT_NEAR(b.CzasPracy * 86400.0, 17.0, 1e-6);
+  EXPECT_TRUE(engine->Answers().empty());
+  EXPECT_EQ(LogMessages(), (std::vector<std::string>{
+                               "Ustawienia: LevelStart=2;LevelStop=2;Correct=4;Incorrect=1;Total=5;TimeExp=0;"}));
+}
+
+struct ScoreCase {
+  const char* name;
+  std::vector<CWyniki> answers;
+  float min, max, mean, score;
+  int timeExp, corrections;
+};
+
+class ScoreTest : public ResultsTest, public ::testing::WithParamInterface<ScoreCase> {};
+
+TEST_P(ScoreTest, ReactionStatisticsAndScore) {
+  const ScoreCase& c = GetParam();
+  for (const CWyniki& answer : c.answers) engine->AppendAnswer(answer);
+  engine->CloseResultsBlock();
+  const TRN_RESULTS& b = engine->Blocks().at(0);
+  EXPECT_EQ(b.MinReaction, c.min);
+  EXPECT_EQ(b.MaxReaction, c.max);
+  EXPECT_FLOAT_EQ(b.MeanReaction, c.mean);
+  EXPECT_FLOAT_EQ(b.Score, c.score);
+  EXPECT_EQ(b.TimeExp, c.timeExp);
+  EXPECT_EQ(b.Corrections, c.corrections);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScoreTest,
+    ::testing::Values(
+        // A timed-out answer counts in Total and TimeExp only.
+        ScoreCase{"TimedOut", {Answer(true, 3), Answer(true, 9, 2, 1)}, 3, 3, 3, 0.5f / 1.4f * 200.0f, 1, 0},
+        ScoreCase{"Corrections", {Answer(true, 3, 2, 0, 1), Answer(true, 5, 2, 0, 1)}, 3, 5, 4,
+                  0.5f / 1.2f * 200.0f, 0, 2},
+        ScoreCase{"HalfCorrect", {Answer(true, 4), Answer(false, 6)}, 4, 6, 2, 0, 0, 0},
+        ScoreCase{"AllTimedOut", {Answer(false, 9, 2, 1)}, 60, 0, 0, -0.5f / 1.8f * 200.0f, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResultsTest, EmptyBlockWritesNothing) {
+  engine->CloseResultsBlock();
+  EXPECT_TRUE(engine->Blocks().empty());
+  EXPECT_TRUE(LogMessages().empty());
+}
+
+TEST_F(ResultsTest, SnapshotCountsWithoutReactionStatistics) {
+  CWyniki paused = Answer(false, 4, 3, 1, 2);
+  paused.pauses = 2;
+  paused.pauseTime = 10 / 86400.0;
+  Append({Answer(true, 2, 2), paused});
+  const TRN_RESULTS s = engine->ResultsSnapshot();
+  EXPECT_EQ(s.LevelStart, 2);
+  EXPECT_EQ(s.LevelStop, 3);
+  EXPECT_EQ(s.Correct, 1);
+  EXPECT_EQ(s.Incorrect, 1);
+  EXPECT_EQ(s.Total, 2);
+  EXPECT_EQ(s.TimeExp, 1);
+  EXPECT_EQ(s.Pauses, 2);
+  EXPECT_EQ(s.Corrections, 2);
+  EXPECT_NEAR(s.PauseTime * 86400.0, 10.0, 1e-6);
+  EXPECT_EQ(s.MinReaction, 60.0f);
+  EXPECT_EQ(s.MeanReaction, 0.0f);
+  EXPECT_EQ(s.Score, 0.0f);
+  EXPECT_EQ(engine->Answers().size(), 2u);
+  const AnswerCounts counts = engine->CountAnswers();
+  EXPECT_EQ(counts.correct, 1);
+  EXPECT_EQ(counts.incorrect, 1);
+}
+
+TEST_F(ResultsTest, TwoBlocksMergeIntoTheResults) {
+  Append({Answer(true, 2, 3), Answer(true, 4, 3)});
+  engine->CloseResultsBlock();
+  Append({Answer(false, 6, 2), Answer(true, 8, 2)});
+  engine->CloseResultsBlock();
+  AdvanceSeconds(120);
+  engine->AddPauseTime(15 / 86400.0);
+  engine->FinishResults();
+  const TRN_RESULTS& r = engine->Results();
+  EXPECT_EQ(r.LevelStart, 2);
+  EXPECT_EQ(r.LevelStop, 2);
+  EXPECT_EQ(r.Total, 4);
+  EXPECT_EQ(r.Correct, 3);
+  EXPECT_EQ(r.MinReaction, 2.0f);
+  EXPECT_EQ(r.MaxReaction, 8.0f);
+  EXPECT_FLOAT_EQ(r.MeanReaction, (3.0f + 4.0f) / 2);  // block means 3 and 8 / 2
+  EXPECT_FLOAT_EQ(r.Score, (100.0f + 0.0f) / 2);
+  EXPECT_NEAR(r.CzasPracy * 86400.0, 120.0, 1e-6);
+  EXPECT_NEAR(r.PauseTime * 86400.0, 15.0, 1e-6);
+  EXPECT_TRUE(engine->Blocks().empty());
+}
+
+TEST_F(ResultsTest, MergeOfOnlyTimedOutAnswersSetsTheMinimumToOne) {
+  Append({Answer(false, 9, 2, 1)});
+  engine->CloseResultsBlock();
+  engine->FinishResults();
+  EXPECT_EQ(engine->Results().MinReaction, 1.0f);
+  EXPECT_EQ(engine->Results().MaxReaction, 0.0f);
+}
+
+TEST_F(ResultsTest, EndOfTrainingLogsDeliversAndResets) {
+  FakeSettingsPanel panel;
+  panel.snapshot = "OrlantaCkMysz=1; OrlantaEPoziom=2; ";
+  engine->SetSettingsPanel(&panel);
+  engine->SetHostValues(7, 9);
+  Append({Answer(true, 2), Answer(true, 3), Answer(false, 4)});
+  AdvanceSeconds(3725);
+  engine->EndTraining(&RecordDelivery, true);
+
+  EXPECT_EQ(LogMessages().back(),
+            W("Zamknięcie: Ekranow=3;CzasPracy=01:02:05;Percent=99;UsrBreak=1;Props=CkMysz=1;EPoziom=2;Script=;"));
+  ASSERT_EQ(delivered.calls, 1);
+  const TRN_RESULTS& r = delivered.record;
+  EXPECT_EQ(r.Total, 3);
+  EXPECT_EQ(r.Percent, 99.0);
+  EXPECT_TRUE(r.UsrBreak);
+  EXPECT_EQ(r.HostValue1, 7);
+  EXPECT_EQ(r.HostValue2, 9);
+  EXPECT_EQ(delivered.props, panel.snapshot);
+  EXPECT_TRUE(delivered.scriptNull);
+  EXPECT_NEAR(r.CzasPracy * 86400.0, 3725.0, 1e-6);
+
+  const TRN_RESULTS& after = engine->Results();
+  EXPECT_EQ(after.Total, 0);
+  EXPECT_EQ(after.LevelStart, 100);
+  EXPECT_EQ(after.Props, nullptr);
+  EXPECT_EQ(after.HostValue1, 7);
+  EXPECT_TRUE(after.UsrBreak);  // the reset leaves the flags alone
+}
+
+TEST_F(ResultsTest, PercentNeedsTheMinimumNumberOfTasks) {
+  for (int answers : {2, 3}) {
+    delivered = Delivery{};
+    for (int i = 0; i < answers; ++i) engine->AppendAnswer(Answer(true, 2));
+    engine->EndTraining(&RecordDelivery, false);
+    const std::string percent = answers == 3 ? "99" : "0";
+    EXPECT_NE(LogMessages().back().find(";Percent=" + percent + ";UsrBreak=0;"), std::string::npos) << answers;
+    EXPECT_EQ(delivered.record.Percent, answers == 3 ? 99.0 : 0.0);
+  }
+}
+
+TEST_F(ResultsTest, TrainingWithoutAnswersOrCallback) {
+  engine->EndTraining(&RecordDelivery, false);
+  EXPECT_EQ(delivered.record.Total, 0);
+  EXPECT_EQ(delivered.record.LevelStart, 100);
+  EXPECT_EQ(delivered.record.MinReaction, 60.0f);
+  EXPECT_EQ(delivered.record.Percent, 0.0);
+  EXPECT_TRUE(delivered.propsNull);
+  EXPECT_EQ(LogMessages(), (std::vector<std::string>{
+                               W("Zamknięcie: Ekranow=0;CzasPracy=00:00:00;Percent=0;UsrBreak=0;Props=Script=;")}));
+  engine->EndTraining(nullptr, false);
+  EXPECT_EQ(delivered.calls, 1);
+  EXPECT_EQ(LogMessages().size(), 2u);
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -1,6 +1,8 @@
 // Tests of playing stored sounds through the real sound layer on SDL's dummy audio driver.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ContainerBytes.h"
 #include "RESDATFILE.h"
 #include "Sound.h"
@@ -8,6 +10,9 @@
 using namespace testbytes;
 
 namespace {
+
+// Two seconds: far longer than a test takes between starting a sound and looking at the queue.
+constexpr std::int32_t kLongSamples = 16000;
 
 // A mono 16-bit wave of the given number of samples at 8000 Hz: a short square tone.
 std::string WaveFile(std::int32_t samples) {
@@ -23,8 +28,11 @@ class PlayWaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string wave = WaveFile(80);
-    std::string bytes = ContainerBytes(
-        {{"_ping_dobrze.wav", wave}, {"garbage.wav", "RIFF not a wave at all"}, {"empty.wav", ""}, {"cut.wav", wave}});
+    std::string bytes = ContainerBytes({{"_ping_dobrze.wav", wave},
+                                        {"long.wav", WaveFile(kLongSamples)},
+                                        {"garbage.wav", "RIFF not a wave at all"},
+                                        {"empty.wav", ""},
+                                        {"cut.wav", wave}});
     // Let the last entry claim more bytes than the file holds.
     const std::size_t cutSize = bytes.find("cut.wav") + 8 + 4;
     bytes.replace(cutSize, 4, Le32(static_cast<std::int32_t>(wave.size() + 1)));
@@ -37,8 +45,8 @@ class PlayWaveTest : public ::testing::Test {
 
 TEST_F(PlayWaveTest, PlaysAStoredWaveSynchronouslyAndAsynchronously) {
   RESDATFILE container(path_);
-  EXPECT_NE(container.PlayWave("_PING_dobrze.wav", SND_SYNC), 0);
-  EXPECT_NE(container.PlayWave("_ping_dobrze.wav", SND_ASYNC), 0);
+  EXPECT_GT(container.PlayWave("_PING_dobrze.wav", SND_SYNC), 0);
+  EXPECT_GT(container.PlayWave("_ping_dobrze.wav", SND_ASYNC), 0);
   EXPECT_NE(container.PlayWaveEntry(container.FindEntry("_ping_dobrze.wav"), SND_ASYNC), 0);
 }
 
@@ -49,7 +57,42 @@ TEST_F(PlayWaveTest, RefusesWhatIsNoPlayableWave) {
   EXPECT_EQ(container.PlayWave("cut.wav", SND_SYNC), 0);
   EXPECT_EQ(container.PlayWave("absent.wav", SND_SYNC), -1);
   EXPECT_EQ(container.PlayWaveEntry(-1, SND_SYNC), 0);
-  EXPECT_EQ(container.PlayWaveEntry(4, SND_SYNC), 0);
+  EXPECT_EQ(container.PlayWaveEntry(5, SND_SYNC), 0);
+}
+
+TEST_F(PlayWaveTest, ANewSoundStopsTheAsynchronousOne) {
+  RESDATFILE container(path_);
+  ASSERT_GT(container.PlayWave("long.wav", SND_ASYNC), 0);
+  ASSERT_GT(QueuedSoundBytes(), 0u);
+  EXPECT_GT(container.PlayWave("_ping_dobrze.wav", SND_SYNC), 0);
+  EXPECT_EQ(QueuedSoundBytes(), 0u);
+}
+
+TEST_F(PlayWaveTest, AbsentSoundsLeaveThePlayingOneAlone) {
+  RESDATFILE container(path_);
+  ASSERT_GT(container.PlayWave("long.wav", SND_ASYNC), 0);
+  EXPECT_EQ(container.PlayWave("absent.wav", SND_SYNC), -1);
+  EXPECT_EQ(container.PlayWave("cut.wav", SND_SYNC), 0);
+  EXPECT_GT(QueuedSoundBytes(), 0u);
+  StopSound();
+}
+
+TEST_F(PlayWaveTest, ContainerStopsItsOwnSoundWhenItGoes) {
+  auto container = std::make_unique<RESDATFILE>(path_);
+  ASSERT_GT(container->PlayWave("long.wav", SND_ASYNC), 0);
+  container.reset();
+  EXPECT_EQ(QueuedSoundBytes(), 0u);
+}
+
+TEST_F(PlayWaveTest, ContainerLeavesAnotherContainersSoundPlayingWhenItGoes) {
+  RESDATFILE other(path_);
+  {
+    RESDATFILE container(path_);
+    ASSERT_GT(container.PlayWave("_ping_dobrze.wav", SND_SYNC), 0);
+    ASSERT_GT(other.PlayWave("long.wav", SND_ASYNC), 0);
+  }
+  EXPECT_GT(QueuedSoundBytes(), 0u);
+  StopSound();
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 #include "MaterialParser.h"
 #include "Paths.h"
 
-// Texts the system shows or logs are Windows-1250 bytes, written here as escapes; a string is split after an escape
-// wherever the next character could be read as one more hexadecimal digit.
 namespace {
 
 constexpr const char* kLoadFailed = "Wyst\xb9pi\xb3 b\xb3\xb9" "d przy \xb3" "adowaniu zasob\xf3w.";

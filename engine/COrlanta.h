@@ -16,6 +16,8 @@
 #include "RESDATFILE.h"
 #include "TalveroModule.h"
 
+// Every text the engine shows or logs is Windows-1250; the sources write its non-ASCII bytes as escapes ("\xb3" for
+// the small l with stroke) and split a literal after an escape wherever the next character is a hexadecimal digit.
 inline constexpr const char* kLogSource = "vmx_Orlanta";
 inline constexpr const char* kMaterialName = "vmx_Orlanta_Czytanie.txt";
 

@@ -14,6 +14,7 @@
 
 namespace {
 
+// The material is Windows-1250 text; its non-ASCII bytes are written as escapes here.
 constexpr std::string_view kLevelKeyword = "POZIOM";
 constexpr std::string_view kEnDash = "\x96";
 constexpr std::string_view kBoldOpen = "<b>";

@@ -56,6 +56,14 @@ TEST_F(LoadTest, MalformedNumberEndsTheLoadAndKeepsWhatWasRead) {
   EXPECT_EQ(panel.Maximum("UDPoziom"), 0);  // the final counts are not handed over
 }
 
+TEST_F(LoadTest, EntryReachingBeyondTheContainerFails) {
+  auto engine = Engine(WriteContainer("vmx_Orlanta_Czytanie.txt", "POZIOM\n", 100));
+  EXPECT_FALSE(engine->LoadMaterial());
+  EXPECT_EQ(LogMessages(), (std::vector<std::string>{W("Rozpoczęcie ładowania zasobów."),
+                                                     W("Wystąpił błąd przy ładowaniu zasobów.")}));
+  EXPECT_EQ(engine->LevelCount(), 0);
+}
+
 TEST_F(LoadTest, IncompleteSetIsReportedDuringLoading) {
   auto engine = EngineWithMaterial("POZIOM\n5. wróbel, kos – ssaki, ryby, <b>ptaki</b>, owady\n");
   ASSERT_TRUE(engine->LoadMaterial());

@@ -127,8 +127,8 @@ class EngineEnvironment : public ::testing::Test {
     return messages;
   }
 
-  // A container holding one stored file under the given name.
-  std::string WriteContainer(const std::string& name, const std::string& bytes) const {
+  // A container holding one stored file under the given name; its entry may claim bytes beyond the file's end.
+  std::string WriteContainer(const std::string& name, const std::string& bytes, int claimedBeyondEnd = 0) const {
     std::string data;
     auto put32 = [&data](std::int32_t value) {
       for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
@@ -139,7 +139,7 @@ class EngineEnvironment : public ::testing::Test {
     data += name;
     data.push_back('\0');
     put32(offset);
-    put32(static_cast<std::int32_t>(bytes.size()));
+    put32(static_cast<std::int32_t>(bytes.size()) + claimedBeyondEnd);
     put32(1);  // text
     data += bytes;
     const std::string path = (folder_ / "vmx_Orlanta.dat").string();

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "Cp1250.h"
+#include "MaterialParser.h"
+#include "MessageBox.h"
 
 namespace {
 
@@ -410,6 +412,41 @@ TEST(ShippedMaterial, FollowsTheAuthoringRules) {
   const Material material = ReadMaterial(text);
   const std::vector<std::string> problems = CheckMaterial(material, Limits{});
   EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// The module's own reader must see the same sets, and none of them incomplete.
+TEST(ShippedMaterial, LoadsInTheModulesReaderAsReadHere) {
+  const std::string text = ReadShippedMaterial();
+  std::vector<std::string> messages;
+  SetMessageHandler([&](MsgKind, const std::string& message, const std::string&, int) {
+    messages.push_back(Utf8(message));
+    return mbOK;
+  });
+  CVektorPoziomow levels;
+  MaterialParser parser(levels);
+  const bool loaded = parser.ParseText(text);
+  SetMessageHandler({});
+  EXPECT_TRUE(loaded);
+  EXPECT_TRUE(messages.empty()) << Joined(messages);
+
+  const Material material = ReadMaterial(text);
+  ASSERT_EQ(levels.LevelCount(), static_cast<int>(material.levels.size()));
+  for (int l = 0; l < levels.LevelCount(); ++l) {
+    const std::vector<ReadSet>& sets = material.levels[l].sets;
+    ASSERT_EQ(levels.SetsInLevel(l), static_cast<int>(sets.size())) << "level " << l + 1;
+    for (int i = 0; i < levels.SetsInLevel(l); ++i) {
+      const CZestaw loadedSet = levels.SetAt(l, i);
+      const ReadSet& set = sets[i];
+      const std::string where = "line " + std::to_string(set.line);
+      EXPECT_EQ(loadedSet.number, set.number + 100 * (l + 1)) << where;
+      EXPECT_EQ(std::vector<std::string>(loadedSet.groupWords.begin(), loadedSet.groupWords.end()), set.groupWords)
+          << where;
+      EXPECT_EQ(std::vector<std::string>(loadedSet.options.begin(), loadedSet.options.end()), set.options) << where;
+      EXPECT_EQ(loadedSet.category, set.category) << where;
+      EXPECT_EQ(loadedSet.correctIndex, CorrectPosition(set)) << where;
+      EXPECT_EQ(loadedSet.grammaticalNumber, set.mark == 'P' ? 1 : set.mark == 'M' ? 2 : 0) << where;
+    }
+  }
 }
 
 }  // namespace

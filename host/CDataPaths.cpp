@@ -1,0 +1,28 @@
+// Where the host finds its modules and keeps its journal.
+#include "CDataPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace CDataPaths {
+
+QString ExecutableFolder() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) return QFileInfo(QString::fromStdString(exe.string())).absolutePath();
+  return QCoreApplication::applicationDirPath();
+}
+
+QString DataFolder() {
+  QString base = qEnvironmentVariable("XDG_DATA_HOME");
+  if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + "/.local/share";
+  return base + "/Mendrel/Talvero";
+}
+
+QString JournalPath() { return DataFolder() + "/talvero.sqlite"; }
+
+}  // namespace CDataPaths

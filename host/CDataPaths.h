@@ -1,0 +1,18 @@
+// Where the host finds its modules and keeps its journal.
+#pragma once
+
+#include <QString>
+
+namespace CDataPaths {
+
+// The folder of the running executable, read from /proc/self/exe so that the installed bin/talvero link
+// leads to the real lib/talvero folder.
+QString ExecutableFolder();
+
+// $XDG_DATA_HOME/Mendrel/Talvero, or ~/.local/share/Mendrel/Talvero when the variable is unset, empty or relative.
+QString DataFolder();
+
+// The journal database inside DataFolder().
+QString JournalPath();
+
+}  // namespace CDataPaths

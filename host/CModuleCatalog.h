@@ -1,0 +1,23 @@
+// Every module found beside the program, started and listed by group and name.
+#pragma once
+
+#include "CModuleLibrary.h"
+
+#include <memory>
+#include <vector>
+
+class CModuleCatalog {
+ public:
+  // Loads every lib*.so in the folder that exports GetScriptInfo and initialises it.
+  void Discover(const QString& folder, QApplication* application, QScreen* screen);
+  // FinalizeScriptForms for every module, last listed first.
+  void FinalizeAll();
+  ~CModuleCatalog();
+
+  // Sorted by Group, then DisplayName.
+  const std::vector<std::unique_ptr<CModuleLibrary>>& Modules() const { return modules_; }
+  CModuleLibrary* FindByCodeName(const QString& codeName) const;
+
+ private:
+  std::vector<std::unique_ptr<CModuleLibrary>> modules_;
+};

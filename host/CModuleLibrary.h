@@ -1,0 +1,62 @@
+// One exercise module loaded at run time through its eight exported functions.
+#pragma once
+
+#include "CPanelValues.h"
+#include "TalveroModule.h"
+
+#include <QLibrary>
+#include <QString>
+
+#include <memory>
+
+class CModuleLibrary {
+ public:
+  // Loads the file; null when it is not a module (it cannot be loaded or does not export GetScriptInfo).
+  static std::unique_ptr<CModuleLibrary> Load(const QString& path);
+  ~CModuleLibrary();
+  CModuleLibrary(const CModuleLibrary&) = delete;
+  CModuleLibrary& operator=(const CModuleLibrary&) = delete;
+
+  // Calls InitializeScriptForms; on failure the module stays listed with a reason the therapist can act on.
+  void Initialize(QApplication* application, QScreen* screen);
+  // Calls FinalizeScriptForms once; later calls do nothing.
+  void Finalize();
+
+  QString FilePath() const { return library_.fileName(); }
+  QString Group() const { return group_; }
+  QString DisplayName() const { return displayName_; }
+  QString CodeName() const { return codeName_; }
+  // The module's container: "<library name without lib and .so>.dat" beside the program.
+  QString ContainerPath() const;
+  bool IsAvailable() const { return available_; }
+  QString UnavailableReason() const { return reason_; }
+
+  QWidget* PropForm() const;
+  QWidget* Panel() const;
+  // The panel's values right after initialisation: what a patient without saved settings starts from.
+  const CPanelValues& DefaultValues() const { return defaults_; }
+
+  int SetCallback(TrainingCallback callback);
+  int ShowExerForm(std::int32_t hostValue1, std::int32_t hostValue2);
+
+ private:
+  explicit CModuleLibrary(const QString& path);
+  bool ResolveAll();
+  QString ReasonForFailedStart() const;
+
+  QLibrary library_;
+  QString group_, displayName_, codeName_;
+  bool initialized_ = false;
+  bool available_ = false;
+  QString reason_;
+  CPanelValues defaults_;
+
+  decltype(&::GetScriptInfo) getScriptInfo_ = nullptr;
+  decltype(&::InitializeScriptForms) initializeScriptForms_ = nullptr;
+  decltype(&::GetPropFormAddress) getPropFormAddress_ = nullptr;
+  decltype(&::GetPanelAddress) getPanelAddress_ = nullptr;
+  decltype(&::GetExerFormAddress) getExerFormAddress_ = nullptr;
+  decltype(&::SetCallbackFunction) setCallbackFunction_ = nullptr;
+  decltype(&::ShowExerForm) showExerForm_ = nullptr;
+  decltype(&::FinalizeScriptForms) finalizeScriptForms_ = nullptr;
+};

@@ -1,0 +1,83 @@
+// The texts the host shows for a training record: Polish numbers, durations, levels and yes/no.
+#include "CRecordFormat.h"
+
+#include <QLocale>
+
+namespace CRecordFormat {
+
+namespace {
+
+const QString kNone = QStringLiteral("—");
+
+QLocale Polish() {
+  QLocale locale(QLocale::Polish, QLocale::Poland);
+  locale.setNumberOptions(QLocale::DefaultNumberOptions);
+  return locale;
+}
+
+QString TwoDigits(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+QString DateTime(const CTrainingRecord& record) {
+  return record.StartDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+QString Duration(qint64 seconds) {
+  if (seconds < 0) seconds = 0;
+  const qint64 hours = seconds / 3600, minutes = seconds / 60 % 60, rest = seconds % 60;
+  if (hours > 0) return QStringLiteral("%1 h %2 min %3 s").arg(hours).arg(TwoDigits(minutes), TwoDigits(rest));
+  if (minutes > 0) return QStringLiteral("%1 min %2 s").arg(minutes).arg(TwoDigits(rest));
+  return QStringLiteral("%1 s").arg(rest);
+}
+
+QString Levels(const CTrainingRecord& record) {
+  const auto from = record.LevelFrom(), to = record.LevelTo();
+  if (!from || !to) return kNone;
+  if (*from == *to) return QString::number(*to);
+  return QStringLiteral("%1 – %2").arg(*from).arg(*to);
+}
+
+QString Number(double value, int decimals) { return Polish().toString(value, 'f', decimals); }
+
+QString Seconds(double seconds) { return Number(seconds) + " s"; }
+
+QString Share(const CTrainingRecord& record) {
+  const auto share = record.CorrectShare();
+  return share ? Number(*share) + "%" : kNone;
+}
+
+QString Answers(const CTrainingRecord& record) {
+  return QStringLiteral("%1 / %2 / %3").arg(record.correct).arg(record.incorrect).arg(record.total);
+}
+
+QString Counted(const CTrainingRecord& record) {
+  return record.Counted() ? QStringLiteral("tak") : QStringLiteral("nie (za mało zadań)");
+}
+
+QString Broken(const CTrainingRecord& record) {
+  return record.usrBreak ? QStringLiteral("tak (przerwany klawiszem Esc)") : QStringLiteral("nie");
+}
+
+QList<CRow> ResultRows(const CTrainingRecord& r) {
+  const bool reactions = r.HasReactions();
+  return {
+      {"Rozpoczęty", DateTime(r)},
+      {"Czas pracy", Duration(r.WorkSeconds())},
+      {"Czas przerw", Duration(r.PauseSeconds())},
+      {"Poziom od – do", Levels(r)},
+      {"Poprawne / błędne / razem", Answers(r)},
+      {"Odsetek poprawnych", Share(r)},
+      {"Przekroczony czas reakcji", QString::number(r.timeExp)},
+      {"Poprawki", QString::number(r.corrections)},
+      {"Przerwy", QString::number(r.pauses)},
+      {"Wynik (100 najlepszy)", r.total > 0 ? Number(r.score) : kNone},
+      {"Najkrótsza reakcja", reactions ? Seconds(r.minReaction) : kNone},
+      {"Najdłuższa reakcja", reactions ? Seconds(r.maxReaction) : kNone},
+      {"Średnia reakcja", reactions ? Seconds(r.meanReaction) : kNone},
+      {"Trening zaliczony", Counted(r)},
+      {"Przerwany", Broken(r)},
+  };
+}
+
+}  // namespace CRecordFormat

@@ -1,0 +1,76 @@
+// One training's results as the host keeps them: a copy of the module's record plus whose and which module it was.
+#include "CTrainingRecord.h"
+
+#include <cmath>
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+constexpr double kMsPerDay = 86400000.0;
+// The module writes 100 into LevelStart until a block of answers has been evaluated.
+constexpr qint32 kNoBlockLevel = 100;
+
+QByteArray CopyText(const char* text) { return text ? QByteArray(text) : QByteArray(); }
+
+}  // namespace
+
+CTrainingRecord CTrainingRecord::FromResults(const TRN_RESULTS& results, qint64 patientId, const QString& module) {
+  CTrainingRecord r;
+  r.patientId = patientId;
+  r.module = module;
+  r.startTime = results.StartTime;
+  r.workTime = results.CzasPracy;
+  r.pauseTime = results.PauseTime;
+  r.hostValue1 = results.HostValue1;
+  r.hostValue2 = results.HostValue2;
+  r.levelStart = results.LevelStart;
+  r.levelStop = results.LevelStop;
+  r.correct = results.Correct;
+  r.incorrect = results.Incorrect;
+  r.total = results.Total;
+  r.timeExp = results.TimeExp;
+  r.pauses = results.Pauses;
+  r.reserved = results.Reserved;
+  r.corrections = results.Corrections;
+  r.score = results.Score;
+  r.minReaction = results.MinReaction;
+  r.maxReaction = results.MaxReaction;
+  r.meanReaction = results.MeanReaction;
+  r.script = CopyText(results.Script);
+  r.props = CopyText(results.Props);
+  r.percent = results.Percent;
+  r.usrBreak = results.UsrBreak;
+  return r;
+}
+
+QDateTime CTrainingRecord::StartDateTime() const { return DateTimeFromDays(startTime); }
+
+qint64 CTrainingRecord::WorkSeconds() const { return std::llround(workTime * 86400.0); }
+
+qint64 CTrainingRecord::PauseSeconds() const { return std::llround(pauseTime * 86400.0); }
+
+std::optional<double> CTrainingRecord::CorrectShare() const {
+  if (total <= 0) return std::nullopt;
+  return 100.0 * correct / total;
+}
+
+std::optional<int> CTrainingRecord::LevelFrom() const {
+  if (levelStart != kNoBlockLevel) return levelStart;
+  return LevelTo();
+}
+
+std::optional<int> CTrainingRecord::LevelTo() const {
+  if (levelStop <= 0) return std::nullopt;
+  return levelStop;
+}
+
+QDateTime DateTimeFromDays(double days) {
+  const double wholeDays = std::floor(days);
+  const qint64 ms = std::llround((days - wholeDays) * kMsPerDay);
+  return QDateTime(kDayZero.addDays(static_cast<qint64>(wholeDays)), QTime(0, 0)).addMSecs(ms);
+}
+
+double DaysFromDateTime(const QDateTime& moment) {
+  const QDateTime local = moment.toLocalTime();
+  return kDayZero.daysTo(local.date()) + local.time().msecsSinceStartOfDay() / kMsPerDay;
+}

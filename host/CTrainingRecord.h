@@ -1,0 +1,60 @@
+// One training's results as the host keeps them: a copy of the module's record plus whose and which module it was.
+#pragma once
+
+#include "TalveroModule.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+struct CTrainingRecord {
+  qint64 id = 0;         // journal row; 0 while not stored
+  qint64 patientId = 0;  // the patient the host started the training for
+  QString module;        // the module's CodeName
+
+  double startTime = 0;  // days since 30 December 1899, local time
+  double workTime = 0;   // days
+  double pauseTime = 0;  // days
+  qint32 hostValue1 = 0;
+  qint32 hostValue2 = 0;
+  qint32 levelStart = 0;
+  qint32 levelStop = 0;
+  qint32 correct = 0;
+  qint32 incorrect = 0;
+  qint32 total = 0;
+  qint32 timeExp = 0;
+  qint32 pauses = 0;
+  qint32 reserved = 0;
+  qint32 corrections = 0;
+  float score = 0;
+  float minReaction = 0;
+  float maxReaction = 0;
+  float meanReaction = 0;
+  QByteArray script;  // Windows-1250, as delivered
+  QByteArray props;   // the settings snapshot, Windows-1250, as delivered
+  double percent = 0;
+  bool usrBreak = false;
+
+  // Copies everything out of the module's record, including the texts, which live only during the callback.
+  static CTrainingRecord FromResults(const TRN_RESULTS& results, qint64 patientId, const QString& module);
+
+  QDateTime StartDateTime() const;
+  qint64 WorkSeconds() const;
+  qint64 PauseSeconds() const;
+  // The module marks a training that reached the minimum number of tasks with 99.
+  bool Counted() const { return percent >= 99.0; }
+  // Share of correct answers in percent; none when nothing was answered.
+  std::optional<double> CorrectShare() const;
+  // First level worked on: the first evaluated block's level, or the only level when no block was closed;
+  // none when nothing was answered.
+  std::optional<int> LevelFrom() const;
+  std::optional<int> LevelTo() const;
+  // Reaction figures exist only once a block was closed (the module leaves 60 and 0 otherwise).
+  bool HasReactions() const { return minReaction <= maxReaction; }
+};
+
+// Days since 30 December 1899 as local date and time, and back.
+QDateTime DateTimeFromDays(double days);
+double DaysFromDateTime(const QDateTime& moment);

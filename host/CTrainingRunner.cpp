@@ -1,0 +1,47 @@
+// Runs one training of one module for one patient: settings in, the module's record stored, settings out.
+#include "CTrainingRunner.h"
+
+CTrainingRunner* CTrainingRunner::active_ = nullptr;
+
+void CTrainingRunner::LoadPatientSettings(CJournal& journal, CModuleLibrary& module, qint64 patientId) {
+  // A new patient starts from the module's defaults, never from the previous patient's level.
+  CPanelValues values = module.DefaultValues();
+  if (const auto saved = journal.LoadSettings(patientId, module.CodeName()))
+    for (auto it = saved->constBegin(); it != saved->constEnd(); ++it) values.insert(it.key(), it.value());
+  ApplyPanelValues(module.Panel(), values);
+}
+
+CTrainingOutcome CTrainingRunner::Run(CModuleLibrary& module, qint64 patientId) {
+  module_ = &module;
+  patientId_ = patientId;
+  outcome_ = CTrainingOutcome{};
+  LoadPatientSettings(journal_, module, patientId);
+  const qint32 trainingNumber = journal_.NextTrainingNumber(patientId);
+
+  CTrainingRunner* const previous = active_;
+  active_ = this;
+  module.SetCallback(&CTrainingRunner::OnResults);
+  outcome_.showResult = module.ShowExerForm(static_cast<std::int32_t>(patientId), trainingNumber);
+  module.SetCallback(nullptr);
+  active_ = previous;
+
+  // The module writes the level reached back into its panel; that is where the next training starts.
+  outcome_.settingsSaved = journal_.SaveSettings(patientId, module.CodeName(), ReadPanelValues(module.Panel()));
+  module_ = nullptr;
+  return outcome_;
+}
+
+void CTrainingRunner::OnResults(TRN_RESULTS& results) {
+  // Nothing may escape into the module's frames.
+  try {
+    if (active_) active_->Receive(results);
+  } catch (...) {
+  }
+}
+
+// Stores at once, inside the call: the record's texts are valid only until the callback returns.
+void CTrainingRunner::Receive(const TRN_RESULTS& results) {
+  CTrainingRecord record = CTrainingRecord::FromResults(results, patientId_, module_->CodeName());
+  outcome_.stored = journal_.Store(record);
+  outcome_.record = std::move(record);
+}

@@ -1,0 +1,35 @@
+// Runs one training of one module for one patient: settings in, the module's record stored, settings out.
+#pragma once
+
+#include "CJournal.h"
+#include "CModuleLibrary.h"
+
+#include <optional>
+
+struct CTrainingOutcome {
+  int showResult = -1;                   // what ShowExerForm returned
+  std::optional<CTrainingRecord> record;  // the last record the module delivered, if any
+  CJournal::CStoreOutcome stored = CJournal::CStoreOutcome::Lost;
+  bool settingsSaved = false;
+};
+
+class CTrainingRunner {
+ public:
+  explicit CTrainingRunner(CJournal& journal) : journal_(journal) {}
+
+  // Puts the patient's last settings (or the module's defaults for a new patient) into the panel.
+  static void LoadPatientSettings(CJournal& journal, CModuleLibrary& module, qint64 patientId);
+
+  CTrainingOutcome Run(CModuleLibrary& module, qint64 patientId);
+
+ private:
+  // The module calls a plain function; it reaches the runner of the training in progress through this.
+  static void OnResults(TRN_RESULTS& results);
+  void Receive(const TRN_RESULTS& results);
+
+  static CTrainingRunner* active_;
+  CJournal& journal_;
+  CModuleLibrary* module_ = nullptr;
+  qint64 patientId_ = 0;
+  CTrainingOutcome outcome_;
+};

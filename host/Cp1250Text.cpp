@@ -1,0 +1,15 @@
+// Windows-1250 bytes from the modules turned into Qt text.
+#include "Cp1250Text.h"
+
+#include <QStringDecoder>
+
+#include <cstring>
+
+QString FromCp1250(QByteArrayView bytes) {
+  QStringDecoder decoder("windows-1250", QStringDecoder::Flag::ConvertInvalidToNull);
+  return decoder.decode(bytes);
+}
+
+QString FromCp1250Field(const char* field, std::size_t width) {
+  return FromCp1250(QByteArrayView(field, static_cast<qsizetype>(strnlen(field, width))));
+}

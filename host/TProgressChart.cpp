@@ -1,0 +1,159 @@
+// A patient's progress over the trainings: score and share of correct answers, the level reached as steps.
+#include "TProgressChart.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace {
+
+const QColor kScoreColour(0x1f, 0x5f, 0xbf);
+const QColor kShareColour(0x2e, 0x8b, 0x3a);
+const QColor kLevelColour(0xc0, 0x6a, 0x00);
+const QColor kGridColour(0xd8, 0xd8, 0xd8);
+
+struct CFrame {
+  QRectF plot;
+  double low, high;  // the left axis, percent and score points
+  int topLevel;      // the right axis
+  int count;
+
+  double X(int index) const {
+    return count == 1 ? plot.center().x() : plot.left() + plot.width() * index / (count - 1);
+  }
+  double Y(double value) const { return plot.bottom() - plot.height() * (value - low) / (high - low); }
+  double LevelY(double level) const { return plot.bottom() - plot.height() * level / topLevel; }
+};
+
+// Scores fall below zero when fewer than half the answers were right; the axis then reaches down to them.
+double LowestValue(const QList<CTrainingRecord>& trainings) {
+  double low = 0;
+  for (const CTrainingRecord& t : trainings)
+    if (t.total > 0) low = std::min(low, double(t.score));
+  return std::floor(low / 25.0) * 25.0;
+}
+
+int TopLevel(const QList<CTrainingRecord>& trainings) {
+  int top = 1;
+  for (const CTrainingRecord& t : trainings) top = std::max(top, t.LevelTo().value_or(0));
+  return top + 1;
+}
+
+void DrawGrid(QPainter& p, const CFrame& f) {
+  p.setFont(QFont(p.font().family(), 8));
+  for (double v = f.low; v <= f.high + 0.5; v += 25) {
+    p.setPen(v == 0 ? Qt::gray : kGridColour);
+    p.drawLine(QPointF(f.plot.left(), f.Y(v)), QPointF(f.plot.right(), f.Y(v)));
+    p.setPen(Qt::black);
+    p.drawText(QRectF(0, f.Y(v) - 8, f.plot.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter, QString::number(v));
+  }
+  const int step = std::max(1, f.topLevel / 8);
+  p.setPen(kLevelColour);
+  for (int level = 0; level <= f.topLevel; level += step)
+    p.drawText(QRectF(f.plot.right() + 6, f.LevelY(level) - 8, 40, 16), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::number(level));
+}
+
+void DrawDates(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trainings) {
+  p.setPen(Qt::black);
+  const int every = std::max(1, int(trainings.size() * 60 / std::max(1.0, f.plot.width())) + 1);
+  for (int i = 0; i < trainings.size(); i += every)
+    p.drawText(QRectF(f.X(i) - 40, f.plot.bottom() + 4, 80, 16), Qt::AlignHCenter | Qt::AlignTop,
+               trainings[i].StartDateTime().toString("dd.MM."));
+}
+
+void DrawLevelSteps(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trainings) {
+  QPainterPath steps;
+  bool started = false;
+  const double half = f.count > 1 ? (f.X(1) - f.X(0)) / 2 : f.plot.width() / 4;
+  for (int i = 0; i < trainings.size(); ++i) {
+    const auto level = trainings[i].LevelTo();
+    if (!level) continue;
+    const double y = f.LevelY(*level);
+    if (!started) steps.moveTo(f.X(i) - half, y);
+    else steps.lineTo(f.X(i) - half, y);
+    steps.lineTo(f.X(i) + half, y);
+    started = true;
+  }
+  p.setPen(QPen(kLevelColour, 2.5));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(steps);
+}
+
+// Broken-off trainings get hollow markers, so they read as less telling.
+void DrawSeries(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trainings, const QColor& colour,
+                const std::function<std::optional<double>(const CTrainingRecord&)>& valueOf) {
+  QPainterPath line;
+  bool started = false;
+  for (int i = 0; i < trainings.size(); ++i) {
+    const auto value = valueOf(trainings[i]);
+    if (!value) continue;
+    const QPointF point(f.X(i), f.Y(*value));
+    if (started) line.lineTo(point);
+    else line.moveTo(point);
+    started = true;
+  }
+  p.setPen(QPen(colour, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(line);
+  for (int i = 0; i < trainings.size(); ++i) {
+    const auto value = valueOf(trainings[i]);
+    if (!value) continue;
+    p.setBrush(trainings[i].usrBreak ? QBrush(Qt::white) : QBrush(colour));
+    p.drawEllipse(QPointF(f.X(i), f.Y(*value)), 4, 4);
+  }
+}
+
+void DrawLegend(QPainter& p, const QRectF& area) {
+  const QList<std::pair<QColor, QString>> entries = {
+      {kScoreColour, "wynik"}, {kShareColour, "poprawne odpowiedzi (%)"}, {kLevelColour, "poziom (oś prawa)"}};
+  double x = area.left();
+  p.setFont(QFont(p.font().family(), 9));
+  for (const auto& [colour, text] : entries) {
+    p.setPen(QPen(colour, 3));
+    p.drawLine(QPointF(x, area.center().y()), QPointF(x + 18, area.center().y()));
+    p.setPen(Qt::black);
+    const double width = p.fontMetrics().horizontalAdvance(text);
+    p.drawText(QRectF(x + 22, area.top(), width + 4, area.height()), Qt::AlignVCenter, text);
+    x += 22 + width + 18;
+  }
+  p.setPen(Qt::black);
+  p.drawText(QRectF(x, area.top(), area.right() - x, area.height()), Qt::AlignVCenter, "○ przerwany");
+}
+
+}  // namespace
+
+TProgressChart::TProgressChart(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TProgressChart::SetTrainings(const QList<CTrainingRecord>& trainings) {
+  trainings_ = trainings;
+  update();
+}
+
+void TProgressChart::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (trainings_.isEmpty()) {
+    p.setPen(Qt::darkGray);
+    p.drawText(rect(), Qt::AlignCenter, "Ten pacjent nie ma jeszcze żadnego treningu.");
+    return;
+  }
+  const QRectF legend(48, 4, width() - 96, 22);
+  const CFrame frame{QRectF(48, 34, width() - 96, height() - 34 - 26), LowestValue(trainings_), 100,
+                     TopLevel(trainings_), int(trainings_.size())};
+  DrawGrid(p, frame);
+  DrawDates(p, frame, trainings_);
+  DrawLevelSteps(p, frame, trainings_);
+  DrawSeries(p, frame, trainings_, kShareColour, [](const CTrainingRecord& t) { return t.CorrectShare(); });
+  DrawSeries(p, frame, trainings_, kScoreColour, [](const CTrainingRecord& t) {
+    return t.total > 0 ? std::optional<double>(t.score) : std::nullopt;
+  });
+  DrawLegend(p, legend);
+}

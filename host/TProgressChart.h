@@ -1,0 +1,22 @@
+// A patient's progress over the trainings: score and share of correct answers, the level reached as steps.
+#pragma once
+
+#include "CTrainingRecord.h"
+
+#include <QList>
+#include <QWidget>
+
+class TProgressChart : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TProgressChart(QWidget* parent = nullptr);
+
+  void SetTrainings(const QList<CTrainingRecord>& trainings);
+  QSize minimumSizeHint() const override { return {360, 220}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QList<CTrainingRecord> trainings_;
+};

@@ -1,0 +1,102 @@
+// A patient's past trainings: a table, a chart and the export of the table.
+#include "TProgressView.h"
+
+#include "CCsvExport.h"
+#include "CRecordFormat.h"
+#include "TProgressChart.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList Cells(const CTrainingRecord& r, const QString& module) {
+  const QString state = r.usrBreak ? "przerwany" : (r.Counted() ? "zaliczony" : "niezaliczony");
+  return {CRecordFormat::DateTime(r),
+          module,
+          CRecordFormat::Levels(r),
+          CRecordFormat::Answers(r),
+          CRecordFormat::Share(r),
+          r.total > 0 ? CRecordFormat::Number(r.score) : QStringLiteral("—"),
+          r.HasReactions() ? CRecordFormat::Seconds(r.meanReaction) : QStringLiteral("—"),
+          state};
+}
+
+QString SafeFileName(QString name) {
+  static const QRegularExpression unsafe(QStringLiteral("[^\\w\\- ]"));
+  name.replace(unsafe, QStringLiteral("_"));
+  return name.trimmed().isEmpty() ? QStringLiteral("pacjent") : name.trimmed();
+}
+
+}  // namespace
+
+TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
+    : QWidget(parent), moduleName_(std::move(moduleName)) {
+  title_ = new QLabel(this);
+  table_ = new QTableWidget(0, 8, this);
+  table_->setHorizontalHeaderLabels({"Data", "Ćwiczenie", "Poziom od – do", "Popr. / błędne / razem",
+                                     "Poprawne", "Wynik", "Średnia reakcja", "Trening"});
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->verticalHeader()->hide();
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+    if (row >= 0 && row < trainings_.size()) emit trainingChosen(trainings_[row]);
+  });
+
+  chart_ = new TProgressChart(this);
+  exportButton_ = new QPushButton("Eksportuj do pliku CSV…", this);
+  connect(exportButton_, &QPushButton::clicked, this, &TProgressView::ExportCsv);
+
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->addWidget(chart_);
+  splitter->addWidget(table_);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(title_);
+  layout->addWidget(splitter, 1);
+  layout->addWidget(exportButton_, 0, Qt::AlignRight);
+  ShowTrainings(QString(), {});
+}
+
+void TProgressView::ShowTrainings(const QString& patientName, const QList<CTrainingRecord>& trainings) {
+  patientName_ = patientName;
+  trainings_ = trainings;
+  title_->setText(patientName.isEmpty() ? "Wybierz pacjenta, aby zobaczyć jego postępy."
+                                        : QStringLiteral("Postępy: %1 (treningów: %2). Dwuklik w wiersz pokazuje "
+                                                         "szczegóły treningu.")
+                                              .arg(patientName)
+                                              .arg(trainings.size()));
+  table_->setRowCount(int(trainings.size()));
+  for (int row = 0; row < trainings.size(); ++row) {
+    const QStringList cells = Cells(trainings[row], moduleName_(trainings[row].module));
+    for (int column = 0; column < cells.size(); ++column) table_->setItem(row, column, new QTableWidgetItem(cells[column]));
+  }
+  table_->scrollToBottom();
+  chart_->SetTrainings(trainings);
+  exportButton_->setEnabled(!trainings.isEmpty());
+}
+
+QByteArray TProgressView::Csv() const { return TrainingsCsv(trainings_, moduleName_); }
+
+void TProgressView::ExportCsv() {
+  const QString suggested = QDir::homePath() + "/" + SafeFileName(patientName_) + " - treningi.csv";
+  const QString path = QFileDialog::getSaveFileName(this, "Eksport treningów", suggested, "Pliki CSV (*.csv)");
+  if (path.isEmpty()) return;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(Csv()) < 0 || !file.commit())
+    QMessageBox::warning(this, "Eksport treningów", "Nie udało się zapisać pliku " + path + ".");
+}

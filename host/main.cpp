@@ -1,0 +1,53 @@
+// Starts the Talvero host: the modules beside the program, the journal, the main window.
+#include "CDataPaths.h"
+#include "CJournal.h"
+#include "CModuleCatalog.h"
+#include "TMainWindow.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+// The same picture as the installed icon: a speech bubble with three rising bars.
+QIcon TalveroIcon() {
+  QPixmap pixmap(64, 64);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x1f, 0x5f, 0xbf));
+  p.drawRoundedRect(QRectF(4, 4, 56, 44), 10, 10);
+  p.drawPolygon(QPolygonF({QPointF(14, 46), QPointF(30, 46), QPointF(12, 60)}));
+  p.setBrush(Qt::white);
+  for (int i = 0; i < 3; ++i) p.drawRoundedRect(QRectF(16 + i * 12, 34 - i * 8, 8, 8 + i * 8), 2, 2);
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Talvero");
+  QApplication::setOrganizationName("Mendrel");
+  QApplication::setDesktopFileName("pl.mendrel.Talvero");
+  QApplication::setWindowIcon(QIcon::fromTheme("pl.mendrel.Talvero", TalveroIcon()));
+
+  CJournal journal(CDataPaths::JournalPath());
+  journal.Open();
+  CModuleCatalog catalog;
+  catalog.Discover(CDataPaths::ExecutableFolder(), &app, QGuiApplication::primaryScreen());
+
+  int exitCode = 0;
+  {
+    TMainWindow window(catalog, journal);
+    window.show();
+    window.ReportJournalAtStart();
+    exitCode = QApplication::exec();
+  }
+  // The modules' forms go before the libraries are unloaded and before the application object.
+  catalog.FinalizeAll();
+  return exitCode;
+}

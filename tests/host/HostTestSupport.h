@@ -1,0 +1,57 @@
+// Helpers shared by the host's tests: a folder holding copies of the stand-in modules, sample records.
+#pragma once
+
+#include "CTrainingRecord.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A fresh folder per test, so every test loads its own copy of a stand-in module.
+class CModuleFolder {
+ public:
+  QString Path() const { return dir_.path(); }
+  QString AddWorking() { return Copy(DOUBLE_OK_PATH, "libvmx_DoubleOk.so"); }
+  QString AddBroken() { return Copy(DOUBLE_BROKEN_PATH, "libvmx_DoubleBroken.so"); }
+  QString File(const QString& name) const { return dir_.filePath(name); }
+  void Write(const QString& name, const QByteArray& bytes) const {
+    QFile file(dir_.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+ private:
+  QString Copy(const char* from, const QString& name) {
+    const QString to = dir_.filePath(name);
+    if (!QFile::copy(QString::fromUtf8(from), to)) qFatal("cannot copy %s", from);
+    return to;
+  }
+  QTemporaryDir dir_;
+};
+
+inline CTrainingRecord SampleRecord(qint64 patientId, qint32 trainingNumber) {
+  CTrainingRecord r;
+  r.patientId = patientId;
+  r.module = "Orlanta";
+  r.startTime = 46013.5 + trainingNumber;  // noon of 22 December 2025 plus one day per training number
+  r.workTime = 754.0 / 86400.0;
+  r.pauseTime = 65.0 / 86400.0;
+  r.hostValue1 = qint32(patientId);
+  r.hostValue2 = trainingNumber;
+  r.levelStart = 2;
+  r.levelStop = 4;
+  r.correct = 8;
+  r.incorrect = 2;
+  r.total = 10;
+  r.timeExp = 1;
+  r.pauses = 3;
+  r.corrections = 2;
+  r.score = 60.0f;
+  r.minReaction = 1.0f;
+  r.maxReaction = 7.0f;
+  r.meanReaction = 2.5f;
+  r.props = "OrlantaCBSzybkosc=\x9c" "rednie; OrlantaCkMysz=1; OrlantaEPoziom=3; OrlantaUDPoziom=3; ";
+  r.percent = 99.0;
+  r.usrBreak = false;
+  return r;
+}

@@ -1,0 +1,315 @@
+// The journal against real SQLite files: storing, reloading, migrating, the recovery file, a locked database.
+#include "CJournal.h"
+#include "CRecoveryFile.h"
+#include "HostTestSupport.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+int Pragma(const QString& path, const QString& pragma) {
+  int value = -1;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "inspect");
+    db.setDatabaseName(path);
+    if (db.open()) {
+      QSqlQuery q(db);
+      if (q.exec("PRAGMA " + pragma) && q.next()) value = q.value(0).toInt();
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("inspect");
+  return value;
+}
+
+QString JournalMode(const QString& path) {
+  QString mode;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "inspect");
+    db.setDatabaseName(path);
+    if (db.open()) {
+      QSqlQuery q(db);
+      if (q.exec("PRAGMA journal_mode") && q.next()) mode = q.value(0).toString();
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("inspect");
+  return mode;
+}
+
+// The schema as the first release of the host wrote it.
+void WriteFirstSchema(const QString& path) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
+    db.setDatabaseName(path);
+    QVERIFY(db.open());
+    QSqlQuery q(db);
+    QVERIFY(q.exec("CREATE TABLE patients (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
+                   " note TEXT NOT NULL DEFAULT '')"));
+    QVERIFY(q.exec(
+        "CREATE TABLE trainings (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " patient_id INTEGER NOT NULL REFERENCES patients(id), module TEXT NOT NULL,"
+        " start_time REAL NOT NULL, work_time REAL NOT NULL, pause_time REAL NOT NULL,"
+        " host_value1 INTEGER NOT NULL, host_value2 INTEGER NOT NULL, level_start INTEGER NOT NULL,"
+        " level_stop INTEGER NOT NULL, correct INTEGER NOT NULL, incorrect INTEGER NOT NULL, total INTEGER NOT NULL,"
+        " time_exp INTEGER NOT NULL, pauses INTEGER NOT NULL, reserved INTEGER NOT NULL, corrections INTEGER NOT NULL,"
+        " score REAL NOT NULL, min_reaction REAL NOT NULL, max_reaction REAL NOT NULL, mean_reaction REAL NOT NULL,"
+        " script BLOB NOT NULL, props BLOB NOT NULL, percent REAL NOT NULL, usr_break INTEGER NOT NULL,"
+        " UNIQUE (patient_id, module, start_time, host_value2))"));
+    QVERIFY(q.exec("INSERT INTO patients (name, note) VALUES ('Jan Kowalski', 'afazja')"));
+    QVERIFY(q.exec("INSERT INTO trainings VALUES (NULL, 1, 'Orlanta', 46000.5, 0.01, 0, 1, 1, 1, 2, 7, 3, 10,"
+                   " 0, 0, 0, 1, 40.0, 1.0, 5.0, 2.0, x'', x'4f726c616e7461436b4d7973703d313b20', 99.0, 0)"));
+    QVERIFY(q.exec("PRAGMA user_version = 1"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("old");
+}
+
+void CompareRecords(const CTrainingRecord& a, const CTrainingRecord& b) {
+  QCOMPARE(a.patientId, b.patientId);
+  QCOMPARE(a.module, b.module);
+  QCOMPARE(a.startTime, b.startTime);
+  QCOMPARE(a.workTime, b.workTime);
+  QCOMPARE(a.pauseTime, b.pauseTime);
+  QCOMPARE(a.hostValue1, b.hostValue1);
+  QCOMPARE(a.hostValue2, b.hostValue2);
+  QCOMPARE(a.levelStart, b.levelStart);
+  QCOMPARE(a.levelStop, b.levelStop);
+  QCOMPARE(a.correct, b.correct);
+  QCOMPARE(a.incorrect, b.incorrect);
+  QCOMPARE(a.total, b.total);
+  QCOMPARE(a.timeExp, b.timeExp);
+  QCOMPARE(a.pauses, b.pauses);
+  QCOMPARE(a.corrections, b.corrections);
+  QCOMPARE(a.score, b.score);
+  QCOMPARE(a.minReaction, b.minReaction);
+  QCOMPARE(a.maxReaction, b.maxReaction);
+  QCOMPARE(a.meanReaction, b.meanReaction);
+  QCOMPARE(a.script, b.script);
+  QCOMPARE(a.props, b.props);
+  QCOMPARE(a.percent, b.percent);
+  QCOMPARE(a.usrBreak, b.usrBreak);
+}
+
+struct CJournalFolder {
+  QTemporaryDir dir;
+  QString Path() const { return dir.filePath("Mendrel/Talvero/talvero.sqlite"); }
+};
+
+}  // namespace
+
+class TestJournal : public QObject {
+  Q_OBJECT
+ private slots:
+  void storesAndReloadsEveryField();
+  void freshDatabaseHasTheSchemaWalAndForeignKeys();
+  void migratesFromTheFirstSchema();
+  void recoveryFileIsImportedOnceAndRemoved();
+  void lockedDatabaseSendsTheRecordToTheRecoveryFile();
+  void unwritablePlacesAreReported_data();
+  void unwritablePlacesAreReported();
+  void newerSchemaIsLeftAlone();
+  void unreadableRecoveryLinesStay();
+  void keepsSettingsPerPatientAndModule();
+};
+
+void TestJournal::storesAndReloadsEveryField() {
+  CJournalFolder folder;
+  const CTrainingRecord record = [] {
+    CTrainingRecord r = SampleRecord(1, 1);
+    r.script = "S\x9c";
+    r.usrBreak = true;
+    return r;
+  }();
+  {
+    CJournal journal(folder.Path());
+    QVERIFY2(journal.Open(), qPrintable(journal.LastError()));
+    QCOMPARE(journal.AddPatient("Anna Nowak", "po udarze"), std::optional<qint64>(1));
+    QCOMPARE(journal.AddPatient("Jan Kowalski", ""), std::optional<qint64>(2));
+    QCOMPARE(journal.NextTrainingNumber(1), 1);
+    QCOMPARE(journal.Store(record), CJournal::CStoreOutcome::Stored);
+    // The same training handed in twice stays one row.
+    QCOMPARE(journal.Store(record), CJournal::CStoreOutcome::Stored);
+  }
+  CJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  const QList<CPatient> patients = journal.Patients();
+  QCOMPARE(patients.size(), 2);
+  QCOMPARE(patients[0].name, QString("Anna Nowak"));
+  QCOMPARE(patients[0].note, QString("po udarze"));
+  QCOMPARE(patients[0].id, qint64(1));
+  const QList<CTrainingRecord> trainings = journal.Trainings(1);
+  QCOMPARE(trainings.size(), 1);
+  CompareRecords(trainings[0], record);
+  QVERIFY(trainings[0].id > 0);
+  QVERIFY(journal.Trainings(2).isEmpty());
+  QCOMPARE(journal.NextTrainingNumber(1), 2);
+}
+
+void TestJournal::freshDatabaseHasTheSchemaWalAndForeignKeys() {
+  CJournalFolder folder;
+  CJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  QCOMPARE(Pragma(folder.Path(), "user_version"), CJournal::kSchemaVersion);
+  QCOMPARE(JournalMode(folder.Path()), QString("wal"));
+  // A training of a patient that does not exist is refused by the foreign key, and kept all the same.
+  QCOMPARE(journal.Store(SampleRecord(99, 1)), CJournal::CStoreOutcome::KeptInRecovery);
+  QVERIFY(QFile::exists(journal.RecoveryPath()));
+}
+
+void TestJournal::migratesFromTheFirstSchema() {
+  CJournalFolder folder;
+  QVERIFY(QDir().mkpath(QFileInfo(folder.Path()).absolutePath()));
+  WriteFirstSchema(folder.Path());
+  QCOMPARE(Pragma(folder.Path(), "user_version"), 1);
+
+  CJournal journal(folder.Path());
+  QVERIFY2(journal.Open(), qPrintable(journal.LastError()));
+  QCOMPARE(Pragma(folder.Path(), "user_version"), 2);
+  const QList<CTrainingRecord> old = journal.Trainings(1);
+  QCOMPARE(old.size(), 1);
+  QCOMPARE(old[0].correct, 7);
+  QCOMPARE(old[0].props, QByteArray("OrlantaCkMysp=1; "));
+  QCOMPARE(journal.Patients().at(0).name, QString("Jan Kowalski"));
+  // What the second schema added works on the old data.
+  QVERIFY(journal.SaveSettings(1, "Orlanta", {{"OrlantaEPoziom", "2"}}));
+  QCOMPARE(journal.LoadSettings(1, "Orlanta")->value("OrlantaEPoziom"), QString("2"));
+}
+
+void TestJournal::recoveryFileIsImportedOnceAndRemoved() {
+  CJournalFolder folder;
+  {
+    CJournal journal(folder.Path());
+    QVERIFY(journal.Open());
+    QVERIFY(journal.AddPatient("Anna Nowak", ""));
+  }
+  const QString recovery = CJournal(folder.Path()).RecoveryPath();
+  QCOMPARE(QFileInfo(recovery).absolutePath(), QFileInfo(folder.Path()).absolutePath());
+  QVERIFY(CRecoveryFile::Append(recovery, SampleRecord(1, 1)));
+  QVERIFY(CRecoveryFile::Append(recovery, SampleRecord(1, 2)));
+  {
+    CJournal journal(folder.Path());
+    QVERIFY(journal.Open());
+    QCOMPARE(journal.LastImport().imported, 2);
+    QCOMPARE(journal.LastImport().waiting, 0);
+    QVERIFY(!QFile::exists(recovery));
+    CompareRecords(journal.Trainings(1).at(1), SampleRecord(1, 2));
+  }
+  CJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  QCOMPARE(journal.LastImport().imported, 0);
+  QCOMPARE(journal.Trainings(1).size(), 2);
+}
+
+void TestJournal::lockedDatabaseSendsTheRecordToTheRecoveryFile() {
+  CJournalFolder folder;
+  CJournal journal(folder.Path(), 0);
+  QVERIFY(journal.Open());
+  QVERIFY(journal.AddPatient("Anna Nowak", ""));
+  {
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+    other.setDatabaseName(folder.Path());
+    QVERIFY(other.open());
+    QSqlQuery lock(other);
+    QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+
+    QCOMPARE(journal.Store(SampleRecord(1, 1)), CJournal::CStoreOutcome::KeptInRecovery);
+    QVERIFY(!journal.LastError().isEmpty());
+    QCOMPARE(CRecoveryFile::ReadLines(journal.RecoveryPath()).size(), 1);
+    // The waiting record already counts for the patient.
+    QCOMPARE(journal.Trainings(1).size(), 1);
+    QCOMPARE(journal.NextTrainingNumber(1), 2);
+
+    QVERIFY(lock.exec("ROLLBACK"));
+    other.close();
+  }
+  QSqlDatabase::removeDatabase("other");
+
+  CJournal restarted(folder.Path());
+  QVERIFY(restarted.Open());
+  QCOMPARE(restarted.LastImport().imported, 1);
+  QVERIFY(!QFile::exists(journal.RecoveryPath()));
+  QCOMPARE(restarted.Trainings(1).size(), 1);
+}
+
+void TestJournal::unwritablePlacesAreReported_data() {
+  QTest::addColumn<bool>("recoveryWritable");
+  QTest::addColumn<CJournal::CStoreOutcome>("outcome");
+  QTest::newRow("database unusable") << true << CJournal::CStoreOutcome::KeptInRecovery;
+  QTest::newRow("nothing writable") << false << CJournal::CStoreOutcome::Lost;
+}
+
+void TestJournal::unwritablePlacesAreReported() {
+  QFETCH(bool, recoveryWritable);
+  QFETCH(CJournal::CStoreOutcome, outcome);
+  CJournalFolder folder;
+  // A folder where the database file should be cannot be opened as a database.
+  QVERIFY(QDir().mkpath(folder.Path()));
+  if (!recoveryWritable) QVERIFY(QDir().mkpath(folder.Path() + ".recovery.jsonl"));
+  CJournal journal(folder.Path());
+  QVERIFY(!journal.Open());
+  QVERIFY(journal.LastError().contains(folder.Path()));
+  QCOMPARE(journal.Store(SampleRecord(1, 1)), outcome);
+}
+
+void TestJournal::newerSchemaIsLeftAlone() {
+  CJournalFolder folder;
+  {
+    CJournal journal(folder.Path());
+    QVERIFY(journal.Open());
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
+    db.setDatabaseName(folder.Path());
+    QVERIFY(db.open());
+    QSqlQuery(db).exec("PRAGMA user_version = 3");
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("newer");
+  CJournal journal(folder.Path());
+  QVERIFY(!journal.Open());
+  QVERIFY(journal.LastError().contains("nowszej wersji"));
+  QCOMPARE(Pragma(folder.Path(), "user_version"), 3);
+}
+
+void TestJournal::unreadableRecoveryLinesStay() {
+  CJournalFolder folder;
+  {
+    CJournal journal(folder.Path());
+    QVERIFY(journal.Open());
+    QVERIFY(journal.AddPatient("Anna Nowak", ""));
+  }
+  const QString recovery = CJournal(folder.Path()).RecoveryPath();
+  QVERIFY(CRecoveryFile::Append(recovery, SampleRecord(1, 1)));
+  {
+    QFile file(recovery);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("{\"format\":1,\"patient\":1}\nnot json at all\n");
+  }
+  CJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  QCOMPARE(journal.LastImport().imported, 1);
+  QCOMPARE(journal.LastImport().unreadable, 2);
+  const QList<CRecoveryFile::CLine> left = CRecoveryFile::ReadLines(recovery);
+  QCOMPARE(left.size(), 2);
+  QCOMPARE(left[1].text, QByteArray("not json at all"));
+}
+
+void TestJournal::keepsSettingsPerPatientAndModule() {
+  CJournalFolder folder;
+  CJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  QVERIFY(journal.AddPatient("Anna Nowak", ""));
+  QVERIFY(journal.AddPatient("Jan Kowalski", ""));
+  QVERIFY(journal.SaveSettings(1, "Orlanta", {{"OrlantaEPoziom", "3"}, {"OrlantaCkMysz", "0"}}));
+  QVERIFY(journal.SaveSettings(1, "Orlanta", {{"OrlantaEPoziom", "4"}}));
+  QCOMPARE(*journal.LoadSettings(1, "Orlanta"), CPanelValues({{"OrlantaEPoziom", "4"}}));
+  QVERIFY(!journal.LoadSettings(2, "Orlanta"));
+  QVERIFY(!journal.LoadSettings(1, "Inny"));
+  QVERIFY(!journal.SaveSettings(42, "Orlanta", {{"OrlantaEPoziom", "1"}}));
+}
+
+QTEST_MAIN(TestJournal)
+#include "host_journal_test.moc"

@@ -1,0 +1,87 @@
+// Finding, starting, listing and finishing the modules that lie beside the program.
+#include "CModuleCatalog.h"
+#include "HostTestSupport.h"
+
+#include <QApplication>
+#include <QScreen>
+
+class TestModuleCatalog : public QObject {
+  Q_OBJECT
+ private slots:
+  void listsModulesByGroupAndSkipsOtherLibraries();
+  void brokenModuleIsListedWithItsReason_data();
+  void brokenModuleIsListedWithItsReason();
+  void finalizingDropsTheForms();
+};
+
+void TestModuleCatalog::listsModulesByGroupAndSkipsOtherLibraries() {
+  CModuleFolder folder;
+  folder.AddBroken();
+  folder.AddWorking();
+  folder.Write("libnotamodule.so", "this is not a shared library");
+  folder.Write("vmx_Orlanta.so", "not named lib*.so, never opened");
+
+  CModuleCatalog catalog;
+  catalog.Discover(folder.Path(), qApp, QGuiApplication::primaryScreen());
+
+  QCOMPARE(catalog.Modules().size(), std::size_t(2));
+  const CModuleLibrary& reading = *catalog.Modules()[0];
+  const CModuleLibrary& writing = *catalog.Modules()[1];
+  QCOMPARE(reading.Group(), QString("Czytanie"));
+  QCOMPARE(reading.DisplayName(), QString("Orlanta - Czytanie (moduł testowy)"));
+  QCOMPARE(reading.CodeName(), QString("Orlanta"));
+  QVERIFY(reading.IsAvailable());
+  QVERIFY(reading.UnavailableReason().isEmpty());
+  QVERIFY(reading.Panel() != nullptr);
+  QCOMPARE(reading.DefaultValues().value("OrlantaEPoziom"), QString("1"));
+  QCOMPARE(writing.Group(), QString("Pisanie"));
+  QVERIFY(!writing.IsAvailable());
+  QCOMPARE(catalog.FindByCodeName("Broken"), catalog.Modules()[1].get());
+}
+
+void TestModuleCatalog::brokenModuleIsListedWithItsReason_data() {
+  QTest::addColumn<bool>("containerPresent");
+  QTest::addColumn<QString>("expectedStart");
+  QTest::newRow("container missing") << false << "Brak pliku z materiałem ćwiczenia: ";
+  QTest::newRow("container unreadable material") << true << "Nie udało się odczytać materiału z pliku ";
+}
+
+void TestModuleCatalog::brokenModuleIsListedWithItsReason() {
+  QFETCH(bool, containerPresent);
+  QFETCH(QString, expectedStart);
+  CModuleFolder folder;
+  folder.AddBroken();
+  if (containerPresent) folder.Write("vmx_DoubleBroken.dat", "RES?");
+
+  CModuleCatalog catalog;
+  catalog.Discover(folder.Path(), qApp, QGuiApplication::primaryScreen());
+
+  QCOMPARE(catalog.Modules().size(), std::size_t(1));
+  const CModuleLibrary& module = *catalog.Modules()[0];
+  QVERIFY(!module.IsAvailable());
+  const QString container = folder.File("vmx_DoubleBroken.dat");
+  QCOMPARE(module.ContainerPath(), container);
+  QVERIFY2(module.UnavailableReason().startsWith(expectedStart + container), qPrintable(module.UnavailableReason()));
+  // A module that failed keeps its forms until it is finished, but cannot train.
+  QVERIFY(module.Panel() != nullptr);
+  QCOMPARE(const_cast<CModuleLibrary&>(module).ShowExerForm(1, 1), -1);
+}
+
+void TestModuleCatalog::finalizingDropsTheForms() {
+  CModuleFolder folder;
+  folder.AddWorking();
+  CModuleCatalog catalog;
+  catalog.Discover(folder.Path(), qApp, QGuiApplication::primaryScreen());
+  QPointer<QWidget> form = catalog.Modules()[0]->PropForm();
+  QVERIFY(form);
+
+  catalog.FinalizeAll();
+  catalog.FinalizeAll();
+
+  QVERIFY(form.isNull());
+  QCOMPARE(catalog.Modules()[0]->Panel(), nullptr);
+  QVERIFY(!catalog.Modules()[0]->IsAvailable());
+}
+
+QTEST_MAIN(TestModuleCatalog)
+#include "host_module_catalog_test.moc"

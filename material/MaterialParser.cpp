@@ -99,8 +99,8 @@ bool MaterialParser::ParseLine(std::string_view line) {
 }
 
 bool MaterialParser::ParseSetLine(const std::string_view* tokens, std::size_t count) {
-  set_.groupWords = {};
-  set_.options = {};
+  for (std::string& word : set_.groupWords) word.clear();
+  for (std::string& option : set_.options) option.clear();
   set_.category.clear();
   set_.groupWordCount = set_.optionCount = set_.reserved = set_.grammaticalNumber = 0;
   groupElements_ = optionElements_ = 0;

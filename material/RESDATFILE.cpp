@@ -145,7 +145,7 @@ bool RESDATFILE::ReadEntry(int index, std::vector<char>& bytes) const {
   if (std::fseek(file_, entry.offset, SEEK_SET) != 0) return false;
   bytes.resize(static_cast<std::size_t>(entry.size));
   // The file may have shrunk since it was opened: a short read counts as absent.
-  if (std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+  if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     bytes.clear();
     return false;
   }

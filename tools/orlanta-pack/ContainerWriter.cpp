@@ -174,7 +174,7 @@ void WriteContainer(const std::vector<PackFile>& files, const fs::path& out) {
 
 void WriteFileAtomically(const fs::path& out, const std::vector<char>& bytes) {
   WriteAtomically(out, [&](std::FILE* file) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
       throw PackError("cannot write " + out.string());
   });
 }

@@ -37,23 +37,30 @@ int Scaled(int side, float fraction) { return static_cast<int>(side * static_cas
 // The two hexadecimal digits of a layer's bitmap in a state.
 int FrameNumber(int layer, int state) {
   switch (layer) {
-    case 0: return state == 60 ? 0x3C : 0;
-    case 4: return state == 60 ? 0x3C : state <= 15 ? state : 0x10;
-    case 5: return state <= 45 ? 0 : state;
-    case 6: return state == 60 ? 0x3C : state <= 15 ? 0 : state <= 31 ? state : 0x1F;
+    case 0:
+      return state == 60 ? 0x3C : 0;
+    case 4:
+      return state == 60 ? 0x3C : state <= 15 ? state : 0x10;
+    case 5:
+      return state <= 45 ? 0 : state;
+    case 6:
+      return state == 60 ? 0x3C : state <= 15 ? 0 : state <= 31 ? state : 0x1F;
     case 7:
       if (state <= 30) return 0;
       if (state <= 49) return state;
       if (state == 50) return 0x31;
       if (state <= 55) return 0x33;
       return state <= 59 ? 0x38 : 0x3C;
-    default: return 0;  // the side strips never change
+    default:
+      return 0;  // the side strips never change
   }
 }
 
 }  // namespace
 
-CClock::CClock(QWidget* owner, RESDATFILE& container) : QWidget(owner), container_(&container) {
+CClock::CClock(QWidget* owner, RESDATFILE& container) : TPanel(owner), container_(&container) {
+  SetBevelOuter(bvNone);
+  if (auto* parentPanel = qobject_cast<TPanel*>(owner)) SetColor(parentPanel->Color());
   for (auto& layer : layers_) {
     layer = new TImage(this);
     layer->SetStretch(true);

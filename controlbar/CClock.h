@@ -4,12 +4,12 @@
 #include <array>
 #include <string>
 
-#include <QWidget>
+#include "TPanel.h"
 
 class RESDATFILE;
 class TImage;
 
-class CClock : public QWidget {
+class CClock : public TPanel {
   Q_OBJECT
 
  public:
@@ -19,7 +19,7 @@ class CClock : public QWidget {
   // The container is the control bar's and must outlive the clock. Shows state 60.
   CClock(QWidget* owner, RESDATFILE& container);
 
-  void SetFaceSize(int side);     // an S x S square with the layers placed on it
+  void SetFaceSize(int side);        // an S x S square with the layers placed on it
   void SetPosition(float fraction);  // 0..1, anything else clamped; loads the layers whose bitmap changes
 
   float Position() const { return position_; }

@@ -21,11 +21,11 @@ void ControlButton::SetFrameColor(TColor color) {
   update();
 }
 
-void ControlButton::MouseDownFeedback(QObject* sender) {
+void ControlButton::MouseDownFeedback(QObject* sender, TMouseButton, Qt::KeyboardModifiers, int, int) {
   if (auto* button = qobject_cast<ControlButton*>(sender)) button->SetColor(clYellow);
 }
 
-void ControlButton::MouseUpFeedback(QObject* sender) {
+void ControlButton::MouseUpFeedback(QObject* sender, TMouseButton, Qt::KeyboardModifiers, int, int) {
   if (auto* button = qobject_cast<ControlButton*>(sender)) button->SetColor(clWhite);
 }
 
@@ -48,5 +48,6 @@ void ControlButton::Paint(QPainter& canvas) {
   QPen pen(ToQColor(frameColor_), frameWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
   canvas.setPen(pen);
   canvas.setBrush(Qt::NoBrush);
-  canvas.drawRect(QRect(QPoint(inset, inset), QPoint(width() - inset - 1, height() - inset - 1)));
+  // The outline runs from (a, a) to the last pixel before (width - a, height - a), the pen centred on it.
+  canvas.drawRect(QRectF(inset, inset, width() - 2 * inset - 1, height() - 2 * inset - 1));
 }

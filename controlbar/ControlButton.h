@@ -15,8 +15,8 @@ class ControlButton : public TSpeedButton {
   void SetFrameColor(TColor color);
 
   // Press feedback for any button: yellow while the mouse is down, white once it is released.
-  static void MouseDownFeedback(QObject* sender);
-  static void MouseUpFeedback(QObject* sender);
+  static void MouseDownFeedback(QObject* sender, TMouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  static void MouseUpFeedback(QObject* sender, TMouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
  protected:
   void Paint(QPainter& canvas) override;

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <climits>
 
-TImage::TImage(QWidget* parent) : QWidget(parent) { resize(105, 105); }
+TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) { resize(105, 105); }
 
 void TImage::SetEmptyPicture() {
   picture_ = QImage();
@@ -12,10 +12,10 @@ void TImage::SetEmptyPicture() {
 }
 
 bool TImage::LoadBitmapFile(const unsigned char* bytes, std::size_t size) {
-  picture_ = size <= static_cast<std::size_t>(INT_MAX) ? QImage::fromData(bytes, static_cast<int>(size), "BMP") : QImage();
-  const bool loaded = !picture_.isNull();
+  const bool fits = size <= static_cast<std::size_t>(INT_MAX);
+  picture_ = fits ? QImage::fromData(bytes, static_cast<int>(size), "BMP") : QImage();
   PictureChanged();
-  return loaded;
+  return !picture_.isNull();
 }
 
 void TImage::SetStretch(bool stretch) {
@@ -34,7 +34,7 @@ void TImage::SetAutoSize(bool autoSize) {
 }
 
 void TImage::PictureChanged() {
-  if (autoSize_ && !picture_.isNull()) resize(picture_.size());
+  if (autoSize_ && !picture_.isNull()) SetBounds(Left(), Top(), picture_.width(), picture_.height());
   update();
 }
 

@@ -2,16 +2,16 @@
 #pragma once
 
 #include <QImage>
-#include <QWidget>
 #include <cstddef>
 
 #include "IPictureTarget.h"
+#include "TControl.h"
 
-class TImage : public QWidget, public IPictureTarget {
+class TImage : public TControl<QWidget>, public IPictureTarget {
   Q_OBJECT
 
  public:
-  explicit TImage(QWidget* parent = nullptr);
+  explicit TImage(QWidget* parent = nullptr);  // 105 x 105, empty picture
 
   void SetEmptyPicture() override;
   bool LoadBitmapFile(const unsigned char* bytes, std::size_t size) override;
@@ -24,11 +24,8 @@ class TImage : public QWidget, public IPictureTarget {
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool autoSize);  // the control takes the picture's size whenever the picture changes
 
-  int Tag() const { return tag_; }
-  void SetTag(int tag) { tag_ = tag; }
-  void SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
-
  protected:
+  bool FillsOwnBackground() const override { return false; }  // what lies behind shows around the picture
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -39,5 +36,4 @@ class TImage : public QWidget, public IPictureTarget {
   bool stretch_ = false;
   bool center_ = false;
   bool autoSize_ = false;
-  int tag_ = 0;
 };

@@ -1,30 +1,12 @@
-// TSpeedButton: events, properties and the plain button look.
+// TSpeedButton: properties, the pressed state and the plain button look.
 #include "TSpeedButton.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
-#include "WinText.h"
+TSpeedButton::TSpeedButton(QWidget* parent) : TControl<QWidget>(parent), canvasFont_(font()) { resize(23, 22); }
 
-TSpeedButton::TSpeedButton(QWidget* parent) : QWidget(parent) { resize(23, 22); }
-
-void TSpeedButton::SetCaption(std::string caption) {
-  caption_ = std::move(caption);
-  update();
-}
-
-void TSpeedButton::SetColor(TColor color) {
-  color_ = color;
-  update();
-}
-
-void TSpeedButton::SetFont(const QFont& font) {
-  font_ = font;
-  update();
-}
-
-void TSpeedButton::SetFontColor(TColor color) {
-  fontColor_ = color;
+void TSpeedButton::SetCaption(const std::string& caption) {
+  caption_ = caption;
   update();
 }
 
@@ -38,23 +20,22 @@ void TSpeedButton::SetCanvasFontColor(TColor color) {
   update();
 }
 
-void TSpeedButton::Click() {
-  if (OnClick) OnClick(this);
-}
-
 void TSpeedButton::Paint(QPainter& canvas) {
-  canvasFont_ = font_;
-  canvasFontColor_ = fontColor_;
-  canvas.fillRect(rect(), ToQColor(color_));
-  canvas.setPen(ToQColor(down_ ? clBlack : clWhite));
-  canvas.drawLine(0, 0, width() - 1, 0);
-  canvas.drawLine(0, 0, 0, height() - 1);
-  canvas.setPen(ToQColor(down_ ? clWhite : clBlack));
-  canvas.drawLine(width() - 1, 0, width() - 1, height() - 1);
-  canvas.drawLine(0, height() - 1, width() - 1, height() - 1);
+  canvasFont_ = font();
+  canvasFontColor_ = FontColor();
+  canvas.fillRect(rect(), ToQColor(Color()));
+  const QColor light = palette().color(QPalette::Light);
+  const QColor dark = palette().color(QPalette::Dark);
+  const QRect r = rect();
+  canvas.setPen(down_ ? dark : light);
+  canvas.drawLine(r.topLeft(), r.topRight());
+  canvas.drawLine(r.topLeft(), r.bottomLeft());
+  canvas.setPen(down_ ? light : dark);
+  canvas.drawLine(r.topRight(), r.bottomRight());
+  canvas.drawLine(r.bottomLeft(), r.bottomRight());
   canvas.setFont(canvasFont_);
   canvas.setPen(ToQColor(canvasFontColor_));
-  canvas.drawText(rect(), Qt::AlignCenter, FromCp1250(caption_));
+  canvas.drawText(r, Qt::AlignCenter, FromCp1250(caption_));
 }
 
 void TSpeedButton::paintEvent(QPaintEvent*) {
@@ -63,17 +44,13 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
 }
 
 void TSpeedButton::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  down_ = true;
+  if (event->button() == Qt::LeftButton) down_ = true;
   update();
-  if (OnMouseDown) OnMouseDown(this);
+  TControl<QWidget>::mousePressEvent(event);
 }
 
-// The release handler runs before the click, and a release outside the button is no click.
 void TSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !down_) return;
-  down_ = false;
+  if (event->button() == Qt::LeftButton) down_ = false;
   update();
-  if (OnMouseUp) OnMouseUp(this);
-  if (rect().contains(event->position().toPoint())) Click();
+  TControl<QWidget>::mouseReleaseEvent(event);
 }

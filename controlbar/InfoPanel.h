@@ -1,0 +1,33 @@
+// InfoPanel: the training summary shown during a pause: times, levels, answer counts and their percentages.
+#pragma once
+
+#include <array>
+
+#include "DateTime.h"
+#include "TPanel.h"
+#include "TalveroModule.h"
+
+class InfoPanel : public TPanel {
+  Q_OBJECT
+
+ public:
+  static constexpr int kControls = 34;
+
+  // 457 x 230, centred on the display with its bottom 13 % of the display height above the display's bottom.
+  explicit InfoPanel(QWidget* owner);
+
+  // Fills the figures from a results snapshot and the training-time limit, then shows the panel.
+  void ShowSummary(const TRN_RESULTS& results, TDateTime trainingTimeLimit);
+
+  QWidget* Control(int number) const { return controls_[number - 1]; }  // 1..34 in creation order
+  std::string Text(int number) const;                                   // caption of a label or group box, Windows-1250
+
+ private:
+  void CreateControls();
+  void SetValue(int number, const std::string& text);
+
+  std::array<QWidget*, kControls> controls_{};
+};
+
+// "#,##0.00" with the Polish separators: a space between thousands, a comma before the two decimals.
+std::string FormatGroupedTwoDecimals(long long value);

@@ -86,7 +86,9 @@ class COrlanta {
   void FinishResults();
   // Closes and merges the results, logs the closing line, hands the record to the callback (when set), resets it.
   void EndTraining(TrainingCallback callback, bool userBreak);
-  void ResetResults();  // the host values, Percent and UsrBreak stay
+  // At the start of a training: ResetResults, then SetHostValues. The reset leaves the host values, Percent and
+  // UsrBreak as they are.
+  void ResetResults();
   void SetHostValues(std::int32_t value1, std::int32_t value2);
   // Script and Props are null here; their texts are PropsText() and ScriptText().
   const TRN_RESULTS& Results() const { return results_; }

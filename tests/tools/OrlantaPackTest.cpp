@@ -270,4 +270,14 @@ TEST_F(OrlantaPackTest, CheckFlagsCountsTheModuleCannotRead) {
   }
 }
 
+TEST_F(OrlantaPackTest, CheckFlagsADirectoryReachingBeyondTheFirstBlock) {
+  std::string bytes = Le32(3000);
+  for (int i = 0; i < 3000; ++i) bytes += EntryBytes(std::to_string(100000 + i) + std::string(77, 'n'), 0, 0);
+  const RunResult check = Pack({"check", dir_.Write("long.dat", bytes)});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_EQ(Lines(check.out),
+            Strings{"the directory announces 3000 entries, but entry 2621 runs past the end of the first 262144 bytes; "
+                    "the module sees 2621"});
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The host's main window: exercises, patients, the training button, the last results and the progress.
 #include "TMainWindow.h"
 
+#include "CDataPaths.h"
 #include "TPatientDialog.h"
 #include "TProgressView.h"
 #include "TResultsView.h"
@@ -38,6 +39,7 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   journalWarning_->hide();
 
   auto* left = new QWidget(this);
+  left->setMinimumWidth(380);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   leftLayout->addWidget(BuildModuleBox(), 1);
@@ -72,6 +74,7 @@ QWidget* TMainWindow::BuildModuleBox() {
   modules_ = new QTreeWidget(box);
   modules_->setHeaderHidden(true);
   modules_->setRootIsDecorated(false);
+  modules_->setIndentation(18);
   moduleInfo_ = new QLabel(box);
   moduleInfo_->setWordWrap(true);
   moduleInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -137,7 +140,7 @@ void TMainWindow::FillModules() {
       group->setFont(0, bold);
     }
     const QString name = module->IsAvailable() ? module->DisplayName() : module->DisplayName() + " (niedostępne)";
-    auto* item = new QTreeWidgetItem(group, {"    " + name});
+    auto* item = new QTreeWidgetItem(group, {name});
     item->setData(0, kModuleRole, QVariant::fromValue<void*>(module.get()));
     if (!module->IsAvailable()) {
       item->setForeground(0, Qt::gray);
@@ -146,9 +149,8 @@ void TMainWindow::FillModules() {
     if (!first && module->IsAvailable()) first = item;
   }
   modules_->expandAll();
-  if (catalog_.Modules().empty())
-    moduleInfo_->setText("Nie znaleziono żadnego ćwiczenia w folderze programu. Zainstaluj program ponownie.");
   if (first) modules_->setCurrentItem(first);
+  UpdateModuleInfo();
 }
 
 void TMainWindow::FillPatients(qint64 selectId) {
@@ -202,14 +204,22 @@ void TMainWindow::OnSelectionChanged() {
   CModuleLibrary* module = CurrentModule();
   const auto patient = CurrentPatient();
   if (module && module->IsAvailable() && patient) CTrainingRunner::LoadPatientSettings(journal_, *module, patient->id);
-  if (!module)
-    moduleInfo_->setText(catalog_.Modules().empty() ? moduleInfo_->text() : "Wybierz ćwiczenie z listy.");
-  else if (!module->IsAvailable())
-    moduleInfo_->setText("<b>Ćwiczenie niedostępne.</b> " + module->UnavailableReason().toHtmlEscaped());
-  else
-    moduleInfo_->setText(QStringLiteral("Moduł %1, plik %2").arg(module->CodeName(), module->FilePath()));
   ShowProgress();
   UpdateControls();
+}
+
+// Every module that cannot train is named with its reason, chosen or not, so nobody has to hunt for it.
+void TMainWindow::UpdateModuleInfo() {
+  QStringList lines;
+  if (catalog_.Modules().empty())
+    lines.append("Nie znaleziono żadnego ćwiczenia w folderze programu " + CDataPaths::ExecutableFolder().toHtmlEscaped() +
+                 ". Zainstaluj program ponownie.");
+  for (const auto& module : catalog_.Modules())
+    if (!module->IsAvailable())
+      lines.append("<b>" + module->DisplayName().toHtmlEscaped() + "</b> jest niedostępne. " +
+                   module->UnavailableReason().toHtmlEscaped());
+  moduleInfo_->setText(lines.join("<br><br>"));
+  moduleInfo_->setVisible(!lines.isEmpty());
 }
 
 void TMainWindow::UpdateControls() {

@@ -47,6 +47,7 @@ class TMainWindow : public QMainWindow {
   void EditPatient();
   void OnSelectionChanged();
   void UpdateControls();
+  void UpdateModuleInfo();
   void ShowProgress();
   void ShowRecord(const CTrainingRecord& record);
   void ReportOutcome(const CTrainingOutcome& outcome);

@@ -22,9 +22,9 @@ struct CFrame {
   int topLevel;      // the right axis
   int count;
 
-  double X(int index) const {
-    return count == 1 ? plot.center().x() : plot.left() + plot.width() * index / (count - 1);
-  }
+  // Each training owns an equal slot; its point sits in the middle, its level step spans the slot.
+  double Slot() const { return plot.width() / count; }
+  double X(int index) const { return plot.left() + Slot() * (index + 0.5); }
   double Y(double value) const { return plot.bottom() - plot.height() * (value - low) / (high - low); }
   double LevelY(double level) const { return plot.bottom() - plot.height() * level / topLevel; }
 };
@@ -69,7 +69,7 @@ void DrawDates(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& train
 void DrawLevelSteps(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trainings) {
   QPainterPath steps;
   bool started = false;
-  const double half = f.count > 1 ? (f.X(1) - f.X(0)) / 2 : f.plot.width() / 4;
+  const double half = f.Slot() / 2;
   for (int i = 0; i < trainings.size(); ++i) {
     const auto level = trainings[i].LevelTo();
     if (!level) continue;
@@ -84,9 +84,12 @@ void DrawLevelSteps(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& 
   p.drawPath(steps);
 }
 
-// Broken-off trainings get hollow markers, so they read as less telling.
+enum class CMarker { Circle, Square };
+
+// Broken-off trainings get hollow markers, so they read as less telling; the two series differ in shape too,
+// so they stay apart where they meet.
 void DrawSeries(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trainings, const QColor& colour,
-                const std::function<std::optional<double>(const CTrainingRecord&)>& valueOf) {
+                CMarker marker, const std::function<std::optional<double>(const CTrainingRecord&)>& valueOf) {
   QPainterPath line;
   bool started = false;
   for (int i = 0; i < trainings.size(); ++i) {
@@ -104,7 +107,9 @@ void DrawSeries(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trai
     const auto value = valueOf(trainings[i]);
     if (!value) continue;
     p.setBrush(trainings[i].usrBreak ? QBrush(Qt::white) : QBrush(colour));
-    p.drawEllipse(QPointF(f.X(i), f.Y(*value)), 4, 4);
+    const QPointF centre(f.X(i), f.Y(*value));
+    if (marker == CMarker::Circle) p.drawEllipse(centre, 4, 4);
+    else p.drawRect(QRectF(centre.x() - 5, centre.y() - 5, 10, 10));
   }
 }
 
@@ -122,7 +127,7 @@ void DrawLegend(QPainter& p, const QRectF& area) {
     x += 22 + width + 18;
   }
   p.setPen(Qt::black);
-  p.drawText(QRectF(x, area.top(), area.right() - x, area.height()), Qt::AlignVCenter, "○ przerwany");
+  p.drawText(QRectF(x, area.top(), area.right() - x, area.height()), Qt::AlignVCenter, "○ □ trening przerwany");
 }
 
 }  // namespace
@@ -151,8 +156,8 @@ void TProgressChart::paintEvent(QPaintEvent*) {
   DrawGrid(p, frame);
   DrawDates(p, frame, trainings_);
   DrawLevelSteps(p, frame, trainings_);
-  DrawSeries(p, frame, trainings_, kShareColour, [](const CTrainingRecord& t) { return t.CorrectShare(); });
-  DrawSeries(p, frame, trainings_, kScoreColour, [](const CTrainingRecord& t) {
+  DrawSeries(p, frame, trainings_, kShareColour, CMarker::Square, [](const CTrainingRecord& t) { return t.CorrectShare(); });
+  DrawSeries(p, frame, trainings_, kScoreColour, CMarker::Circle, [](const CTrainingRecord& t) {
     return t.total > 0 ? std::optional<double>(t.score) : std::nullopt;
   });
   DrawLegend(p, legend);

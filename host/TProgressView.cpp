@@ -21,7 +21,7 @@ namespace {
 
 QStringList Cells(const CTrainingRecord& r, const QString& module) {
   const QString state = r.usrBreak ? "przerwany" : (r.Counted() ? "zaliczony" : "niezaliczony");
-  return {CRecordFormat::DateTime(r),
+  return {r.StartDateTime().toString("dd.MM.yyyy HH:mm"),
           module,
           CRecordFormat::Levels(r),
           CRecordFormat::Answers(r),
@@ -46,7 +46,9 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   table_->setHorizontalHeaderLabels({"Data", "Ćwiczenie", "Poziom od – do", "Popr. / błędne / razem",
                                      "Poprawne", "Wynik", "Średnia reakcja", "Trening"});
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  table_->setWordWrap(false);
+  table_->setTextElideMode(Qt::ElideRight);
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -62,8 +64,8 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->addWidget(chart_);
   splitter->addWidget(table_);
-  splitter->setStretchFactor(0, 1);
-  splitter->setStretchFactor(1, 1);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title_);
@@ -83,7 +85,11 @@ void TProgressView::ShowTrainings(const QString& patientName, const QList<CTrain
   table_->setRowCount(int(trainings.size()));
   for (int row = 0; row < trainings.size(); ++row) {
     const QStringList cells = Cells(trainings[row], moduleName_(trainings[row].module));
-    for (int column = 0; column < cells.size(); ++column) table_->setItem(row, column, new QTableWidgetItem(cells[column]));
+    for (int column = 0; column < cells.size(); ++column) {
+      auto* item = new QTableWidgetItem(cells[column]);
+      item->setToolTip(cells[column]);
+      table_->setItem(row, column, item);
+    }
   }
   table_->scrollToBottom();
   chart_->SetTrainings(trainings);

@@ -23,7 +23,7 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   form_ = new QFormLayout(figures_);
   form_->setLabelAlignment(Qt::AlignRight);
 
-  settings_ = new QTableWidget(0, 2, this);
+  settings_ = new QTableWidget(0, 2);
   settings_->setHorizontalHeaderLabels({"Ustawienie", "Wartość"});
   settings_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   settings_->horizontalHeader()->setStretchLastSection(true);
@@ -31,13 +31,15 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   settings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   settings_->setSelectionMode(QAbstractItemView::NoSelection);
 
-  auto* settingsBox = new QVBoxLayout;
-  settingsBox->addWidget(new QLabel("Ustawienia, z którymi trening przebiegał:", this));
-  settingsBox->addWidget(settings_);
+  settingsBox_ = new QWidget(this);
+  auto* settingsLayout = new QVBoxLayout(settingsBox_);
+  settingsLayout->setContentsMargins(0, 0, 0, 0);
+  settingsLayout->addWidget(new QLabel("Ustawienia, z którymi trening przebiegał:", settingsBox_));
+  settingsLayout->addWidget(settings_);
 
   auto* columns = new QHBoxLayout;
   columns->addWidget(figures_, 0, Qt::AlignTop);
-  columns->addLayout(settingsBox, 1);
+  columns->addWidget(settingsBox_, 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title_);
@@ -46,7 +48,7 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
 }
 
 void TResultsView::ShowRecord(const CTrainingRecord& record, const QString& moduleName, const QString& patientName) {
-  title_->setText(QStringLiteral("%1 — %2").arg(patientName, moduleName));
+  title_->setText(QStringLiteral("%1, trening nr %2 — %3").arg(patientName).arg(record.hostValue2).arg(moduleName));
   while (form_->rowCount() > 0) form_->removeRow(0);
   for (const CRecordFormat::CRow& row : CRecordFormat::ResultRows(record)) {
     auto* value = new QLabel(row.value, figures_);
@@ -62,6 +64,7 @@ void TResultsView::ShowRecord(const CTrainingRecord& record, const QString& modu
     settings_->setItem(i, 1, new QTableWidgetItem(settings[i].value));
   }
   figures_->show();
+  settingsBox_->show();
 }
 
 void TResultsView::ShowNothing(const QString& why) {
@@ -69,6 +72,7 @@ void TResultsView::ShowNothing(const QString& why) {
   while (form_->rowCount() > 0) form_->removeRow(0);
   settings_->setRowCount(0);
   figures_->hide();
+  settingsBox_->hide();
 }
 
 QString TResultsView::ValueOf(const QString& label) const {

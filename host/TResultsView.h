@@ -25,5 +25,6 @@ class TResultsView : public QWidget {
   QLabel* title_;
   QWidget* figures_;
   QFormLayout* form_;
+  QWidget* settingsBox_;
   QTableWidget* settings_;
 };

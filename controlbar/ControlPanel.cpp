@@ -238,13 +238,13 @@ void ControlPanel::BuildLayoutOf(int layout, bool speakerIcon, bool clock) {
       BuildPairOverWide(kTak, kNie, kGotowe, true, speakerIcon, clock);
       break;
     case 2:
-      BuildRow({kDalej}, RowAnchor::kFirstInMiddle, true, nullptr);
+      BuildRow({kDalej}, RowAnchor::kFirstInMiddle, true, nullptr, g);
       break;
     case 3:
-      BuildRow({kDalej}, RowAnchor::kFirstInMiddle, false, nullptr);
+      BuildRow({kDalej}, RowAnchor::kFirstInMiddle, false, nullptr, g);
       break;
     case 4:
-      BuildRow({kDalej, kMinalCzas}, RowAnchor::kFirstInMiddle, false, nullptr);
+      BuildRow({kDalej, kMinalCzas}, RowAnchor::kFirstInMiddle, false, nullptr, g);
       break;
     case 5:
       BuildPairOverWide(kDobrze, kZle, kMinalCzas, false, speakerIcon, clock);
@@ -253,13 +253,13 @@ void ControlPanel::BuildLayoutOf(int layout, bool speakerIcon, bool clock) {
       BuildPairOverWide(kDobrze, kZle, kMinalCzas, true, speakerIcon, clock);
       break;
     case 7:
-      BuildRow({kDobrze, kZle, kMinalCzas}, RowAnchor::kSecondInMiddle, false, nullptr);
+      BuildRow({kDobrze, kZle, kMinalCzas}, RowAnchor::kSecondInMiddle, false, nullptr, g);
       break;
     case 8:
-      BuildRow({kDobrze, kZle, kMinalCzas, kNext}, RowAnchor::kSecondInMiddle, false, nextLong);
+      BuildRow({kDobrze, kZle, kMinalCzas, kNext}, RowAnchor::kSecondInMiddle, false, nextLong, g);
       break;
     case 9:
-      BuildRow({kDalej, kNext}, RowAnchor::kFirstInMiddle, false, nextLong);
+      BuildRow({kDalej, kNext}, RowAnchor::kFirstInMiddle, false, nextLong, g);
       break;
     case 10:
       BuildStackedPair(kGotowe, kTak, kNie, true, g, nullptr);
@@ -268,19 +268,19 @@ void ControlPanel::BuildLayoutOf(int layout, bool speakerIcon, bool clock) {
       BuildStackedPair(kMinalCzas, kDobrze, kZle, true, g, nullptr);
       break;
     case 12:
-      BuildRow({kDalej, kNext}, RowAnchor::kFirstInMiddle, true, nextShort);
+      BuildRow({kDalej, kNext}, RowAnchor::kFirstInMiddle, true, nextShort, g);
       break;
     case 13:
       BuildStackedPair(kMinalCzas, kDobrze, kZle, true, g, nextShort);
       break;
     case 14:
-      BuildRow({kDalej, kMinalCzas}, RowAnchor::kLeftward, true, nullptr);
+      BuildRow({kDalej, kMinalCzas}, RowAnchor::kLeftward, true, nullptr, g);
       break;
   }
 }
 
 // One wide button in the middle and two narrow ones stacked to its right; the wide one spans both. A next-task
-// button, when it has a caption, stands to the right of the pair as tall as the wide one.
+// button, when it has a caption, stands to the left of the wide one and as tall, away from the icons.
 void ControlPanel::BuildStackedPair(int middle, int upper, int lower, bool pressFeedback, const Geometry& g,
                                     const char* nextCaption) {
   const int W = g.W, H = g.H;
@@ -297,7 +297,7 @@ void ControlPanel::BuildStackedPair(int middle, int upper, int lower, bool press
   top->SetBounds(top->Left(), H / 16, top->Width(), hb);
   bottom->SetBounds(bottom->Left(), H / 8 + hb, bottom->Width(), hb);
   wide->SetBounds(wide->Left(), H / 16, wide->Width(), (bottom->Top() + hb) - top->Top());
-  if (next) next->SetBounds(Trunc(W * 0.01 + top->Left() + top->Width()), wide->Top(), W / 8, wide->Height());
+  if (next) next->SetBounds(Trunc(wide->Left() - W * 0.01 - W / 8), wide->Top(), W / 8, wide->Height());
 }
 
 // Two narrow buttons side by side above a wide one spanning both; with iconsAbove a row of icons tops them,
@@ -327,12 +327,12 @@ void ControlPanel::BuildPairOverWide(int left, int right, int wide, bool iconsAb
   if (clock) CreateClock(side)->move(b->Left() + (narrow - side) / 2, top);
 }
 
-// Buttons W/7 wide from H/16 down to H - H/16, one hundredth of W apart, the first at the anchor and the
-// others following away from it.
+// Buttons W/7 wide from H/16 down to H - H/16, one hundredth of W apart, the first at the anchor and the others
+// following away from it. A row that would reach the icons moves left, and one that would then reach the status
+// panel narrows its buttons to fit between the two.
 void ControlPanel::BuildRow(const std::vector<int>& kinds, RowAnchor anchor, bool pressFeedback,
-                            const char* nextCaption) {
-  const int W = Width(), H = Height();
-  const int width = W / 7;
+                            const char* nextCaption, const Geometry& g) {
+  const int W = g.W, H = g.H;
   const int gap = Trunc(W * 0.01);
   const int top = H / 16;
   const int height = H - H / 16 - top;
@@ -341,12 +341,21 @@ void ControlPanel::BuildRow(const std::vector<int>& kinds, RowAnchor anchor, boo
     if (kind == kNext && !nextCaption) continue;  // the next-task button comes only with the speaker icon
     created.push_back(CreateButton(kind, pressFeedback, kind == kNext ? nextCaption : nullptr));
   }
-  int left = W / 2 - width / 2;
-  if (anchor == RowAnchor::kSecondInMiddle) left -= width + gap;
-  const int step = anchor == RowAnchor::kLeftward ? -(width + gap) : width + gap;
-  for (ControlButton* button : created) {
-    button->SetBounds(left, top, width, height);
-    left += step;
+  const int n = static_cast<int>(created.size());
+  int width = W / 7;
+  const int anchorLeft = W / 2 - width / 2;
+  int leftmost = anchorLeft;
+  if (anchor == RowAnchor::kSecondInMiddle) leftmost -= width + gap;
+  if (anchor == RowAnchor::kLeftward) leftmost -= (n - 1) * (width + gap);
+  const int leftLimit = statusPanelOn_ ? 8 + StatusPanelWidth(W) + gap : gap;
+  if (leftmost + n * width + (n - 1) * gap > g.x) leftmost = g.x - (n * width + (n - 1) * gap);
+  if (leftmost < leftLimit) {
+    leftmost = leftLimit;
+    width = std::max(1, (g.x - leftLimit - (n - 1) * gap) / n);
+  }
+  for (int i = 0; i < n; ++i) {
+    const int slot = anchor == RowAnchor::kLeftward ? n - 1 - i : i;
+    created[i]->SetBounds(leftmost + slot * (width + gap), top, width, height);
   }
   FitButtonFonts(created, width, height);
 }

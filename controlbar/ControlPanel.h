@@ -83,7 +83,9 @@ class ControlPanel : public TPanel {
   void BuildStackedPair(int middle, int upper, int lower, bool pressFeedback, const Geometry& g,
                         const char* nextCaption);
   void BuildPairOverWide(int left, int right, int wide, bool iconsAbove, bool speakerIcon, bool clock);
-  void BuildRow(const std::vector<int>& kinds, RowAnchor anchor, bool pressFeedback, const char* nextCaption);
+  void BuildRow(const std::vector<int>& kinds, RowAnchor anchor, bool pressFeedback, const char* nextCaption,
+                const Geometry& g);
+  static int StatusPanelWidth(int barWidth);
   TLabel* CreateStatusLabel(const std::string& name, const std::string& caption, int size, bool bold);
   int StatusFontSize(int startSize);
 

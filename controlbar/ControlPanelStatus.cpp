@@ -60,15 +60,15 @@ void ControlPanel::BuildStatusPanel() {
   panelInfo_->SetBevelWidth(1);
   panelInfo_->show();
   panelInfo_->raise();
-  int width = W / 8;
-  if (W <= 800) {
-    width = W / 5;
-  } else if (W <= 1024) {
-    width = W / 6;
-  } else if (W <= 1280) {
-    width = W / 7;
-  }
-  panelInfo_->SetWidth(width);
+  panelInfo_->SetWidth(StatusPanelWidth(W));
+}
+
+// Narrow bars give the status panel a larger share, so its texts keep a readable size.
+int ControlPanel::StatusPanelWidth(int barWidth) {
+  if (barWidth <= 800) return barWidth / 5;
+  if (barWidth <= 1024) return barWidth / 6;
+  if (barWidth <= 1280) return barWidth / 7;
+  return barWidth / 8;
 }
 
 // The size at which the longest text the panel was made for fits one sixth of its height.

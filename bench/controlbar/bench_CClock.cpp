@@ -31,7 +31,15 @@ struct ClockFixture {
   QWidget owner;
   std::unique_ptr<CClock> clock;
 
+  // ORLANTA_BENCH_CONTAINER names a built container to measure its real frames instead.
   ClockFixture() {
+    const QString given = qEnvironmentVariable("ORLANTA_BENCH_CONTAINER");
+    container = std::make_unique<RESDATFILE>(given.isEmpty() ? WriteFrames() : given.toStdString());
+    clock = std::make_unique<CClock>(&owner, *container);
+    clock->SetFaceSize(88);
+  }
+
+  std::string WriteFrames() {
     std::vector<std::pair<std::string, QByteArray>> entries;
     for (int layer = 0; layer < 8; ++layer) {
       for (int number = 0; number <= 0x3C; ++number) {
@@ -47,9 +55,7 @@ struct ClockFixture {
         entries.emplace_back(name, bytes);
       }
     }
-    container = std::make_unique<RESDATFILE>(testcontainer::WriteContainer(dir.filePath("clock.dat"), entries));
-    clock = std::make_unique<CClock>(&owner, *container);
-    clock->SetFaceSize(88);
+    return testcontainer::WriteContainer(dir.filePath("clock.dat"), entries);
   }
 };
 

@@ -72,6 +72,7 @@ inline std::string WriteClockContainer(const QString& path, const std::vector<st
       entries.emplace_back(name, it != replaced.end() ? it->second : SolidBitmap(FrameColor(layer, number)));
     }
   }
+  entries.emplace_back("std\\_g\xB3o\x9Cnik.bmp", SolidBitmap(Qt::darkCyan));
   return WriteContainer(path, entries);
 }
 

@@ -3,6 +3,7 @@
 
 #include "CClock.h"
 #include "ControlPanel.h"
+#include "TImage.h"
 #include "TLabel.h"
 #include "TestContainer.h"
 
@@ -28,6 +29,11 @@ struct Bar {
 };
 
 QRect RectOf(const QWidget* w) { return w ? w->geometry() : QRect(); }
+
+int kindOf(const QString& name) {
+  const QStringList names{"PDobrze", "PZle", "PMinalCzas", "", "PDalej", "PTak", "PNie", "PGotowe", "PNext"};
+  return static_cast<int>(names.indexOf(name));
+}
 
 }  // namespace
 
@@ -279,6 +285,99 @@ class TestControlPanel : public QObject {
     }
     QVERIFY(blueRight > blueLeft);
     QVERIFY(std::abs((blueLeft + blueRight) / 2 - 73) <= 3);
+  }
+
+  void layoutFamily_data() {
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("speaker");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("feedback");
+    const QStringList tnG{"PTak", "PNie", "PGotowe"}, dzm{"PDobrze", "PZle", "PMinalCzas"};
+    const struct {
+      int layout;
+      QStringList names;
+      bool withNext, feedback;
+    } rows[] = {
+        {0, tnG, false, false},
+        {1, tnG, false, false},
+        {2, {"PDalej"}, false, true},
+        {3, {"PDalej"}, false, false},
+        {4, {"PDalej", "PMinalCzas"}, false, false},
+        {5, dzm, false, false},
+        {6, dzm, false, false},
+        {7, dzm, false, false},
+        {8, dzm, true, false},
+        {9, {"PDalej"}, true, false},
+        {10, {"PGotowe", "PTak", "PNie"}, false, true},
+        {11, {"PMinalCzas", "PDobrze", "PZle"}, false, true},
+        {12, {"PDalej"}, true, true},
+        {13, {"PMinalCzas", "PDobrze", "PZle"}, true, true},
+        {14, {"PDalej", "PMinalCzas"}, false, true},
+    };
+    for (const auto& r : rows) {
+      for (bool speaker : {false, true}) {
+        QStringList names = r.names;
+        if (r.withNext && speaker) names << "PNext";
+        QTest::addRow("%d%s", r.layout, speaker ? " with speaker" : "") << r.layout << speaker << names << r.feedback;
+      }
+    }
+  }
+  // Every layout makes its buttons in order, inside the bar and clear of each other, the icons and the status panel.
+  void layoutFamily() {
+    QFETCH(int, layout);
+    QFETCH(bool, speaker);
+    QFETCH(QStringList, names);
+    QFETCH(bool, feedback);
+    for (int width : {800, 1024, 1280}) {
+      QWidget screen;
+      screen.resize(width, width * 3 / 4);
+      auto* bar = new ControlPanel(&screen, path_);
+      bar->SetBounds(0, 0, width, width * 3 / 32);
+      bar->SetInfoMode(2);
+      bar->BuildLayout(layout, speaker, true, 40, true, true);
+      QStringList made;
+      for (ControlButton* button : bar->findChildren<ControlButton*>(Qt::FindDirectChildrenOnly)) {
+        made << button->objectName();
+        QCOMPARE(bar->Button(kindOf(button->objectName())), button);
+        QVERIFY(button->CanvasFont().pointSize() > 4);
+        QTest::mousePress(button, Qt::LeftButton);
+        QCOMPARE(button->Color(), feedback ? clYellow : TColor(65280));
+        QTest::mouseRelease(button, Qt::LeftButton);
+      }
+      QCOMPARE(made, names);
+      QCOMPARE(bar->SpeakerIcon() != nullptr, speaker);
+      QVERIFY(bar->Clock());
+      if (speaker) QVERIFY(!bar->SpeakerIcon()->Picture().isNull());
+      const QList<QWidget*> parts = bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+      for (QWidget* part : parts) {
+        QVERIFY2(bar->rect().contains(part->geometry()), qPrintable(part->objectName()));
+        for (QWidget* other : parts) {
+          if (other != part)
+            QVERIFY2(!part->geometry().intersects(other->geometry()),
+                     qPrintable(part->objectName() + " / " + other->objectName()));
+        }
+      }
+      if (names.contains("PNext")) {
+        const char* expected = layout >= 12 ? "NAST\xCAPNE" : "NAST\xCAPNE ZDANIE";
+        QCOMPARE(bar->Button(ControlPanel::kNext)->Caption(), std::string(expected));
+      }
+      delete bar;
+    }
+  }
+
+  void speakerIconAndClockAtTheRight() {
+    QWidget screen;
+    screen.resize(1024, 768);
+    auto* bar = new ControlPanel(&screen, path_);
+    bar->SetBounds(0, 672, 1024, 96);
+    bar->BuildLayout(10, true, true, 40, true, true);
+    // n = 3: q = (384 - 2 m 409) / 3 = 111.6 > 88, so s = 88; the speaker stands one margin step left of the clock.
+    QCOMPARE(RectOf(bar->Clock()), QRect(911, 5, 88, 88));
+    QCOMPARE(RectOf(bar->SpeakerIcon()), QRect(898 - 88, 5, 88, 88));
+    int clicks = 0;
+    QVERIFY(!bar->SetHandler(ControlPanel::kSpeaker, [&](QObject*) { ++clicks; }));
+    QTest::mouseClick(bar->SpeakerIcon(), Qt::LeftButton);
+    QCOMPARE(clicks, 1);
   }
 
   void clearBarForgetsEverything() {

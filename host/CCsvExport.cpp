@@ -6,8 +6,7 @@
 namespace {
 
 QString Quoted(const QString& field) {
-  if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
-    return field;
+  if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r')) return field;
   QString escaped = field;
   escaped.replace(u'"', QStringLiteral("\"\""));
   return u'"' + escaped + u'"';
@@ -43,8 +42,8 @@ QByteArray Line(const QStringList& fields) {
 
 QByteArray TrainingsCsv(const QList<CTrainingRecord>& records,
                         const std::function<QString(const QString&)>& displayName) {
-  QByteArray csv = Line({"data", "moduł", "poziom od", "poziom do", "poprawne", "błędne", "razem",
-                         "poprawne %", "wynik", "średnia reakcja [s]", "zaliczony", "przerwany"});
+  QByteArray csv = Line({"data", "moduł", "poziom od", "poziom do", "poprawne", "błędne", "razem", "poprawne %",
+                         "wynik", "średnia reakcja [s]", "zaliczony", "przerwany"});
   for (const CTrainingRecord& record : records) csv += Line(Fields(record, displayName(record.module)));
   return csv;
 }

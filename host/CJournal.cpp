@@ -1,16 +1,15 @@
 // The results journal: patients, every training's record and each patient's last settings, in SQLite.
 #include "CJournal.h"
 
-#include "CRecoveryFile.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-
 #include <algorithm>
 #include <atomic>
+
+#include "CRecoveryFile.h"
 
 namespace {
 
@@ -114,7 +113,7 @@ bool CJournal::Open() {
   if (!QDir().mkpath(QFileInfo(databasePath_).absolutePath()))
     return Fail("Nie można utworzyć folderu " + QFileInfo(databasePath_).absolutePath(), QString());
   QSqlDatabase db = QSqlDatabase::contains(connectionName_) ? QSqlDatabase::database(connectionName_, false)
-                                                             : QSqlDatabase::addDatabase("QSQLITE", connectionName_);
+                                                            : QSqlDatabase::addDatabase("QSQLITE", connectionName_);
   db.setDatabaseName(databasePath_);
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
   if (!db.open()) return Fail("Nie można otworzyć bazy " + databasePath_, db.lastError().text());
@@ -205,14 +204,29 @@ bool CJournal::Insert(const CTrainingRecord& r) {
       " min_reaction, max_reaction, mean_reaction, script, props, percent, usr_break)"
       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
       " ON CONFLICT DO NOTHING");
-  for (const QVariant& value : {QVariant(r.patientId), QVariant(r.module), QVariant(r.startTime), QVariant(r.workTime),
-                                QVariant(r.pauseTime), QVariant(r.hostValue1), QVariant(r.hostValue2),
-                                QVariant(r.levelStart), QVariant(r.levelStop), QVariant(r.correct),
-                                QVariant(r.incorrect), QVariant(r.total), QVariant(r.timeExp), QVariant(r.pauses),
-                                QVariant(r.reserved), QVariant(r.corrections), QVariant(double(r.score)),
-                                QVariant(double(r.minReaction)), QVariant(double(r.maxReaction)),
-                                QVariant(double(r.meanReaction)), QVariant(r.script.isNull() ? QByteArray("") : r.script),
-                                QVariant(r.props.isNull() ? QByteArray("") : r.props), QVariant(r.percent),
+  for (const QVariant& value : {QVariant(r.patientId),
+                                QVariant(r.module),
+                                QVariant(r.startTime),
+                                QVariant(r.workTime),
+                                QVariant(r.pauseTime),
+                                QVariant(r.hostValue1),
+                                QVariant(r.hostValue2),
+                                QVariant(r.levelStart),
+                                QVariant(r.levelStop),
+                                QVariant(r.correct),
+                                QVariant(r.incorrect),
+                                QVariant(r.total),
+                                QVariant(r.timeExp),
+                                QVariant(r.pauses),
+                                QVariant(r.reserved),
+                                QVariant(r.corrections),
+                                QVariant(double(r.score)),
+                                QVariant(double(r.minReaction)),
+                                QVariant(double(r.maxReaction)),
+                                QVariant(double(r.meanReaction)),
+                                QVariant(r.script.isNull() ? QByteArray("") : r.script),
+                                QVariant(r.props.isNull() ? QByteArray("") : r.props),
+                                QVariant(r.percent),
                                 QVariant(int(r.usrBreak))})
     q.addBindValue(value);
   if (!q.exec() || !db.commit()) {
@@ -241,7 +255,8 @@ QList<CTrainingRecord> CJournal::Trainings(qint64 patientId) const {
   if (open_) {
     QSqlQuery q(QSqlDatabase::database(connectionName_));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM trainings WHERE patient_id = ? ORDER BY start_time, id").arg(kTrainingColumns));
+    q.prepare(
+        QStringLiteral("SELECT %1 FROM trainings WHERE patient_id = ? ORDER BY start_time, id").arg(kTrainingColumns));
     q.addBindValue(patientId);
     if (q.exec())
       while (q.next()) records.append(RecordFromRow(q));
@@ -316,7 +331,6 @@ CRecoveryImport CJournal::ImportRecovery() {
       kept.append(line.text);
     }
   }
-  if (!CRecoveryFile::Rewrite(RecoveryPath(), kept))
-    Fail("Nie można uaktualnić pliku " + RecoveryPath(), QString());
+  if (!CRecoveryFile::Rewrite(RecoveryPath(), kept)) Fail("Nie można uaktualnić pliku " + RecoveryPath(), QString());
   return result;
 }

@@ -1,14 +1,13 @@
 // The results journal: patients, every training's record and each patient's last settings, in SQLite.
 #pragma once
 
-#include "CPanelValues.h"
-#include "CTrainingRecord.h"
-
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
-
 #include <optional>
+
+#include "CPanelValues.h"
+#include "CTrainingRecord.h"
 
 struct CPatient {
   qint64 id = 0;  // stable: never reused, handed to the module as the first host value
@@ -17,8 +16,8 @@ struct CPatient {
 };
 
 struct CRecoveryImport {
-  int imported = 0;  // records now in the database
-  int waiting = 0;   // records still in the file because the database refused them
+  int imported = 0;    // records now in the database
+  int waiting = 0;     // records still in the file because the database refused them
   int unreadable = 0;  // lines that are not records; they stay in the file
 };
 

@@ -2,7 +2,6 @@
 #include "CModuleCatalog.h"
 
 #include <QDir>
-
 #include <algorithm>
 
 void CModuleCatalog::Discover(const QString& folder, QApplication* application, QScreen* screen) {

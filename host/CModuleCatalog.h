@@ -1,10 +1,10 @@
 // Every module found beside the program, started and listed by group and name.
 #pragma once
 
-#include "CModuleLibrary.h"
-
 #include <memory>
 #include <vector>
+
+#include "CModuleLibrary.h"
 
 class CModuleCatalog {
  public:

@@ -1,9 +1,9 @@
 // One exercise module loaded at run time through its eight exported functions.
 #include "CModuleLibrary.h"
 
-#include "Cp1250Text.h"
-
 #include <QFileInfo>
+
+#include "Cp1250Text.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ std::unique_ptr<CModuleLibrary> CModuleLibrary::Load(const QString& path) {
   module->codeName_ = FromCp1250Field(info.CodeName, sizeof info.CodeName);
   if (module->displayName_.isEmpty()) module->displayName_ = QFileInfo(path).fileName();
   if (!module->ResolveAll())
-    module->reason_ = "Plik " + path + " nie jest pełnym modułem ćwiczeń (brakuje w nim funkcji). Zainstaluj program ponownie.";
+    module->reason_ =
+        "Plik " + path + " nie jest pełnym modułem ćwiczeń (brakuje w nim funkcji). Zainstaluj program ponownie.";
   return module;
 }
 
@@ -77,8 +78,7 @@ QString CModuleLibrary::ReasonForFailedStart() const {
   if (!file.exists())
     return "Brak pliku z materiałem ćwiczenia: " + container +
            ". Skopiuj ten plik do folderu programu albo zainstaluj program ponownie.";
-  if (!file.isReadable())
-    return "Brak uprawnień do odczytu pliku z materiałem ćwiczenia: " + container + ".";
+  if (!file.isReadable()) return "Brak uprawnień do odczytu pliku z materiałem ćwiczenia: " + container + ".";
   return "Nie udało się odczytać materiału z pliku " + container +
          " (plik jest uszkodzony lub niepełny). Zastąp go poprawną kopią albo zainstaluj program ponownie.";
 }

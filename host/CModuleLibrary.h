@@ -1,13 +1,12 @@
 // One exercise module loaded at run time through its eight exported functions.
 #pragma once
 
-#include "CPanelValues.h"
-#include "TalveroModule.h"
-
 #include <QLibrary>
 #include <QString>
-
 #include <memory>
+
+#include "CPanelValues.h"
+#include "TalveroModule.h"
 
 class CModuleLibrary {
  public:

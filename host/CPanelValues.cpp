@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWidget>
-
 #include <cstring>
 
 namespace {
@@ -30,7 +29,8 @@ CKind KindOfClassName(const char* qualifiedName) {
 
 CKind KindOf(const QWidget* widget) {
   if (qobject_cast<const QLineEdit*>(widget)) return CKind::Text;
-  if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->isCheckable() ? CKind::Switch : CKind::None;
+  if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+    return button->isCheckable() ? CKind::Switch : CKind::None;
   if (qobject_cast<const QComboBox*>(widget)) return CKind::Choice;
   return KindOfClassName(widget->metaObject()->className());
 }
@@ -92,10 +92,14 @@ bool WriteChoice(QWidget* widget, const QString& value) {
 
 bool WriteValue(QWidget* widget, CKind kind, const QString& value) {
   switch (kind) {
-    case CKind::Text: return WriteText(widget, value);
-    case CKind::Switch: return WriteSwitch(widget, value);
-    case CKind::Choice: return WriteChoice(widget, value);
-    case CKind::None: break;
+    case CKind::Text:
+      return WriteText(widget, value);
+    case CKind::Switch:
+      return WriteSwitch(widget, value);
+    case CKind::Choice:
+      return WriteChoice(widget, value);
+    case CKind::None:
+      break;
   }
   return false;
 }

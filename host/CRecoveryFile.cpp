@@ -1,12 +1,12 @@
 // The file beside the journal that keeps results the database could not take: one JSON object per line.
 #include "CRecoveryFile.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-
-#include <unistd.h>
 
 namespace CRecoveryFile {
 
@@ -61,10 +61,10 @@ std::optional<CTrainingRecord> DecodeLine(const QByteArray& line) {
   if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
   const QJsonObject o = document.object();
   if (o["format"].toInt() != kFormat ||
-      !HasAll(o, {"patient", "module", "startTime", "workTime", "pauseTime", "hostValue1", "hostValue2",
-                  "levelStart", "levelStop", "correct", "incorrect", "total", "timeExp", "pauses", "reserved",
-                  "corrections", "score", "minReaction", "maxReaction", "meanReaction", "script", "props",
-                  "percent", "usrBreak"}))
+      !HasAll(o, {"patient",     "module",       "startTime", "workTime",    "pauseTime", "hostValue1",
+                  "hostValue2",  "levelStart",   "levelStop", "correct",     "incorrect", "total",
+                  "timeExp",     "pauses",       "reserved",  "corrections", "score",     "minReaction",
+                  "maxReaction", "meanReaction", "script",    "props",       "percent",   "usrBreak"}))
     return std::nullopt;
   CTrainingRecord r;
   r.patientId = o["patient"].toInteger();

@@ -1,12 +1,11 @@
 // The file beside the journal that keeps results the database could not take: one JSON object per line.
 #pragma once
 
-#include "CTrainingRecord.h"
-
 #include <QList>
 #include <QString>
-
 #include <optional>
+
+#include "CTrainingRecord.h"
 
 namespace CRecoveryFile {
 

@@ -1,9 +1,9 @@
 // The settings snapshot a module delivers ("name=value; " pairs, Windows-1250), decoded for reading.
 #include "CSnapshot.h"
 
-#include "Cp1250Text.h"
-
 #include <QHash>
+
+#include "Cp1250Text.h"
 
 namespace {
 
@@ -36,8 +36,7 @@ struct CKindPrefix {
 };
 
 const QList<CKindPrefix>& KindPrefixes() {
-  static const QList<CKindPrefix> prefixes = {
-      {"Ck", true}, {"RB", true}, {"CB", false}, {"UD", false}, {"E", false}};
+  static const QList<CKindPrefix> prefixes = {{"Ck", true}, {"RB", true}, {"CB", false}, {"UD", false}, {"E", false}};
   return prefixes;
 }
 
@@ -66,7 +65,8 @@ QString SplitWords(const QString& base) {
 }
 
 QString WithoutPrefix(const QString& name, const QString& codeName) {
-  if (!codeName.isEmpty() && name.size() > codeName.size() && name.startsWith(codeName)) return name.mid(codeName.size());
+  if (!codeName.isEmpty() && name.size() > codeName.size() && name.startsWith(codeName))
+    return name.mid(codeName.size());
   return name;
 }
 

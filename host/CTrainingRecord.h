@@ -1,13 +1,12 @@
 // One training's results as the host keeps them: a copy of the module's record plus whose and which module it was.
 #pragma once
 
-#include "TalveroModule.h"
-
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-
 #include <optional>
+
+#include "TalveroModule.h"
 
 struct CTrainingRecord {
   qint64 id = 0;         // journal row; 0 while not stored

@@ -1,13 +1,13 @@
 // Runs one training of one module for one patient: settings in, the module's record stored, settings out.
 #pragma once
 
+#include <optional>
+
 #include "CJournal.h"
 #include "CModuleLibrary.h"
 
-#include <optional>
-
 struct CTrainingOutcome {
-  int showResult = -1;                   // what ShowExerForm returned
+  int showResult = -1;                    // what ShowExerForm returned
   std::optional<CTrainingRecord> record;  // the last record the module delivered, if any
   CJournal::CStoreOutcome stored = CJournal::CStoreOutcome::Lost;
   bool settingsSaved = false;

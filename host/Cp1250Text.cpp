@@ -2,7 +2,6 @@
 #include "Cp1250Text.h"
 
 #include <QStringDecoder>
-
 #include <cstring>
 
 QString FromCp1250(QByteArrayView bytes) {

@@ -1,12 +1,7 @@
 // The host's main window: exercises, patients, the training button, the last results and the progress.
 #include "TMainWindow.h"
 
-#include "CDataPaths.h"
-#include "TPatientDialog.h"
-#include "TProgressView.h"
-#include "TResultsView.h"
-#include "TSettingsDialog.h"
-
+#include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +12,12 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include "CDataPaths.h"
+#include "TPatientDialog.h"
+#include "TProgressView.h"
+#include "TResultsView.h"
+#include "TSettingsDialog.h"
 
 namespace {
 
@@ -63,6 +64,11 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   layout->addWidget(journalWarning_);
   layout->addWidget(splitter, 1);
   setCentralWidget(central);
+
+  auto* quit = new QAction("Zakończ", this);
+  quit->setShortcut(QKeySequence::Quit);
+  connect(quit, &QAction::triggered, this, &QWidget::close);
+  addAction(quit);
 
   FillModules();
   FillPatients(0);
@@ -212,8 +218,8 @@ void TMainWindow::OnSelectionChanged() {
 void TMainWindow::UpdateModuleInfo() {
   QStringList lines;
   if (catalog_.Modules().empty())
-    lines.append("Nie znaleziono żadnego ćwiczenia w folderze programu " + CDataPaths::ExecutableFolder().toHtmlEscaped() +
-                 ". Zainstaluj program ponownie.");
+    lines.append("Nie znaleziono żadnego ćwiczenia w folderze programu " +
+                 CDataPaths::ExecutableFolder().toHtmlEscaped() + ". Zainstaluj program ponownie.");
   for (const auto& module : catalog_.Modules())
     if (!module->IsAvailable())
       lines.append("<b>" + module->DisplayName().toHtmlEscaped() + "</b> jest niedostępne. " +
@@ -285,9 +291,9 @@ void TMainWindow::OpenSettings() {
                          QStringLiteral("%1: ustawienia – %2").arg(module->DisplayName(), patient->name), this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!journal_.SaveSettings(patient->id, module->CodeName(), ReadPanelValues(module->Panel())))
-    QMessageBox::warning(this, "Ustawienia",
-                         "Ustawienia obowiązują do końca pracy programu, ale nie udało się ich zapisać.\n\n" +
-                             journal_.LastError());
+    QMessageBox::warning(
+        this, "Ustawienia",
+        "Ustawienia obowiązują do końca pracy programu, ale nie udało się ich zapisać.\n\n" + journal_.LastError());
 }
 
 void TMainWindow::StartTraining() {
@@ -339,9 +345,9 @@ void TMainWindow::ReportJournalAtStart() {
   }
   const CRecoveryImport& import = journal_.LastImport();
   if (import.imported > 0)
-    QMessageBox::information(this, "Wyniki odzyskane",
-                             QStringLiteral("Przeniesiono do bazy %1 wynik(ów) zachowanych w pliku awaryjnym.")
-                                 .arg(import.imported));
+    QMessageBox::information(
+        this, "Wyniki odzyskane",
+        QStringLiteral("Przeniesiono do bazy %1 wynik(ów) zachowanych w pliku awaryjnym.").arg(import.imported));
   if (import.waiting > 0 || import.unreadable > 0)
     QMessageBox::warning(this, "Plik awaryjny",
                          QStringLiteral("W pliku %1 pozostało %2 wynik(ów), których nie udało się przenieść do "

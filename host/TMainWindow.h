@@ -1,11 +1,11 @@
 // The host's main window: exercises, patients, the training button, the last results and the progress.
 #pragma once
 
+#include <QMainWindow>
+
 #include "CJournal.h"
 #include "CModuleCatalog.h"
 #include "CTrainingRunner.h"
-
-#include <QMainWindow>
 
 class QLabel;
 class QListWidget;

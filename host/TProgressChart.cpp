@@ -3,7 +3,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -74,8 +73,10 @@ void DrawLevelSteps(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& 
     const auto level = trainings[i].LevelTo();
     if (!level) continue;
     const double y = f.LevelY(*level);
-    if (!started) steps.moveTo(f.X(i) - half, y);
-    else steps.lineTo(f.X(i) - half, y);
+    if (!started)
+      steps.moveTo(f.X(i) - half, y);
+    else
+      steps.lineTo(f.X(i) - half, y);
     steps.lineTo(f.X(i) + half, y);
     started = true;
   }
@@ -96,8 +97,10 @@ void DrawSeries(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trai
     const auto value = valueOf(trainings[i]);
     if (!value) continue;
     const QPointF point(f.X(i), f.Y(*value));
-    if (started) line.lineTo(point);
-    else line.moveTo(point);
+    if (started)
+      line.lineTo(point);
+    else
+      line.moveTo(point);
     started = true;
   }
   p.setPen(QPen(colour, 2));
@@ -108,8 +111,10 @@ void DrawSeries(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trai
     if (!value) continue;
     p.setBrush(trainings[i].usrBreak ? QBrush(Qt::white) : QBrush(colour));
     const QPointF centre(f.X(i), f.Y(*value));
-    if (marker == CMarker::Circle) p.drawEllipse(centre, 4, 4);
-    else p.drawRect(QRectF(centre.x() - 5, centre.y() - 5, 10, 10));
+    if (marker == CMarker::Circle)
+      p.drawEllipse(centre, 4, 4);
+    else
+      p.drawRect(QRectF(centre.x() - 5, centre.y() - 5, 10, 10));
   }
 }
 
@@ -132,9 +137,7 @@ void DrawLegend(QPainter& p, const QRectF& area) {
 
 }  // namespace
 
-TProgressChart::TProgressChart(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
+TProgressChart::TProgressChart(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void TProgressChart::SetTrainings(const QList<CTrainingRecord>& trainings) {
   trainings_ = trainings;
@@ -156,9 +159,9 @@ void TProgressChart::paintEvent(QPaintEvent*) {
   DrawGrid(p, frame);
   DrawDates(p, frame, trainings_);
   DrawLevelSteps(p, frame, trainings_);
-  DrawSeries(p, frame, trainings_, kShareColour, CMarker::Square, [](const CTrainingRecord& t) { return t.CorrectShare(); });
-  DrawSeries(p, frame, trainings_, kScoreColour, CMarker::Circle, [](const CTrainingRecord& t) {
-    return t.total > 0 ? std::optional<double>(t.score) : std::nullopt;
-  });
+  DrawSeries(p, frame, trainings_, kShareColour, CMarker::Square,
+             [](const CTrainingRecord& t) { return t.CorrectShare(); });
+  DrawSeries(p, frame, trainings_, kScoreColour, CMarker::Circle,
+             [](const CTrainingRecord& t) { return t.total > 0 ? std::optional<double>(t.score) : std::nullopt; });
   DrawLegend(p, legend);
 }

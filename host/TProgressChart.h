@@ -1,10 +1,10 @@
 // A patient's progress over the trainings: score and share of correct answers, the level reached as steps.
 #pragma once
 
-#include "CTrainingRecord.h"
-
 #include <QList>
 #include <QWidget>
+
+#include "CTrainingRecord.h"
 
 class TProgressChart : public QWidget {
   Q_OBJECT

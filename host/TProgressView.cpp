@@ -1,10 +1,6 @@
 // A patient's past trainings: a table, a chart and the export of the table.
 #include "TProgressView.h"
 
-#include "CCsvExport.h"
-#include "CRecordFormat.h"
-#include "TProgressChart.h"
-
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -16,6 +12,10 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "CCsvExport.h"
+#include "CRecordFormat.h"
+#include "TProgressChart.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
     : QWidget(parent), moduleName_(std::move(moduleName)) {
   title_ = new QLabel(this);
   table_ = new QTableWidget(0, 8, this);
-  table_->setHorizontalHeaderLabels({"Data", "Ćwiczenie", "Poziom od – do", "Popr. / błędne / razem",
-                                     "Poprawne", "Wynik", "Średnia reakcja", "Trening"});
+  table_->setHorizontalHeaderLabels({"Data", "Ćwiczenie", "Poziom od – do", "Popr. / błędne / razem", "Poprawne",
+                                     "Wynik", "Średnia reakcja", "Trening"});
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   table_->setWordWrap(false);

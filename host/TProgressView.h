@@ -1,11 +1,11 @@
 // A patient's past trainings: a table, a chart and the export of the table.
 #pragma once
 
-#include "CTrainingRecord.h"
-
 #include <QList>
 #include <QWidget>
 #include <functional>
+
+#include "CTrainingRecord.h"
 
 class QLabel;
 class QPushButton;

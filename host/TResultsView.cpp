@@ -1,15 +1,15 @@
 // The results of one training: every figure of the record and the settings it ran with.
 #include "TResultsView.h"
 
-#include "CRecordFormat.h"
-#include "CSnapshot.h"
-
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "CRecordFormat.h"
+#include "CSnapshot.h"
 
 TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   title_ = new QLabel(this);

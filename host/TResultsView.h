@@ -1,9 +1,9 @@
 // The results of one training: every figure of the record and the settings it ran with.
 #pragma once
 
-#include "CTrainingRecord.h"
-
 #include <QWidget>
+
+#include "CTrainingRecord.h"
 
 class QFormLayout;
 class QLabel;

@@ -1,10 +1,10 @@
 // "Ustawienia…": the module's own settings panel shown inside a host dialog, lent for as long as it is open.
 #pragma once
 
-#include "CPanelValues.h"
-
 #include <QDialog>
 #include <QPoint>
+
+#include "CPanelValues.h"
 
 class QPushButton;
 

@@ -1,13 +1,13 @@
 // Starts the Talvero host: the modules beside the program, the journal, the main window.
-#include "CDataPaths.h"
-#include "CJournal.h"
-#include "CModuleCatalog.h"
-#include "TMainWindow.h"
-
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QScreen>
+
+#include "CDataPaths.h"
+#include "CJournal.h"
+#include "CModuleCatalog.h"
+#include "TMainWindow.h"
 
 namespace {
 

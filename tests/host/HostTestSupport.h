@@ -1,11 +1,11 @@
 // Helpers shared by the host's tests: a folder holding copies of the stand-in modules, sample records.
 #pragma once
 
-#include "CTrainingRecord.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "CTrainingRecord.h"
 
 // A fresh folder per test, so every test loads its own copy of a stand-in module.
 class CModuleFolder {
@@ -50,7 +50,9 @@ inline CTrainingRecord SampleRecord(qint64 patientId, qint32 trainingNumber) {
   r.minReaction = 1.0f;
   r.maxReaction = 7.0f;
   r.meanReaction = 2.5f;
-  r.props = "OrlantaCBSzybkosc=\x9c" "rednie; OrlantaCkMysz=1; OrlantaEPoziom=3; OrlantaUDPoziom=3; ";
+  r.props =
+      "OrlantaCBSzybkosc=\x9c"
+      "rednie; OrlantaCkMysz=1; OrlantaEPoziom=3; OrlantaUDPoziom=3; ";
   r.percent = 99.0;
   r.usrBreak = false;
   return r;

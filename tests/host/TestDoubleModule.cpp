@@ -1,6 +1,4 @@
 // A stand-in exercise module for the host's tests: the eight exports, a small settings panel, a scripted training.
-#include "TalveroModule.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,15 +6,19 @@
 #include <QRadioButton>
 #include <QStringEncoder>
 #include <QWidget>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "TalveroModule.h"
+
 // The identity texts are Windows-1250, as a module's are.
 #ifdef DOUBLE_FAILS_INIT
 #define DOUBLE_GROUP "Pisanie"
-#define DOUBLE_DISPLAY_NAME "Modu\xb3 niedzia\xb3" "aj\xb9" "cy"
+#define DOUBLE_DISPLAY_NAME \
+  "Modu\xb3 niedzia\xb3"    \
+  "aj\xb9"                  \
+  "cy"
 #define DOUBLE_CODE_NAME "Broken"
 #else
 #define DOUBLE_GROUP "Czytanie"

@@ -33,7 +33,8 @@ void TestCsvExport::twoTrainings() {
 }
 
 void TestCsvExport::quotesFieldsThatNeedIt() {
-  const QByteArray csv = TrainingsCsv({SampleRecord(1, 1)}, [](const QString&) { return QString("Czytanie, \"nowe\""); });
+  const QByteArray csv =
+      TrainingsCsv({SampleRecord(1, 1)}, [](const QString&) { return QString("Czytanie, \"nowe\""); });
   QVERIFY(csv.contains(",\"Czytanie, \"\"nowe\"\"\",2,4,"));
 }
 

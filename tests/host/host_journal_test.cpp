@@ -1,11 +1,11 @@
 // The journal against real SQLite files: storing, reloading, migrating, the recovery file, a locked database.
-#include "CJournal.h"
-#include "CRecoveryFile.h"
-#include "HostTestSupport.h"
-
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include "CJournal.h"
+#include "CRecoveryFile.h"
+#include "HostTestSupport.h"
 
 namespace {
 
@@ -46,8 +46,9 @@ void WriteFirstSchema(const QString& path) {
     db.setDatabaseName(path);
     QVERIFY(db.open());
     QSqlQuery q(db);
-    QVERIFY(q.exec("CREATE TABLE patients (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
-                   " note TEXT NOT NULL DEFAULT '')"));
+    QVERIFY(
+        q.exec("CREATE TABLE patients (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
+               " note TEXT NOT NULL DEFAULT '')"));
     QVERIFY(q.exec(
         "CREATE TABLE trainings (id INTEGER PRIMARY KEY AUTOINCREMENT,"
         " patient_id INTEGER NOT NULL REFERENCES patients(id), module TEXT NOT NULL,"
@@ -59,8 +60,9 @@ void WriteFirstSchema(const QString& path) {
         " script BLOB NOT NULL, props BLOB NOT NULL, percent REAL NOT NULL, usr_break INTEGER NOT NULL,"
         " UNIQUE (patient_id, module, start_time, host_value2))"));
     QVERIFY(q.exec("INSERT INTO patients (name, note) VALUES ('Jan Kowalski', 'afazja')"));
-    QVERIFY(q.exec("INSERT INTO trainings VALUES (NULL, 1, 'Orlanta', 46000.5, 0.01, 0, 1, 1, 1, 2, 7, 3, 10,"
-                   " 0, 0, 0, 1, 40.0, 1.0, 5.0, 2.0, x'', x'4f726c616e7461436b4d7973703d313b20', 99.0, 0)"));
+    QVERIFY(
+        q.exec("INSERT INTO trainings VALUES (NULL, 1, 'Orlanta', 46000.5, 0.01, 0, 1, 1, 1, 2, 7, 3, 10,"
+               " 0, 0, 0, 1, 40.0, 1.0, 5.0, 2.0, x'', x'4f726c616e7461436b4d7973703d313b20', 99.0, 0)"));
     QVERIFY(q.exec("PRAGMA user_version = 1"));
     db.close();
   }

@@ -1,10 +1,4 @@
 // The main window wired to a stand-in module and a journal: choosing, training, seeing results and progress.
-#include "CModuleCatalog.h"
-#include "HostTestSupport.h"
-#include "TMainWindow.h"
-#include "TProgressView.h"
-#include "TResultsView.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +6,12 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTreeWidget>
+
+#include "CModuleCatalog.h"
+#include "HostTestSupport.h"
+#include "TMainWindow.h"
+#include "TProgressView.h"
+#include "TResultsView.h"
 
 namespace {
 

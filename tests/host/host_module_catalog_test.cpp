@@ -1,9 +1,9 @@
 // Finding, starting, listing and finishing the modules that lie beside the program.
-#include "CModuleCatalog.h"
-#include "HostTestSupport.h"
-
 #include <QApplication>
 #include <QScreen>
+
+#include "CModuleCatalog.h"
+#include "HostTestSupport.h"
 
 class TestModuleCatalog : public QObject {
   Q_OBJECT

@@ -1,10 +1,10 @@
 // The results view filled from a record, and the formats and snapshot decoding behind it.
+#include <QTableWidget>
+
 #include "CRecordFormat.h"
 #include "CSnapshot.h"
 #include "HostTestSupport.h"
 #include "TResultsView.h"
-
-#include <QTableWidget>
 
 using CPairs = QList<CSnapshotPair>;
 
@@ -99,8 +99,11 @@ void TestResultsView::decodesSnapshots_data() {
       << QByteArray("EOpis=a; b=c; ") << "" << CPairs{{"EOpis", "a"}, {"b", "c"}};
   QTest::newRow("empty value") << QByteArray("EImie=; CkMysz=0; ") << "" << CPairs{{"EImie", ""}, {"CkMysz", "0"}};
   QTest::newRow("no closing separator") << QByteArray("A=1; B=2") << "" << CPairs{{"A", "1"}, {"B", "2"}};
-  QTest::newRow("Windows-1250 letters") << QByteArray("CBSzybkosc=\x9c" "rednie; LTytul=\xa3\xf3" "d\x9f; ") << ""
-                                        << CPairs{{"CBSzybkosc", "średnie"}, {"LTytul", "Łódź"}};
+  QTest::newRow("Windows-1250 letters") << QByteArray(
+                                               "CBSzybkosc=\x9c"
+                                               "rednie; LTytul=\xa3\xf3"
+                                               "d\x9f; ")
+                                        << "" << CPairs{{"CBSzybkosc", "średnie"}, {"LTytul", "Łódź"}};
 }
 
 void TestResultsView::decodesSnapshots() {

@@ -1,8 +1,4 @@
 // The settings dialog: the module's panel lent to it, Zastosuj keeping and Anuluj restoring the values.
-#include "CModuleCatalog.h"
-#include "HostTestSupport.h"
-#include "TSettingsDialog.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +6,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+
+#include "CModuleCatalog.h"
+#include "HostTestSupport.h"
+#include "TSettingsDialog.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ struct CPanelFixture {
   }
   QWidget* Panel() const { return module->Panel(); }
   template <typename T>
-  T* Control(const char* name) const { return Panel()->findChild<T*>(name); }
+  T* Control(const char* name) const {
+    return Panel()->findChild<T*>(name);
+  }
 
   // Changes one control of every kind, as a therapist would in the dialog.
   void ChangeEverything() const {
@@ -38,11 +40,11 @@ struct CPanelFixture {
   }
 };
 
-const CPanelValues kOpening = {{"OrlantaEPoziom", "1"},      {"OrlantaCkMysz", "1"},      {"OrlantaCkKlawiatura", "1"},
-                               {"OrlantaRBKategorie", "1"},  {"OrlantaRBDodatkowy", "0"}, {"OrlantaCBSzybkosc", "1"},
+const CPanelValues kOpening = {{"OrlantaEPoziom", "1"},       {"OrlantaCkMysz", "1"},      {"OrlantaCkKlawiatura", "1"},
+                               {"OrlantaRBKategorie", "1"},   {"OrlantaRBDodatkowy", "0"}, {"OrlantaCBSzybkosc", "1"},
                                {"OrlantaECzasTreningu", "30"}};
-const CPanelValues kChanged = {{"OrlantaEPoziom", "7"},      {"OrlantaCkMysz", "0"},      {"OrlantaCkKlawiatura", "0"},
-                               {"OrlantaRBKategorie", "0"},  {"OrlantaRBDodatkowy", "1"}, {"OrlantaCBSzybkosc", "2"},
+const CPanelValues kChanged = {{"OrlantaEPoziom", "7"},       {"OrlantaCkMysz", "0"},      {"OrlantaCkKlawiatura", "0"},
+                               {"OrlantaRBKategorie", "0"},   {"OrlantaRBDodatkowy", "1"}, {"OrlantaCBSzybkosc", "2"},
                                {"OrlantaECzasTreningu", "45"}};
 
 }  // namespace

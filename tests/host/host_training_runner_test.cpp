@@ -1,11 +1,11 @@
 // A training through the module's exports: host values out, the record stored at once, settings per patient.
-#include "CModuleCatalog.h"
-#include "CTrainingRunner.h"
-#include "HostTestSupport.h"
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
+
+#include "CModuleCatalog.h"
+#include "CTrainingRunner.h"
+#include "HostTestSupport.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ void TestTrainingRunner::storesTheRecordWithTheHostValues() {
   QCOMPARE(first.record->hostValue2, 1);
   QCOMPARE(first.record->module, QString("Orlanta"));
   // The module overwrites its text once the callback has returned; the host copied it during the call.
-  QCOMPARE(first.record->props,
-           QByteArray("OrlantaCBSzybkosc=\x9c" "rednie; OrlantaCkMysz=1; OrlantaEPoziom=1; OrlantaUDPoziom=1; "));
+  QCOMPARE(first.record->props, QByteArray("OrlantaCBSzybkosc=\x9c"
+                                           "rednie; OrlantaCkMysz=1; OrlantaEPoziom=1; OrlantaUDPoziom=1; "));
 
   const CTrainingOutcome second = f.Train(f.anna);
   QCOMPARE(second.record->hostValue2, 2);

@@ -69,8 +69,3 @@ QDateTime DateTimeFromDays(double days) {
   const qint64 ms = std::llround((days - wholeDays) * kMsPerDay);
   return QDateTime(kDayZero.addDays(static_cast<qint64>(wholeDays)), QTime(0, 0)).addMSecs(ms);
 }
-
-double DaysFromDateTime(const QDateTime& moment) {
-  const QDateTime local = moment.toLocalTime();
-  return kDayZero.daysTo(local.date()) + local.time().msecsSinceStartOfDay() / kMsPerDay;
-}

@@ -54,6 +54,5 @@ struct CTrainingRecord {
   bool HasReactions() const { return minReaction <= maxReaction; }
 };
 
-// Days since 30 December 1899 as local date and time, and back.
+// Days since 30 December 1899 as local date and time.
 QDateTime DateTimeFromDays(double days);
-double DaysFromDateTime(const QDateTime& moment);

@@ -9,34 +9,20 @@
 
 namespace {
 
-int Pragma(const QString& path, const QString& pragma) {
-  int value = -1;
+// Reads one PRAGMA of the file through a connection of the test's own.
+QString Pragma(const QString& path, const QString& pragma) {
+  QString value;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "inspect");
     db.setDatabaseName(path);
     if (db.open()) {
       QSqlQuery q(db);
-      if (q.exec("PRAGMA " + pragma) && q.next()) value = q.value(0).toInt();
+      if (q.exec("PRAGMA " + pragma) && q.next()) value = q.value(0).toString();
     }
     db.close();
   }
   QSqlDatabase::removeDatabase("inspect");
   return value;
-}
-
-QString JournalMode(const QString& path) {
-  QString mode;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "inspect");
-    db.setDatabaseName(path);
-    if (db.open()) {
-      QSqlQuery q(db);
-      if (q.exec("PRAGMA journal_mode") && q.next()) mode = q.value(0).toString();
-    }
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("inspect");
-  return mode;
 }
 
 // The schema as the first release of the host wrote it.
@@ -154,8 +140,8 @@ void TestJournal::freshDatabaseHasTheSchemaWalAndForeignKeys() {
   CJournalFolder folder;
   CJournal journal(folder.Path());
   QVERIFY(journal.Open());
-  QCOMPARE(Pragma(folder.Path(), "user_version"), CJournal::kSchemaVersion);
-  QCOMPARE(JournalMode(folder.Path()), QString("wal"));
+  QCOMPARE(Pragma(folder.Path(), "user_version"), QString::number(CJournal::kSchemaVersion));
+  QCOMPARE(Pragma(folder.Path(), "journal_mode"), QString("wal"));
   // A training of a patient that does not exist is refused by the foreign key, and kept all the same.
   QCOMPARE(journal.Store(SampleRecord(99, 1)), CJournal::CStoreOutcome::KeptInRecovery);
   QVERIFY(QFile::exists(journal.RecoveryPath()));
@@ -165,11 +151,11 @@ void TestJournal::migratesFromTheFirstSchema() {
   CJournalFolder folder;
   QVERIFY(QDir().mkpath(QFileInfo(folder.Path()).absolutePath()));
   WriteFirstSchema(folder.Path());
-  QCOMPARE(Pragma(folder.Path(), "user_version"), 1);
+  QCOMPARE(Pragma(folder.Path(), "user_version"), QString("1"));
 
   CJournal journal(folder.Path());
   QVERIFY2(journal.Open(), qPrintable(journal.LastError()));
-  QCOMPARE(Pragma(folder.Path(), "user_version"), 2);
+  QCOMPARE(Pragma(folder.Path(), "user_version"), QString("2"));
   const QList<CTrainingRecord> old = journal.Trainings(1);
   QCOMPARE(old.size(), 1);
   QCOMPARE(old[0].correct, 7);
@@ -273,7 +259,7 @@ void TestJournal::newerSchemaIsLeftAlone() {
   CJournal journal(folder.Path());
   QVERIFY(!journal.Open());
   QVERIFY(journal.LastError().contains("nowszej wersji"));
-  QCOMPARE(Pragma(folder.Path(), "user_version"), 3);
+  QCOMPARE(Pragma(folder.Path(), "user_version"), QString("3"));
 }
 
 void TestJournal::unreadableRecoveryLinesStay() {

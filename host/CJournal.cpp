@@ -294,23 +294,30 @@ bool CJournal::SaveSettings(qint64 patientId, const QString& module, const CPane
   if (!open_) return Fail("Baza " + databasePath_ + " nie jest otwarta", QString());
   QSqlDatabase db = QSqlDatabase::database(connectionName_);
   if (!db.transaction()) return Fail("Baza jest zajęta lub niedostępna", db.lastError().text());
-  QSqlQuery q(db);
-  q.prepare("DELETE FROM patient_settings WHERE patient_id = ? AND module = ?");
-  q.addBindValue(patientId);
-  q.addBindValue(module);
-  bool ok = q.exec();
-  q.prepare("INSERT INTO patient_settings (patient_id, module, control, value) VALUES (?, ?, ?, ?)");
+  QSqlQuery clear(db);
+  clear.prepare("DELETE FROM patient_settings WHERE patient_id = ? AND module = ?");
+  clear.addBindValue(patientId);
+  clear.addBindValue(module);
+  QSqlQuery insert(db);
+  insert.prepare("INSERT INTO patient_settings (patient_id, module, control, value) VALUES (?, ?, ?, ?)");
+  QString detail;
+  bool ok = clear.exec();
+  if (!ok) detail = clear.lastError().text();
   for (auto it = values.constBegin(); ok && it != values.constEnd(); ++it) {
-    q.bindValue(0, patientId);
-    q.bindValue(1, module);
-    q.bindValue(2, it.key());
-    q.bindValue(3, it.value());
-    ok = q.exec();
+    insert.bindValue(0, patientId);
+    insert.bindValue(1, module);
+    insert.bindValue(2, it.key());
+    insert.bindValue(3, it.value());
+    ok = insert.exec();
+    if (!ok) detail = insert.lastError().text();
   }
-  if (!ok || !db.commit()) {
-    const QString detail = q.lastError().text();
+  if (ok && !db.commit()) {
+    ok = false;
+    detail = db.lastError().text();
+  }
+  if (!ok) {
     db.rollback();
-    return Fail("Nie można zapisać ustawień pacjenta", detail);
+    return Fail("Nie można zapisać ustawień pacjenta w bazie " + databasePath_, detail);
   }
   return true;
 }

@@ -27,6 +27,7 @@ CTrainingOutcome CTrainingRunner::Run(CModuleLibrary& module, qint64 patientId) 
 
   // The module writes the level reached back into its panel; that is where the next training starts.
   outcome_.settingsSaved = journal_.SaveSettings(patientId, module.CodeName(), ReadPanelValues(module.Panel()));
+  if (!outcome_.settingsSaved) outcome_.settingsError = journal_.LastError();
   module_ = nullptr;
   return outcome_;
 }
@@ -43,5 +44,6 @@ void CTrainingRunner::OnResults(TRN_RESULTS& results) {
 void CTrainingRunner::Receive(const TRN_RESULTS& results) {
   CTrainingRecord record = CTrainingRecord::FromResults(results, patientId_, module_->CodeName());
   outcome_.stored = journal_.Store(record);
+  if (outcome_.stored != CJournal::CStoreOutcome::Stored) outcome_.storeError = journal_.LastError();
   outcome_.record = std::move(record);
 }

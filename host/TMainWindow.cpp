@@ -302,9 +302,9 @@ void TMainWindow::StartTraining() {
   if (!module || !module->IsAvailable() || !patient) return;
   CTrainingRunner runner(journal_);
   const CTrainingOutcome outcome = runner.Run(*module, patient->id);
-  ReportOutcome(outcome);
   ShowProgress();
   UpdateControls();
+  ReportOutcome(outcome);
 }
 
 void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
@@ -315,21 +315,23 @@ void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
     tabs_->setCurrentWidget(results_);
     return;
   }
+  // One message for everything that went wrong, each with the database's own reason.
+  QStringList problems;
   if (outcome.stored == CJournal::CStoreOutcome::KeptInRecovery)
-    QMessageBox::warning(this, "Zapis wyniku",
-                         "Nie udało się zapisać wyniku w bazie:\n" + journal_.LastError() +
-                             "\n\nWynik nie przepadł: zachowano go w pliku\n" + journal_.RecoveryPath() +
-                             "\ni zostanie przeniesiony do bazy przy następnym uruchomieniu programu.");
-  else if (outcome.stored == CJournal::CStoreOutcome::Lost)
-    QMessageBox::critical(this, "Zapis wyniku",
-                          "Nie udało się zapisać wyniku ani w bazie, ani w pliku awaryjnym\n" +
-                              journal_.RecoveryPath() + ".\n\n" + journal_.LastError() +
-                              "\n\nPrzepisz wyniki z ekranu, zanim zamkniesz program.");
+    problems.append("Nie udało się zapisać wyniku w bazie (" + outcome.storeError +
+                    ").\nWynik nie przepadł: zachowano go w pliku\n" + journal_.RecoveryPath() +
+                    "\ni zostanie przeniesiony do bazy przy następnym uruchomieniu programu.");
+  if (outcome.stored == CJournal::CStoreOutcome::Lost)
+    problems.append("Nie udało się zapisać wyniku ani w bazie, ani w pliku awaryjnym\n" + journal_.RecoveryPath() +
+                    "\n(" + outcome.storeError + ").\nPrzepisz wyniki z ekranu, zanim zamkniesz program.");
   if (!outcome.settingsSaved)
-    QMessageBox::warning(this, "Zapis ustawień",
-                         "Nie udało się zapisać ustawień pacjenta (poziomu); następny trening zacznie się od "
-                         "poprzednio zapisanych.\n\n" +
-                             journal_.LastError());
+    problems.append("Nie udało się zapisać ustawień pacjenta (" + outcome.settingsError +
+                    ");\nnastępny trening zacznie się od poprzednio zapisanego poziomu.");
+  if (problems.isEmpty()) return;
+  if (outcome.stored == CJournal::CStoreOutcome::Lost)
+    QMessageBox::critical(this, "Zapis wyniku", problems.join("\n\n"));
+  else
+    QMessageBox::warning(this, "Zapis wyniku", problems.join("\n\n"));
 }
 
 void TMainWindow::ShowJournalProblem() {

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "CModuleCatalog.h"
 #include "CTrainingRunner.h"
@@ -17,7 +19,8 @@ struct CRunFixture {
   CModuleLibrary* module = nullptr;
   qint64 anna = 1, jan = 2;
 
-  explicit CRunFixture(const QString& dataFolder) : journal(dataFolder + "/talvero.sqlite") {
+  // No waiting for a locked database: a test holding the lock gets its answer at once.
+  explicit CRunFixture(const QString& dataFolder) : journal(dataFolder + "/talvero.sqlite", 0) {
     folder.AddWorking();
     catalog.Discover(folder.Path(), qApp, QGuiApplication::primaryScreen());
     module = catalog.Modules().at(0).get();
@@ -39,6 +42,7 @@ class TestTrainingRunner : public QObject {
   void storesTheRecordWithTheHostValues();
   void eachPatientStartsFromHisOwnLevel();
   void settingsSurviveARestart();
+  void lockedDatabaseKeepsTheRecordAndSaysWhy();
 };
 
 void TestTrainingRunner::storesTheRecordWithTheHostValues() {
@@ -98,6 +102,30 @@ void TestTrainingRunner::settingsSurviveARestart() {
   QCOMPARE(third.record->levelStart, 3);
   QCOMPARE(third.record->hostValue2, 3);
   QCOMPARE(restarted.journal.Trainings(restarted.anna).size(), 3);
+}
+
+void TestTrainingRunner::lockedDatabaseKeepsTheRecordAndSaysWhy() {
+  QTemporaryDir data;
+  CRunFixture f(data.path());
+  {
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+    other.setDatabaseName(f.journal.DatabasePath());
+    QVERIFY(other.open());
+    QSqlQuery lock(other);
+    QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+
+    const CTrainingOutcome outcome = f.Train(f.anna);
+
+    QCOMPARE(outcome.stored, CJournal::CStoreOutcome::KeptInRecovery);
+    QVERIFY2(outcome.storeError.startsWith("Nie można zapisać wyniku w bazie " + f.journal.DatabasePath()),
+             qPrintable(outcome.storeError));
+    QVERIFY(!outcome.settingsSaved);
+    QVERIFY2(outcome.settingsError.contains("database is locked"), qPrintable(outcome.settingsError));
+    QCOMPARE(f.journal.Trainings(f.anna).size(), 1);
+    QVERIFY(lock.exec("ROLLBACK"));
+    other.close();
+  }
+  QSqlDatabase::removeDatabase("other");
 }
 
 QTEST_MAIN(TestTrainingRunner)

@@ -24,4 +24,12 @@ QString DataFolder() {
 
 QString JournalPath() { return DataFolder() + "/talvero.sqlite"; }
 
+QString LogBaseFolder() {
+  const QString appData = qEnvironmentVariable("APPDATA");
+  if (!appData.isEmpty()) return appData + "/Mendrel/Talvero";
+  QString base = qEnvironmentVariable("XDG_STATE_HOME");
+  if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + "/.local/state";
+  return base + "/Mendrel/Talvero";
+}
+
 }  // namespace CDataPaths

@@ -15,4 +15,9 @@ QString DataFolder();
 // The journal database inside DataFolder().
 QString JournalPath();
 
+// The family's state folder in which modules keep their daily logs: $APPDATA/Mendrel/Talvero when APPDATA is set,
+// else $XDG_STATE_HOME (or ~/.local/state)/Mendrel/Talvero. Modules create only their own folders below it, so
+// the host makes sure it exists.
+QString LogBaseFolder();
+
 }  // namespace CDataPaths

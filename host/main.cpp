@@ -1,5 +1,6 @@
 // Starts the Talvero host: the modules beside the program, the journal, the main window.
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QPainter>
 #include <QScreen>
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
   QApplication::setDesktopFileName("pl.mendrel.Talvero");
   QApplication::setWindowIcon(QIcon::fromTheme("pl.mendrel.Talvero", TalveroIcon()));
 
+  QDir().mkpath(CDataPaths::LogBaseFolder());
   CJournal journal(CDataPaths::JournalPath());
   journal.Open();
   CModuleCatalog catalog;

@@ -1,0 +1,46 @@
+// QMessageBox behind the one message door: kinds become icons, button sets become standard buttons.
+#include "QtMessageHandler.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "MessageBox.h"
+#include "WinText.h"
+
+namespace {
+
+QMessageBox::Icon IconOf(MsgKind kind) {
+  switch (kind) {
+    case MsgKind::Information: return QMessageBox::Information;
+    case MsgKind::Warning: return QMessageBox::Warning;
+    case MsgKind::Error: return QMessageBox::Critical;
+    case MsgKind::Confirmation: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+constexpr struct {
+  MsgButton ours;
+  QMessageBox::StandardButton qt;
+} kButtons[] = {
+    {mbOK, QMessageBox::Ok}, {mbCancel, QMessageBox::Cancel}, {mbYes, QMessageBox::Yes}, {mbNo, QMessageBox::No}};
+
+int ShowQtMessageBox(MsgKind kind, const std::string& text, const std::string& caption, int buttons) {
+  QMessageBox box(IconOf(kind), FromCp1250(caption.empty() ? std::string(" ") : caption), FromCp1250(text),
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  for (const auto& button : kButtons)
+    if (buttons & button.ours) box.addButton(button.qt);
+  if (box.buttons().isEmpty()) box.addButton(QMessageBox::Ok);
+  const int pressed = box.exec();
+  for (const auto& button : kButtons)
+    if (pressed == button.qt) return button.ours;
+  // Closed by the window's close box: the Escape button, else the first one offered.
+  if (buttons & mbCancel) return mbCancel;
+  for (const auto& button : kButtons)
+    if (buttons & button.ours) return button.ours;
+  return mbOK;
+}
+
+}  // namespace
+
+void InstallQtMessageHandler() { SetMessageHandler(ShowQtMessageBox); }

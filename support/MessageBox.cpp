@@ -24,6 +24,8 @@ int FirstButton(int buttons) {
 
 void SetMessageHandler(MessageHandler handler) { HandlerSlot() = std::move(handler); }
 
+bool HasMessageHandler() { return static_cast<bool>(HandlerSlot()); }
+
 int ShowMessageBox(MsgKind kind, const std::string& text, const std::string& caption, int buttons) {
   const MessageHandler& handler = HandlerSlot();
   if (handler) return handler(kind, text, caption, buttons);

@@ -13,4 +13,5 @@ using MessageHandler =
     std::function<int(MsgKind kind, const std::string& text, const std::string& caption, int buttons)>;
 
 void SetMessageHandler(MessageHandler handler);  // empty: messages go to stderr and answer the first button
+bool HasMessageHandler();
 int ShowMessageBox(MsgKind kind, const std::string& text, const std::string& caption = {}, int buttons = mbOK);

@@ -72,7 +72,9 @@ void TUpDown::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == associate_ && event->type() == QEvent::KeyPress) {
+  // The type first: while the edit is being destroyed it is no longer a TEdit, and comparing it with the guarded
+  // pointer would cast it to one.
+  if (event->type() == QEvent::KeyPress && watched == associate_) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
       ClickArrow(key == Qt::Key_Up ? btNext : btPrev);

@@ -1,0 +1,129 @@
+// The exercise screen's phase table, layout arithmetic, key mapping and answer comparison.
+#include "ScreenRules.h"
+
+#include <Qt>
+#include <algorithm>
+
+namespace screen_rules {
+
+int EntryCountdown(int phase, int speed, bool endByAdaptation) {
+  const int pace = std::clamp(speed, 1, 3);
+  switch (phase) {
+    case kInstruction: return 5;
+    case kConfirmed: return 1 / pace;
+    case kJudged: return 3;
+    case kCorrection: return 1;
+    case kBetweenTasks: return 0 / pace;
+    case kTimeOut: return 2;
+    case kCorrectPrompt: return -1;
+    case kCorrectShown: return 10 / pace;
+    case kTrainingEnd: return endByAdaptation ? 7 : 7 / pace;
+    case kTrainingTimeOver:
+    case kLevelMessage: return 7 / pace;
+    default: return 0;
+  }
+}
+
+bool AddsTaskPauseSecond(int phase) {
+  switch (phase) {
+    case kPaused:
+    case kJudged:
+    case kBetweenTasks:
+    case kCorrectShown:
+    case kTimeOut:
+    case kTrainingEnd:
+    case kCorrection:
+    case kCorrectPrompt:
+    case kInstruction:
+    case kLevelMessage: return true;
+    default: return false;
+  }
+}
+
+double TrainingLimitShown(int czasTreningu) { return (czasTreningu < 60 ? czasTreningu : 60) * 60 * kSecond; }
+
+TaskLayout ComputeTaskLayout(int cw, int ch) {
+  TaskLayout l;
+  const int barHeight = ch / 8;
+  l.bar = {0, ch - barHeight, cw, barHeight};
+  l.center = {0, 0, l.bar.width, ch - barHeight};
+  const int pw = l.center.width, ph = l.center.height;
+  const int u = cw / 100, a = ch / 20, g = ch / 40, h = ch / 10, T = ph / 4, S = ph / 7;
+
+  l.group = {pw / 32, T, pw / 3, 3 * h + 2 * a + 2 * g};
+  for (int word = 0; word < 3; ++word) l.words[word] = {u, a + word * (h + g), l.group.width - 2 * u, h};
+  l.words[3] = {};
+  l.dividerLeft = 6 * pw / 11;
+
+  l.phraseFontSize = ch / 25;
+  const int x = l.dividerLeft + 2 * g, w = pw - l.dividerLeft - 6 * g;
+  for (int answer = 0; answer < 4; ++answer) l.answers[answer] = {x, T + answer * S, w, h};
+  l.divider = {l.dividerLeft, 16, 10, ph - 32};
+  return l;
+}
+
+Box PhraseBox(const TaskLayout& l, int phraseWidth, int phraseHeight) {
+  return {(l.group.left + l.group.width + l.dividerLeft - phraseWidth) / 2,
+          l.group.top + l.group.height / 2 - phraseHeight / 2, phraseWidth, phraseHeight};
+}
+
+int MessageFontSize(int cw, int ch) { return std::min(cw / 32, ch / 24); }
+
+Box MessageBoxAtShow(int cw, int ch, int formHeight) {
+  const int f = MessageFontSize(cw, ch);
+  return {0, formHeight / 3 - ch / 24, cw, 7 * f};
+}
+
+int LevelMessageTop(int ch) { return ch / 3; }
+
+int VirtualKeyOf(int qtKey, bool keypad) {
+  switch (qtKey) {
+    case Qt::Key_Tab: return vkTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vkReturn;
+    case Qt::Key_Pause: return vkPause;
+    case Qt::Key_Escape: return vkEscape;
+    case Qt::Key_Space: return vkSpace;
+    case Qt::Key_Left: return vkLeft;
+    case Qt::Key_Up: return vkUp;
+    case Qt::Key_Right: return vkRight;
+    case Qt::Key_Down: return vkDown;
+    case Qt::Key_G: return vkG;
+    case Qt::Key_N: return vkN;
+    case Qt::Key_T: return vkT;
+    // The main keyboard's *, + and / have other codes and do nothing here.
+    case Qt::Key_Asterisk: return keypad ? vkMultiply : 0;
+    case Qt::Key_Plus: return keypad ? vkAdd : 0;
+    case Qt::Key_Slash: return keypad ? vkDivide : 0;
+    default: return 0;
+  }
+}
+
+KeyRule KeyDownRule(int virtualKey, bool klawiatura, bool mysz) {
+  if (!klawiatura) return {};
+  switch (virtualKey) {
+    case vkReturn:
+    case vkG: return {KeyAction::Confirm, true};
+    case vkSpace: return {KeyAction::NextColumn, true};
+    case vkDown: return {KeyAction::NextVisible, true};
+    case vkUp: return {KeyAction::PreviousVisible, true};
+    case vkLeft:
+    case vkRight: return {KeyAction::Redraw, true};
+    case vkT: return mysz ? KeyRule{KeyAction::AsTak, false} : KeyRule{};
+    case vkN: return mysz ? KeyRule{KeyAction::AsNie, false} : KeyRule{};
+    case vkMultiply: return {KeyAction::AskSpeed, false};
+    case vkAdd: return {KeyAction::SkipTask, false};
+    default: return {};
+  }
+}
+
+std::string_view Trimmed(std::string_view text) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool SameAnswer(std::string_view shown, std::string_view category) { return Trimmed(shown) == Trimmed(category); }
+
+}  // namespace screen_rules

@@ -1,0 +1,27 @@
+// TCleverLabel: construction and the measurement that font fitting steps through.
+#include "TCleverLabel.h"
+
+#include <QFontMetrics>
+
+namespace {
+constexpr TColor kCream = 15859198;  // 0xF1FDFE
+}
+
+TCleverLabel::TCleverLabel(QWidget* parent) : TLabel(parent) {
+  SetColor(kCream);
+  SetAlignment(taCenter);
+  SetAutoSize(false);
+  SetLayout(tlCenter);
+}
+
+// Measured as the label sizes itself on one line: the text's bounds without the leading below the last line, and
+// never less than one line; an empty caption measures as one blank.
+QSize TCleverLabel::AutoSizeAt(int points) const {
+  QFont sized = font();
+  sized.setPointSize(std::max(1, points));
+  const QFontMetrics metrics(sized);
+  const QString text = Caption().empty() ? QStringLiteral(" ") : FromCp1250(Caption());
+  const int flags = Qt::TextShowMnemonic | Qt::TextExpandTabs | Qt::AlignHCenter | Qt::AlignVCenter;
+  const QRect bounds = metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), flags, text);
+  return {bounds.width(), std::max(metrics.height(), bounds.height() - metrics.leading())};
+}

@@ -1,0 +1,143 @@
+// The eight functions a host calls: identity, forms, settings panel, results callback, one training, teardown.
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "MessageBox.h"
+#include "ModuleState.h"
+#include "QtMessageHandler.h"
+#include "TOrlantaMainForm.h"
+#include "TOrlantaPanelForm.h"
+#include "TalveroModule.h"
+#include "WinText.h"
+
+namespace {
+
+constexpr SCRIPT_INIT kScriptInfo{"Czytanie", "Orlanta - Czytanie", "Orlanta"};  // the rest of each field is zero
+
+constexpr const char* kNoApplication = "Modu\xb3 Orlanta wymaga obiektu aplikacji programu g\xb3\xf3wnego.";
+constexpr const char* kNoScreen = "Brak ekranu, na kt\xf3rym modu\xb3 Orlanta m\xf3g\xb3" "by pokaza\xe6 \xe6wiczenie.";
+
+// Only the std::exception family carries a text; any other exception is shown with an empty one.
+std::string CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return {};
+  }
+}
+
+// What the host application does with an exception escaping from one of its forms: a box with the text.
+void ShowHostException(const std::string& text) {
+  ShowMessageBox(MsgKind::Error, text, ToCp1250(QApplication::applicationDisplayName()));
+}
+
+// A host or a test may have installed its own message door; otherwise the module's messages become message boxes.
+void InstallMessageDisplay() {
+  if (!HasMessageHandler()) InstallQtMessageHandler();
+}
+
+QApplication* HostApplication(QApplication* given) {
+  return given ? given : qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+void CreateForms(QScreen* screen) {
+  // The settings form comes first: loading the material tells its panel how many levels there are.
+  CModuleState& module = Module();
+  module.SetPanelForm(new TOrlantaPanelForm(nullptr));
+  module.PanelForm()->setScreen(screen);
+  module.SetMainForm(new TOrlantaMainForm(module.PanelForm(), screen));
+}
+
+bool CanTrain(TOrlantaMainForm& form) { return form.Engine().Container().Status() == 0 && !form.LoadFailed(); }
+
+void RunTraining(TOrlantaMainForm& form, std::int32_t hostValue1, std::int32_t hostValue2) {
+  form.Engine().ResetResults();
+  form.Engine().SetHostValues(hostValue1, hostValue2);
+  form.SetDisplay(Module().Screen());  // the whole screen the host gave at initialisation
+  form.ShowModal();
+}
+
+}  // namespace
+
+extern "C" {
+
+void GetScriptInfo(SCRIPT_INIT* info) {
+  if (info) std::memcpy(info, &kScriptInfo, sizeof kScriptInfo);
+}
+
+int InitializeScriptForms(QApplication* application, QScreen* screen) {
+  CModuleState& module = Module();
+  if (module.TrainingRunning()) return -1;  // the forms are in use by the training on screen
+  module.DestroyForms();                    // a second initialisation starts from fresh forms
+  application = HostApplication(application);
+  if (!application) {
+    ShowMessageBox(MsgKind::Error, kNoApplication);
+    return -1;
+  }
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) {
+    ShowMessageBox(MsgKind::Error, kNoScreen);
+    return -1;
+  }
+  module.AdoptHostObjects(application, screen);
+  InstallMessageDisplay();
+  try {
+    CreateForms(screen);
+    return CanTrain(*module.MainForm()) ? 0 : -1;
+  } catch (...) {
+    ShowHostException(CurrentExceptionText());
+    return -1;
+  }
+}
+
+QWidget* GetPropFormAddress() { return Module().PanelForm(); }
+
+QWidget* GetPanelAddress() {
+  TOrlantaPanelForm* form = Module().PanelForm();
+  return form ? form->Panel_Orlanta() : nullptr;
+}
+
+QWidget* GetExerFormAddress() { return Module().MainForm(); }
+
+int SetCallbackFunction(TrainingCallback callback) {
+  // Without an exercise screen there is nowhere to keep the callback; the call is then without effect.
+  if (TOrlantaMainForm* form = Module().MainForm()) form->SetCallback(callback);
+  return 0;
+}
+
+int ShowExerForm(std::int32_t hostValue1, std::int32_t hostValue2) {
+  CModuleState& module = Module();
+  TOrlantaMainForm* form = module.MainForm();
+  if (!form || module.TrainingRunning()) return -1;
+  module.SetTrainingRunning(true);
+  int result = 0;
+  try {
+    RunTraining(*form, hostValue1, hostValue2);
+  } catch (...) {
+    ShowMessageBox(MsgKind::Plain, CurrentExceptionText());
+    form->Close();
+    result = -1;
+  }
+  module.SetTrainingRunning(false);
+  if (module.TeardownPending()) FinalizeScriptForms();
+  return result;
+}
+
+void FinalizeScriptForms() {
+  CModuleState& module = Module();
+  if (module.TrainingRunning()) {
+    // Called from the results callback or from a host event during the training: the screen is still in use.
+    module.SetTeardownPending(true);
+    if (TOrlantaMainForm* form = module.MainForm()) form->Close();
+    return;
+  }
+  module.SetTeardownPending(false);
+  module.DestroyForms();
+}
+
+}  // extern "C"

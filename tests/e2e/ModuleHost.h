@@ -1,0 +1,105 @@
+// The test host's side of the module: the library loaded with dlopen, its eight functions, a container beside us.
+#pragma once
+
+#include <dlfcn.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TalveroModule.h"
+
+namespace e2e {
+
+// The eight functions, looked up by their plain names as a host looks them up.
+struct ModuleFunctions {
+  decltype(&::GetScriptInfo) GetScriptInfo = nullptr;
+  decltype(&::InitializeScriptForms) InitializeScriptForms = nullptr;
+  decltype(&::GetPropFormAddress) GetPropFormAddress = nullptr;
+  decltype(&::GetPanelAddress) GetPanelAddress = nullptr;
+  decltype(&::GetExerFormAddress) GetExerFormAddress = nullptr;
+  decltype(&::SetCallbackFunction) SetCallbackFunction = nullptr;
+  decltype(&::ShowExerForm) ShowExerForm = nullptr;
+  decltype(&::FinalizeScriptForms) FinalizeScriptForms = nullptr;
+};
+
+class LoadedModule {
+ public:
+  LoadedModule() = default;
+  LoadedModule(const LoadedModule&) = delete;
+  LoadedModule& operator=(const LoadedModule&) = delete;
+  ~LoadedModule() { Unload(); }
+
+  // Empty on success, otherwise what went wrong.
+  std::string Load(const char* path) {
+    handle_ = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) return dlerror();
+    std::string missing;
+    Resolve("GetScriptInfo", f_.GetScriptInfo, missing);
+    Resolve("InitializeScriptForms", f_.InitializeScriptForms, missing);
+    Resolve("GetPropFormAddress", f_.GetPropFormAddress, missing);
+    Resolve("GetPanelAddress", f_.GetPanelAddress, missing);
+    Resolve("GetExerFormAddress", f_.GetExerFormAddress, missing);
+    Resolve("SetCallbackFunction", f_.SetCallbackFunction, missing);
+    Resolve("ShowExerForm", f_.ShowExerForm, missing);
+    Resolve("FinalizeScriptForms", f_.FinalizeScriptForms, missing);
+    return missing.empty() ? std::string() : "missing exports:" + missing;
+  }
+
+  // The sanitizer build keeps the library loaded, so its leak report can still name the module's frames.
+  void Unload() {
+#ifndef ORLANTA_KEEP_MODULE_LOADED
+    if (handle_) dlclose(handle_);
+#endif
+    handle_ = nullptr;
+    f_ = {};
+  }
+
+  const ModuleFunctions* operator->() const { return &f_; }
+
+ private:
+  template <typename Function>
+  void Resolve(const char* name, Function& into, std::string& missing) {
+    into = reinterpret_cast<Function>(dlsym(handle_, name));
+    if (!into) missing += std::string(" ") + name;
+  }
+
+  void* handle_ = nullptr;
+  ModuleFunctions f_;
+};
+
+inline std::string Le32(std::int32_t value) {
+  const auto u = static_cast<std::uint32_t>(value);
+  return {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8 & 0xFF), static_cast<char>(u >> 16 & 0xFF),
+          static_cast<char>(u >> 24 & 0xFF)};
+}
+
+// A container of the stored files (Windows-1250 names): count, directory entries, then the bytes in order.
+inline std::string ContainerBytes(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::size_t directorySize = 4;
+  for (const auto& file : files) directorySize += file.first.size() + 17;
+  std::string directory = Le32(static_cast<std::int32_t>(files.size()));
+  std::string data;
+  for (const auto& [name, bytes] : files) {
+    directory += Le32(0) + name + std::string(1, '\0');
+    directory += Le32(static_cast<std::int32_t>(directorySize + data.size()));
+    directory += Le32(static_cast<std::int32_t>(bytes.size())) + Le32(255);
+    data += bytes;
+  }
+  return directory + data;
+}
+
+// Where the module looks for its container: beside the running executable.
+inline QString ContainerBesideUs() { return QCoreApplication::applicationDirPath() + "/vmx_Orlanta.dat"; }
+
+inline bool WriteContainerBesideUs(const std::string& bytes) {
+  QFile file(ContainerBesideUs());
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+}  // namespace e2e

@@ -1,0 +1,418 @@
+// Whole trainings through the module's real exports, driven in real time by a test host that loads it with dlopen.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "ModuleHost.h"
+
+namespace {
+
+using e2e::LoadedModule;
+
+// One level of three sets. Every option of a set is its category, so whichever answer the cursor starts on is right
+// and the host can answer without reading the screen.
+const std::string kOneLevelOfThreeSets =
+    "POZIOM\n"
+    "1. jab\xb3ko, gruszka, \x9cliwka \x96 owoce, owoce, <b>owoce</b>, owoce\n"
+    "2. krzes\xb3o, st\xf3\xb3, szafa \x96 meble, <b>meble</b>, meble, meble\n"
+    "3. lalka, pi\xb3ka, klocki \x96 zabawki, zabawki, zabawki, <b>zabawki</b>\n";
+
+std::string TrainingContainer() { return e2e::ContainerBytes({{"vmx_Orlanta_Czytanie.txt", kOneLevelOfThreeSets}}); }
+
+struct Delivery {
+  TRN_RESULTS record{};
+  bool hasProps = false;
+  bool hasScript = false;
+  std::string props;
+};
+
+std::vector<Delivery> deliveries;
+LoadedModule* currentModule = nullptr;
+int nestedShowResult = 0;
+
+// The host copies the texts during the call: the handles are valid only until it returns.
+void RecordResults(TRN_RESULTS& record) {
+  Delivery delivery;
+  delivery.record = record;
+  delivery.hasProps = record.Props != nullptr;
+  delivery.hasScript = record.Script != nullptr;
+  if (record.Props) delivery.props = record.Props;
+  deliveries.push_back(delivery);
+}
+
+// A host that tries to start another training and to tear the module down from inside the callback.
+void RecordAndTearDown(TRN_RESULTS& record) {
+  RecordResults(record);
+  nestedShowResult = (*currentModule)->ShowExerForm(1, 1);
+  (*currentModule)->FinalizeScriptForms();
+}
+
+// The snapshot of a panel in its initial state, names without the module's prefix.
+const std::map<std::string, std::string> kInitialSnapshot = {
+    {"CBInfoPanel", "poziom"},   {"CBSzybkosc", "normalne"},       {"CkCzasReakcji", "0"},
+    {"CkCzasTreningu", "1"},     {"CkEkran", "0"},                 {"CkFrazaPomocnicza", "1"},
+    {"CkInformacjaSluchowa", "0"}, {"CkInformacjaWzrokowa", "1"},  {"CkInformacjaZmianyPoziomu", "0"},
+    {"CkKlawiatura", "1"},       {"CkLiczbaPoprawek", "1"},        {"CkMysz", "1"},
+    {"CkPanel", "0"},            {"CkPoziom", "1"},                {"CkPoziomMaterial", "0"},
+    {"ECzasReakcji", "3"},       {"ECzasTreningu", "30"},          {"EDodatkowy", "1"},
+    {"EKategorie", "1"},         {"ELiczbaPoprawek", "2"},         {"EPoziom", "1"},
+    {"EPoziomAktualny", "60-80"}, {"EPoziomMaterial", "1"},        {"EPoziomNizszy", "60"},
+    {"EPoziomWyzszy", "80"},     {"RBDodatkowy", "0"},             {"RBKategorie", "1"},
+    {"UDCzasReakcji", "3"},      {"UDCzasTreningu", "30"},         {"UDLiczbaPoprawek", "2"},
+    {"UDPoziom", "1"},           {"UDPoziomMaterial", "1"},        {"UDPoziomNizszy", "60"},
+    {"UDPoziomWyzszy", "80"}};
+
+// "Name=Value; " pairs in the order of the text; empty when the text does not have that form.
+std::vector<std::pair<std::string, std::string>> SnapshotPairs(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("; ", start);
+    const std::size_t equals = text.find('=', start);
+    if (end == std::string::npos || equals == std::string::npos || equals > end) return {};
+    pairs.emplace_back(text.substr(start, equals - start), text.substr(equals + 1, end - equals - 1));
+    start = end + 2;
+  }
+  return pairs;
+}
+
+std::string ReadLogs(const QString& appData) {
+  std::string all;
+  QDirIterator it(appData, {"*.log"}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile file(it.next());
+    if (file.open(QIODevice::ReadOnly)) all += file.readAll().toStdString();
+  }
+  return all;
+}
+
+// Keys go where a keyboard sends them: the focused control of the active window, else the window itself.
+void Press(QWidget& form, Qt::Key key) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target || target->window() != &form) target = &form;
+  QTest::keyClick(target, key);
+}
+
+// A second Esc closes the screen at once.
+void BreakOff(QWidget& form) {
+  Press(form, Qt::Key_Escape);
+  Press(form, Qt::Key_Escape);
+}
+
+// Now as the module counts time: days since 30 December 1899, local time.
+double NowAsDays() {
+  static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+  return static_cast<double>(epoch.msecsTo(QDateTime::currentDateTime())) / 86400000.0;
+}
+
+// What the host saw of the exercise screen while it was up.
+struct ScreenSeen {
+  bool shown = false;
+  QRect geometry;
+  QScreen* screen = nullptr;
+};
+
+}  // namespace
+
+class tst_ModuleHost : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void identityRecord();
+  void withoutContainer();
+  void escapeBeforeAnyAnswer();
+  void nullCallbackAndRepeatedTraining();
+  void teardownFromCallbackWaitsForTheTraining();
+  void completeTraining();
+
+ private:
+  void LoadModule();
+  int Initialize();
+  // Runs one training; `step` is called every `intervalMs` while the screen is visible. A training that does not
+  // end within `limitSeconds` is broken off with two Esc presses and the test fails.
+  int RunTraining(std::int32_t value1, std::int32_t value2, int intervalMs, const std::function<void(QWidget&)>& step,
+                  int limitSeconds);
+  void CheckSnapshotShape(const Delivery& delivery);
+  void SetSpeed(int itemIndex);
+
+  QTemporaryDir appData_;
+  QScreen* hostScreen_ = nullptr;
+  LoadedModule module_;
+  QStringList messages_;
+  QTimer messageWatcher_;
+  ScreenSeen seen_;
+};
+
+void tst_ModuleHost::initTestCase() {
+  QVERIFY(appData_.isValid());
+  qputenv("APPDATA", appData_.path().toLocal8Bit());
+  // The test screens put a second screen beside the first; the module must use the one it is given.
+  QCOMPARE(QGuiApplication::screens().size(), 2);
+  hostScreen_ = QGuiApplication::screens().at(1);
+  QVERIFY(hostScreen_->geometry() != QGuiApplication::primaryScreen()->geometry());
+  // Nothing waits for a person: every message box the module opens is read and answered.
+  connect(&messageWatcher_, &QTimer::timeout, this, [this] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (box && box->isVisible()) {
+        messages_ << box->text();
+        box->done(QMessageBox::Ok);
+      }
+    }
+  });
+  messageWatcher_.start(50);
+}
+
+void tst_ModuleHost::init() {
+  deliveries.clear();
+  messages_.clear();
+  seen_ = {};
+  nestedShowResult = 0;
+  currentModule = &module_;
+}
+
+void tst_ModuleHost::cleanup() {
+  if (module_->FinalizeScriptForms) module_->FinalizeScriptForms();
+  module_.Unload();
+  QFile::remove(e2e::ContainerBesideUs());
+  QCOMPARE(messages_, QStringList());
+}
+
+void tst_ModuleHost::LoadModule() {
+  const std::string error = module_.Load(ORLANTA_MODULE_PATH);
+  QVERIFY2(error.empty(), error.c_str());
+}
+
+int tst_ModuleHost::Initialize() { return module_->InitializeScriptForms(qApp, hostScreen_); }
+
+int tst_ModuleHost::RunTraining(std::int32_t value1, std::int32_t value2, int intervalMs,
+                                const std::function<void(QWidget&)>& step, int limitSeconds) {
+  QWidget* form = module_->GetExerFormAddress();
+  if (!form) return module_->ShowExerForm(value1, value2);
+  QTimer driver;
+  connect(&driver, &QTimer::timeout, this, [&] {
+    if (!form->isVisible()) return;
+    seen_ = {true, form->geometry(), form->screen()};
+    step(*form);
+  });
+  driver.start(intervalMs);
+  bool brokenOff = false;
+  QTimer::singleShot(limitSeconds * 1000, form, [&] {
+    brokenOff = true;
+    BreakOff(*form);
+  });
+  const int result = module_->ShowExerForm(value1, value2);
+  driver.stop();
+  if (brokenOff) qWarning("the training did not end by itself and was broken off");
+  return brokenOff ? -2 : result;
+}
+
+void tst_ModuleHost::CheckSnapshotShape(const Delivery& delivery) {
+  QVERIFY(delivery.hasProps);
+  const auto pairs = SnapshotPairs(delivery.props);
+  QCOMPARE(pairs.size(), std::size_t{34});
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    QVERIFY2(pairs[i].first.rfind("Orlanta", 0) == 0, pairs[i].first.c_str());
+    if (i > 0) QVERIFY2(pairs[i - 1].first < pairs[i].first, pairs[i].first.c_str());
+  }
+}
+
+void tst_ModuleHost::SetSpeed(int itemIndex) {
+  auto* speed = module_->GetPanelAddress()->findChild<QComboBox*>("OrlantaCBSzybkosc");
+  QVERIFY(speed);
+  speed->setCurrentIndex(itemIndex);
+}
+
+void tst_ModuleHost::identityRecord() {
+  LoadModule();
+  std::array<unsigned char, sizeof(SCRIPT_INIT)> buffer;
+  buffer.fill(0xFF);
+  module_->GetScriptInfo(reinterpret_cast<SCRIPT_INIT*>(buffer.data()));
+  std::array<unsigned char, sizeof(SCRIPT_INIT)> expected{};
+  std::memcpy(expected.data(), "Czytanie", 8);
+  std::memcpy(expected.data() + 50, "Orlanta - Czytanie", 18);
+  std::memcpy(expected.data() + 130, "Orlanta", 7);
+  QVERIFY(buffer == expected);
+  module_->GetScriptInfo(nullptr);  // ignored
+  QCOMPARE(module_->GetExerFormAddress(), nullptr);
+}
+
+// The module's own folder holds the shipped container; the module must look beside the executable all the same.
+void tst_ModuleHost::withoutContainer() {
+  QFile::remove(e2e::ContainerBesideUs());
+  LoadModule();
+  QCOMPARE(module_->GetPropFormAddress(), nullptr);
+  QCOMPARE(module_->GetPanelAddress(), nullptr);
+  QCOMPARE(module_->GetExerFormAddress(), nullptr);
+
+  QCOMPARE(Initialize(), -1);
+  QWidget* propForm = module_->GetPropFormAddress();
+  QVERIFY(propForm);
+  QVERIFY(module_->GetPanelAddress());
+  QCOMPARE(module_->GetPanelAddress()->window(), propForm);
+  QPointer<QWidget> exerForm = module_->GetExerFormAddress();
+  QVERIFY(exerForm);
+  QVERIFY(ReadLogs(appData_.path()).find("Wyst\xb9pi\xb3 b\xb3\xb9" "d przy \xb3" "adowaniu zasob\xf3w.") !=
+          std::string::npos);
+
+  // The screen closes at once, and the end of the training still hands over a record without answers.
+  QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
+  QCOMPARE(RunTraining(3, 4, 100, [](QWidget&) {}, 20), 0);
+  QCOMPARE(deliveries.size(), std::size_t{1});
+  const TRN_RESULTS& r = deliveries[0].record;
+  QCOMPARE(r.HostValue1, 3);
+  QCOMPARE(r.HostValue2, 4);
+  QCOMPARE(r.Total, 0);
+  QCOMPARE(r.UsrBreak, false);
+  QCOMPARE(r.Percent, 0.0);
+  CheckSnapshotShape(deliveries[0]);
+
+  module_->FinalizeScriptForms();
+  QVERIFY(exerForm.isNull());
+  QCOMPARE(module_->GetPropFormAddress(), nullptr);
+  QCOMPARE(module_->GetPanelAddress(), nullptr);
+  QCOMPARE(module_->GetExerFormAddress(), nullptr);
+  module_->FinalizeScriptForms();  // the second call does nothing
+  QCOMPARE(module_->GetExerFormAddress(), nullptr);
+  QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
+  QCOMPARE(module_->ShowExerForm(5, 6), -1);
+  QCOMPARE(deliveries.size(), std::size_t{1});
+}
+
+void tst_ModuleHost::escapeBeforeAnyAnswer() {
+  QVERIFY(e2e::WriteContainerBesideUs(TrainingContainer()));
+  LoadModule();
+  QCOMPARE(Initialize(), 0);
+  QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
+  const double before = NowAsDays();
+  bool pressed = false;
+  QCOMPARE(RunTraining(7, 9, 100,
+                       [&](QWidget& form) {
+                         if (!std::exchange(pressed, true)) Press(form, Qt::Key_Escape);
+                       },
+                       30),
+           0);
+  QVERIFY(seen_.shown);
+  QCOMPARE(seen_.screen, hostScreen_);
+  QCOMPARE(seen_.geometry, hostScreen_->geometry());
+  QVERIFY(!module_->GetExerFormAddress()->isVisible());
+
+  QCOMPARE(deliveries.size(), std::size_t{1});
+  const TRN_RESULTS& r = deliveries[0].record;
+  QVERIFY(r.StartTime >= before - 1e-6 && r.StartTime <= NowAsDays());
+  QCOMPARE(r.HostValue1, 7);
+  QCOMPARE(r.HostValue2, 9);
+  QCOMPARE(r.Total, 0);
+  QCOMPARE(r.Correct, 0);
+  QCOMPARE(r.Incorrect, 0);
+  QCOMPARE(r.LevelStart, 100);
+  QCOMPARE(r.LevelStop, 0);
+  QCOMPARE(r.MinReaction, 60.0f);
+  QCOMPARE(r.MaxReaction, 0.0f);
+  QCOMPARE(r.MeanReaction, 0.0f);
+  QCOMPARE(r.Score, 0.0f);
+  QCOMPARE(r.Percent, 0.0);
+  QCOMPARE(r.UsrBreak, true);
+  QVERIFY(!deliveries[0].hasScript);
+  CheckSnapshotShape(deliveries[0]);
+  for (const auto& [name, value] : SnapshotPairs(deliveries[0].props)) {
+    const auto expected = kInitialSnapshot.find(name.substr(7));
+    QVERIFY2(expected != kInitialSnapshot.end(), name.c_str());
+    QCOMPARE(value, expected->second);
+  }
+}
+
+void tst_ModuleHost::nullCallbackAndRepeatedTraining() {
+  QVERIFY(e2e::WriteContainerBesideUs(TrainingContainer()));
+  LoadModule();
+  QCOMPARE(Initialize(), 0);
+  QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
+  QCOMPARE(module_->SetCallbackFunction(nullptr), 0);
+  QCOMPARE(RunTraining(1, 2, 100, BreakOff, 30), 0);
+  QVERIFY(deliveries.empty());
+
+  QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
+  QCOMPARE(RunTraining(11, 12, 100, BreakOff, 30), 0);
+  QCOMPARE(deliveries.size(), std::size_t{1});
+  QCOMPARE(deliveries[0].record.HostValue1, 11);
+  QCOMPARE(deliveries[0].record.HostValue2, 12);
+  QCOMPARE(deliveries[0].record.UsrBreak, true);
+}
+
+// Tearing the module down from inside the callback would delete the screen that is closing; it waits instead.
+void tst_ModuleHost::teardownFromCallbackWaitsForTheTraining() {
+  QVERIFY(e2e::WriteContainerBesideUs(TrainingContainer()));
+  LoadModule();
+  QCOMPARE(Initialize(), 0);
+  QPointer<QWidget> exerForm = module_->GetExerFormAddress();
+  QCOMPARE(module_->SetCallbackFunction(RecordAndTearDown), 0);
+  QCOMPARE(RunTraining(1, 2, 100, BreakOff, 30), 0);
+  QCOMPARE(deliveries.size(), std::size_t{1});
+  QCOMPARE(nestedShowResult, -1);  // no second training inside the first
+  QVERIFY(exerForm.isNull());
+  QCOMPARE(module_->GetExerFormAddress(), nullptr);
+  QCOMPARE(module_->GetPropFormAddress(), nullptr);
+}
+
+// Speed 3, every task answered with Enter as soon as it can be; the level range ends the training by itself.
+void tst_ModuleHost::completeTraining() {
+  QVERIFY(e2e::WriteContainerBesideUs(TrainingContainer()));
+  LoadModule();
+  QCOMPARE(Initialize(), 0);
+  SetSpeed(2);
+  QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
+  const double before = NowAsDays();
+  // Enter outside the answering phase does nothing, so the host may keep pressing it.
+  QCOMPARE(RunTraining(41, 2, 300, [](QWidget& form) { Press(form, Qt::Key_Return); }, 90), 0);
+  const double after = NowAsDays();
+
+  QCOMPARE(deliveries.size(), std::size_t{1});
+  const TRN_RESULTS& r = deliveries[0].record;
+  QVERIFY(r.StartTime >= before - 1e-6 && r.StartTime <= after);
+  QVERIFY(r.StartTime + r.CzasPracy <= after + 1e-6);
+  // Instruction, three tasks and the closing phase take at least 30 ticks of the one-second timer.
+  QVERIFY2(r.CzasPracy * 86400 >= 20, QByteArray::number(r.CzasPracy * 86400).constData());
+  QCOMPARE(r.PauseTime, 0.0);
+  QCOMPARE(r.HostValue1, 41);
+  QCOMPARE(r.HostValue2, 2);
+  QCOMPARE(r.LevelStart, 1);
+  QCOMPARE(r.LevelStop, 1);
+  QCOMPARE(r.Correct, 3);
+  QCOMPARE(r.Incorrect, 0);
+  QCOMPARE(r.Total, 3);
+  QCOMPARE(r.TimeExp, 0);
+  QCOMPARE(r.Pauses, 0);
+  QCOMPARE(r.Reserved, 0);
+  QCOMPARE(r.Corrections, 0);
+  QCOMPARE(r.Score, 100.0f);
+  // Each answer came within a moment of its task; the seconds of the judged and between-tasks phases do not count.
+  QVERIFY(r.MinReaction >= 0.0f);
+  QVERIFY(r.MinReaction <= r.MeanReaction && r.MeanReaction <= r.MaxReaction);
+  QVERIFY2(r.MaxReaction <= 3.0f, QByteArray::number(r.MaxReaction).constData());
+  QCOMPARE(r.Percent, 99.0);
+  QCOMPARE(r.UsrBreak, false);
+  QVERIFY(!deliveries[0].hasScript);
+  CheckSnapshotShape(deliveries[0]);
+  QVERIFY(deliveries[0].props.find("OrlantaCBSzybkosc=szybkie; ") != std::string::npos);
+  QVERIFY(deliveries[0].props.find("OrlantaEPoziom=1; ") != std::string::npos);
+  QVERIFY(ReadLogs(appData_.path()).find("Zamkni\xea" "cie: Ekranow=3;") != std::string::npos);
+}
+
+QTEST_MAIN(tst_ModuleHost)
+#include "tst_ModuleHost.moc"

@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstring>
-#include <exception>
 #include <string>
 
+#include "ExportGuard.h"
 #include "MessageBox.h"
 #include "ModuleState.h"
 #include "QtMessageHandler.h"
@@ -19,17 +19,6 @@ constexpr SCRIPT_INIT kScriptInfo{"Czytanie", "Orlanta - Czytanie", "Orlanta"}; 
 
 constexpr const char* kNoApplication = "Modu\xb3 Orlanta wymaga obiektu aplikacji programu g\xb3\xf3wnego.";
 constexpr const char* kNoScreen = "Brak ekranu, na kt\xf3rym modu\xb3 Orlanta m\xf3g\xb3" "by pokaza\xe6 \xe6wiczenie.";
-
-// Only the std::exception family carries a text; any other exception is shown with an empty one.
-std::string CurrentExceptionText() {
-  try {
-    throw;
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return {};
-  }
-}
 
 // What the host application does with an exception escaping from one of its forms: a box with the text.
 void ShowHostException(const std::string& text) {
@@ -86,13 +75,12 @@ int InitializeScriptForms(QApplication* application, QScreen* screen) {
   }
   module.AdoptHostObjects(application, screen);
   InstallMessageDisplay();
-  try {
-    CreateForms(screen);
-    return CanTrain(*module.MainForm()) ? 0 : -1;
-  } catch (...) {
-    ShowHostException(CurrentExceptionText());
-    return -1;
-  }
+  return RunGuarded(
+      [&] {
+        CreateForms(screen);
+        return CanTrain(*module.MainForm()) ? 0 : -1;
+      },
+      ShowHostException);
 }
 
 QWidget* GetPropFormAddress() { return Module().PanelForm(); }
@@ -115,14 +103,15 @@ int ShowExerForm(std::int32_t hostValue1, std::int32_t hostValue2) {
   TOrlantaMainForm* form = module.MainForm();
   if (!form || module.TrainingRunning()) return -1;
   module.SetTrainingRunning(true);
-  int result = 0;
-  try {
-    RunTraining(*form, hostValue1, hostValue2);
-  } catch (...) {
-    ShowMessageBox(MsgKind::Plain, CurrentExceptionText());
-    form->Close();
-    result = -1;
-  }
+  const int result = RunGuarded(
+      [&] {
+        RunTraining(*form, hostValue1, hostValue2);
+        return 0;
+      },
+      [&](const std::string& text) {
+        ShowMessageBox(MsgKind::Plain, text);
+        form->Close();
+      });
   module.SetTrainingRunning(false);
   if (module.TeardownPending()) FinalizeScriptForms();
   return result;

@@ -155,13 +155,17 @@ class TControl : public QtBase {
     }
     QtBase::keyReleaseEvent(event);
   }
+  // Focus moves inside the window only: switching windows or opening a menu neither enters nor leaves a control.
+  static bool MovesInsideWindow(const QFocusEvent* event) {
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+  }
   void focusInEvent(QFocusEvent* event) override {
     QtBase::focusInEvent(event);
-    if (OnEnter) OnEnter(this);
+    if (OnEnter && MovesInsideWindow(event)) OnEnter(this);
   }
   void focusOutEvent(QFocusEvent* event) override {
     QtBase::focusOutEvent(event);
-    if (OnExit) OnExit(this);
+    if (OnExit && MovesInsideWindow(event)) OnExit(this);
   }
   void resizeEvent(QResizeEvent* event) override {
     QtBase::resizeEvent(event);

@@ -25,9 +25,21 @@ constexpr struct {
 } kButtons[] = {
     {mbOK, QMessageBox::Ok}, {mbCancel, QMessageBox::Cancel}, {mbYes, QMessageBox::Yes}, {mbNo, QMessageBox::No}};
 
+// A message without a caption is titled by its kind, as the standard message dialogs are.
+QString TitleOf(MsgKind kind, const std::string& caption) {
+  if (!caption.empty()) return FromCp1250(caption);
+  switch (kind) {
+    case MsgKind::Information: return QStringLiteral("Informacja");
+    case MsgKind::Warning: return QStringLiteral("Ostrze\u017cenie");
+    case MsgKind::Error: return QStringLiteral("B\u0142\u0105d");
+    case MsgKind::Confirmation: return QStringLiteral("Potwierdzenie");
+    default: return QApplication::applicationDisplayName();
+  }
+}
+
 int ShowQtMessageBox(MsgKind kind, const std::string& text, const std::string& caption, int buttons) {
-  QMessageBox box(IconOf(kind), FromCp1250(caption.empty() ? std::string(" ") : caption), FromCp1250(text),
-                  QMessageBox::NoButton, QApplication::activeWindow());
+  QMessageBox box(IconOf(kind), TitleOf(kind, caption), FromCp1250(text), QMessageBox::NoButton,
+                  QApplication::activeWindow());
   for (const auto& button : kButtons)
     if (buttons & button.ours) box.addButton(button.qt);
   if (box.buttons().isEmpty()) box.addButton(QMessageBox::Ok);

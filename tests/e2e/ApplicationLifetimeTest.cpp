@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <fstream>
 #include <memory>
 #include <string>

@@ -162,6 +162,8 @@ class tst_ModuleHost : public QObject {
 void tst_ModuleHost::initTestCase() {
   QVERIFY(appData_.isValid());
   qputenv("APPDATA", appData_.path().toLocal8Bit());
+  // The family's folder is the host's to create; the module adds its log folder inside it.
+  QVERIFY(QDir(appData_.path()).mkpath("Mendrel/Talvero"));
   // The test screens put a second screen beside the first; the module must use the one it is given.
   QCOMPARE(QGuiApplication::screens().size(), 2);
   hostScreen_ = QGuiApplication::screens().at(1);

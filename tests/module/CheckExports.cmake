@@ -1,5 +1,6 @@
 # Fails unless the library's dynamic symbol table defines exactly the eight host functions, and they are code.
 # Run as: cmake -DLIBRARY=<path> -DNM=<nm> -P CheckExports.cmake
+cmake_minimum_required(VERSION 3.25)
 set(expected
   FinalizeScriptForms GetExerFormAddress GetPanelAddress GetPropFormAddress GetScriptInfo InitializeScriptForms
   SetCallbackFunction ShowExerForm)
@@ -19,8 +20,8 @@ foreach(line IN LISTS lines)
   string(REPLACE " " ";" fields "${line}")
   list(GET fields 0 name)
   list(GET fields 1 type)
-  # The linker's own markers (_edata, _end, __bss_start) are absolute symbols, not something the module exports.
-  if(type STREQUAL "A")
+  # The linker's own section markers are not something the module exports.
+  if(name MATCHES "^(_edata|_end|__bss_start|_init|_fini)$")
     continue()
   endif()
   if(NOT type STREQUAL "T")

@@ -6,6 +6,7 @@
 
 #include "LPAR.h"
 #include "MessageBox.h"
+#include "TRadioButton.h"
 
 // Polish literals are Windows-1250 bytes written as escapes.
 namespace {
@@ -82,6 +83,18 @@ CBasePanelCont::CBasePanelCont(QWidget* owner, bool rowLiczbaPowtPrez, bool rowM
       showCkCzasReakcji_(showCkCzasReakcji),
       showCkLiczbaPoprawek_(showCkLiczbaPoprawek),
       showCkLiczbaPowtPrez_(showCkLiczbaPowtPrez) {}
+
+CBasePanelCont::~CBasePanelCont() {
+  for (const auto& [name, control] : controlsByName_) {
+    if (auto* edit = qobject_cast<TEdit*>(control.data())) edit->OnEnter = edit->OnExit = nullptr;
+    if (auto* box = qobject_cast<TCheckBox*>(control.data())) box->OnClick = nullptr;
+    if (auto* button = qobject_cast<TRadioButton*>(control.data())) button->OnClick = nullptr;
+    if (auto* upDown = qobject_cast<TUpDown*>(control.data())) {
+      upDown->OnClick = nullptr;
+      upDown->OnMouseDown = nullptr;
+    }
+  }
+}
 
 int CBasePanelCont::ChooseFontSize() const { return PixelsPerInch() > 96 ? 7 : 9; }
 

@@ -23,6 +23,9 @@ class CBasePanelCont : public TForm {
   CBasePanelCont(QWidget* owner, bool rowLiczbaPowtPrez, bool rowMinLiczbaZadan, bool showCkPoziom,
                  bool showCkCzasTreningu, bool showCkCzasReakcji, bool showCkLiczbaPoprawek,
                  bool showCkLiczbaPowtPrez);
+  // The handlers of the built controls point into this object: a container that outlives it keeps
+  // its controls, but without them.
+  ~CBasePanelCont() override;
 
   int ChooseFontSize() const;  // 7 points above 96 dots per inch, else 9
   int PanelFontSize() const { return panelFontSize_; }

@@ -33,6 +33,8 @@ TOrlantaPanelForm::TOrlantaPanelForm(QWidget* owner) : CThisPanelCont(owner) {
   BuildPanel(panelOrlanta_, this, false, kGroupColor);
 }
 
+TOrlantaPanelForm::~TOrlantaPanelForm() { delete panelOrlanta_.data(); }
+
 bool TOrlantaPanelForm::HasControl(const std::string& name) const { return ControlByName(name) != nullptr; }
 
 std::string TOrlantaPanelForm::Text(const std::string& editName) const {

@@ -10,6 +10,7 @@ class TOrlantaPanelForm : public CThisPanelCont, public ISettingsPanel {
 
  public:
   explicit TOrlantaPanelForm(QWidget* owner);  // builds the whole panel
+  ~TOrlantaPanelForm() override;               // frees Panel_Orlanta too, wherever the host has put it
 
   TPanel* Panel_Orlanta() const { return panelOrlanta_; }
 

@@ -568,6 +568,29 @@ class SettingsPanelTest : public QObject {
     QCOMPARE(form.CkMysz->FontSize(), 9);
   }
 
+  void DestroyingTheFormFreesThePanelTheHostHolds() {
+    QWidget hostDialog;
+    auto* form = new TOrlantaPanelForm(nullptr);
+    QPointer<TPanel> panel = form->Panel_Orlanta();
+    panel->setParent(&hostDialog);
+    delete form;
+    QVERIFY(panel.isNull());
+  }
+
+  void ControlsOutlivingTheBuilderLoseItsHandlers() {
+    TPanel container;
+    container.SetBounds(0, 0, 608, 312);
+    auto* builder = new CBasePanelCont(nullptr, false, false, true, false, true, false, true);
+    builder->BuildDevicesGroup(&container, 15780518);
+    builder->BuildThresholdsGroup(&container, 15780518);
+    QPointer<TCheckBox> mysz = builder->CkMysz;
+    QPointer<TEdit> upper = builder->EPoziomWyzszy;
+    delete builder;
+    QVERIFY(mysz && upper);
+    QVERIFY(!mysz->OnClick);
+    QVERIFY(!upper->OnEnter && !upper->OnExit);
+  }
+
   void EngineReadsAndWritesByPlainName() {
     TOrlantaPanelForm form(nullptr);
     ISettingsPanel& panel = form;

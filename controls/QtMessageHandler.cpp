@@ -11,11 +11,16 @@ namespace {
 
 QMessageBox::Icon IconOf(MsgKind kind) {
   switch (kind) {
-    case MsgKind::Information: return QMessageBox::Information;
-    case MsgKind::Warning: return QMessageBox::Warning;
-    case MsgKind::Error: return QMessageBox::Critical;
-    case MsgKind::Confirmation: return QMessageBox::Question;
-    default: return QMessageBox::NoIcon;
+    case MsgKind::Information:
+      return QMessageBox::Information;
+    case MsgKind::Warning:
+      return QMessageBox::Warning;
+    case MsgKind::Error:
+      return QMessageBox::Critical;
+    case MsgKind::Confirmation:
+      return QMessageBox::Question;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
@@ -29,11 +34,16 @@ constexpr struct {
 QString TitleOf(MsgKind kind, const std::string& caption) {
   if (!caption.empty()) return FromCp1250(caption);
   switch (kind) {
-    case MsgKind::Information: return QStringLiteral("Informacja");
-    case MsgKind::Warning: return QStringLiteral("Ostrze\u017cenie");
-    case MsgKind::Error: return QStringLiteral("B\u0142\u0105d");
-    case MsgKind::Confirmation: return QStringLiteral("Potwierdzenie");
-    default: return QApplication::applicationDisplayName();
+    case MsgKind::Information:
+      return QStringLiteral("Informacja");
+    case MsgKind::Warning:
+      return QStringLiteral("Ostrze\u017cenie");
+    case MsgKind::Error:
+      return QStringLiteral("B\u0142\u0105d");
+    case MsgKind::Confirmation:
+      return QStringLiteral("Potwierdzenie");
+    default:
+      return QApplication::applicationDisplayName();
   }
 }
 

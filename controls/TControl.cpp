@@ -64,9 +64,12 @@ void RealignChildren(QWidget* parent) {
 
 TMouseButton ButtonOf(Qt::MouseButton button) {
   switch (button) {
-    case Qt::RightButton: return mbRight;
-    case Qt::MiddleButton: return mbMiddle;
-    default: return mbLeft;
+    case Qt::RightButton:
+      return mbRight;
+    case Qt::MiddleButton:
+      return mbMiddle;
+    default:
+      return mbLeft;
   }
 }
 

@@ -82,17 +82,26 @@ class TControl : public QtBase {
 
   // Font by family and points; what is not set is inherited from the parent, as the class library does.
   std::string FontName() const { return this->font().family().toStdString(); }
-  void SetFontName(const std::string& family) { ChangeFont([&](QFont& f) { f.setFamily(QString::fromStdString(family)); }); }
+  void SetFontName(const std::string& family) {
+    ChangeFont([&](QFont& f) { f.setFamily(QString::fromStdString(family)); });
+  }
   int FontSize() const { return this->font().pointSize(); }
-  void SetFontSize(int points) { ChangeFont([&](QFont& f) { f.setPointSize(std::max(1, points)); }); }
+  void SetFontSize(int points) {
+    ChangeFont([&](QFont& f) { f.setPointSize(std::max(1, points)); });
+  }
   bool FontBold() const { return this->font().bold(); }
-  void SetFontBold(bool bold) { ChangeFont([&](QFont& f) { f.setBold(bold); }); }
+  void SetFontBold(bool bold) {
+    ChangeFont([&](QFont& f) { f.setBold(bold); });
+  }
   bool FontUnderline() const { return this->font().underline(); }
-  void SetFontUnderline(bool underline) { ChangeFont([&](QFont& f) { f.setUnderline(underline); }); }
+  void SetFontUnderline(bool underline) {
+    ChangeFont([&](QFont& f) { f.setUnderline(underline); });
+  }
   TColor FontColor() const { return FromQColor(this->palette().color(QPalette::WindowText)); }
   void SetFontColor(TColor color) {
     QPalette palette = this->palette();
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, ToQColor(color));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(role, ToQColor(color));
     this->setPalette(palette);
     this->update();
   }
@@ -125,16 +134,19 @@ class TControl : public QtBase {
   void mousePressEvent(QMouseEvent* event) override {
     QtBase::mousePressEvent(event);
     pressed_ = event->button() == Qt::LeftButton;
-    if (OnMouseDown) OnMouseDown(this, controls_detail::ButtonOf(event->button()), event->modifiers(),
-                                 event->position().toPoint().x(), event->position().toPoint().y());
+    if (OnMouseDown)
+      OnMouseDown(this, controls_detail::ButtonOf(event->button()), event->modifiers(), event->position().toPoint().x(),
+                  event->position().toPoint().y());
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     QtBase::mouseReleaseEvent(event);
-    if (OnMouseUp) OnMouseUp(this, controls_detail::ButtonOf(event->button()), event->modifiers(),
-                             event->position().toPoint().x(), event->position().toPoint().y());
+    if (OnMouseUp)
+      OnMouseUp(this, controls_detail::ButtonOf(event->button()), event->modifiers(), event->position().toPoint().x(),
+                event->position().toPoint().y());
     // Buttons report their clicks through clicked(); the other kinds click on a release over themselves.
     if constexpr (!std::is_base_of_v<QAbstractButton, QtBase>) {
-      const bool clicked = pressed_ && event->button() == Qt::LeftButton && this->rect().contains(event->position().toPoint());
+      const bool clicked =
+          pressed_ && event->button() == Qt::LeftButton && this->rect().contains(event->position().toPoint());
       pressed_ = false;
       if (clicked && OnClick) OnClick(this);
     }

@@ -22,10 +22,17 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 void TForm::ApplyWindowFlags() {
   Qt::WindowFlags flags = Qt::Window;
   switch (borderStyle_) {
-    case bsNone: flags |= Qt::FramelessWindowHint; break;
-    case bsDialog: flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
-    case bsToolWindow: flags = Qt::Tool; break;
-    default: break;
+    case bsNone:
+      flags |= Qt::FramelessWindowHint;
+      break;
+    case bsDialog:
+      flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+      break;
+    case bsToolWindow:
+      flags = Qt::Tool;
+      break;
+    default:
+      break;
   }
   const bool wasVisible = isVisible();
   setWindowFlags(flags);

@@ -49,19 +49,32 @@ int TLabel::TextFlags() const {
   int flags = Qt::TextShowMnemonic | Qt::TextExpandTabs;
   if (wordWrap_) flags |= Qt::TextWordWrap;
   switch (alignment_) {
-    case taRightJustify: flags |= Qt::AlignRight; break;
-    case taCenter: flags |= Qt::AlignHCenter; break;
-    default: flags |= Qt::AlignLeft; break;
+    case taRightJustify:
+      flags |= Qt::AlignRight;
+      break;
+    case taCenter:
+      flags |= Qt::AlignHCenter;
+      break;
+    default:
+      flags |= Qt::AlignLeft;
+      break;
   }
   switch (layout_) {
-    case tlCenter: flags |= Qt::AlignVCenter; break;
-    case tlBottom: flags |= Qt::AlignBottom; break;
-    default: flags |= Qt::AlignTop; break;
+    case tlCenter:
+      flags |= Qt::AlignVCenter;
+      break;
+    case tlBottom:
+      flags |= Qt::AlignBottom;
+      break;
+    default:
+      flags |= Qt::AlignTop;
+      break;
   }
   return flags;
 }
 
-// Text height without the leading below the last line; an empty caption measures as one blank, so an empty auto-sized label keeps the height of a line.
+// Text height without the leading below the last line; an empty caption measures as one blank, so an empty auto-sized
+// label keeps the height of a line.
 void TLabel::AdjustSize() {
   if (!autoSize_) return;
   const QString text = caption_.empty() ? QStringLiteral(" ") : FromCp1250(caption_);

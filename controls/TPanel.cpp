@@ -28,9 +28,12 @@ QRect DrawBevel(QPainter& painter, QRect rect, TBevelCut cut, int width, const Q
 
 int AlignmentFlags(TAlignment alignment) {
   switch (alignment) {
-    case taLeftJustify: return Qt::AlignLeft | Qt::AlignVCenter;
-    case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    default: return Qt::AlignCenter;
+    case taLeftJustify:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+    case taRightJustify:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+      return Qt::AlignCenter;
   }
 }
 

@@ -126,8 +126,8 @@ TPanel* CBasePanelCont::MakeGroup(TPanel* container, const std::string& title, Q
 }
 
 CBasePanelCont::Row CBasePanelCont::BuildValueRow(TPanel* group, int row, int pitch, const char* suffix,
-                                                  const std::string& caption, const std::string& hint,
-                                                  bool showCheck, int min, int max, int position) {
+                                                  const std::string& caption, const std::string& hint, bool showCheck,
+                                                  int min, int max, int position) {
   const int width = group->Width();
   const int top = row * pitch + 5;
   Row r{};
@@ -170,15 +170,21 @@ void CBasePanelCont::BuildBasicGroup(TPanel* container, TColor color, int height
   PBasic = MakeGroup(container, "Ustawienia podstawowe", QRect(15, 15, width, height), color);
   PBasic->SetHint("Ustawienia podstawowe.");
 
-  Row poziom = BuildValueRow(PBasic, 1, pitch, "Poziom", "Poziom trudno\x9c" "ci", "Pocz\xb9tkowy poziom trudno\x9c" "ci.",
+  Row poziom = BuildValueRow(PBasic, 1, pitch, "Poziom",
+                             "Poziom trudno\x9c"
+                             "ci",
+                             "Pocz\xb9tkowy poziom trudno\x9c"
+                             "ci.",
                              showCkPoziom_, 1, 100, 1);
   Row trening = BuildValueRow(PBasic, 2, pitch, "CzasTreningu", "Czas treningu [min]",
                               "Ilo\x9c\xe6 czasu przeznaczonego na trening.", showCkCzasTreningu_, 5, 60, 30);
   Row reakcja = BuildValueRow(PBasic, 3, pitch, "CzasReakcji", "Czas reakcji [min]",
-                              "Maksymalna ilo\x9c\xe6 czasu przeznaczona\nna rozwi\xb9zanie pojedy\xf1" "czego zadania.",
+                              "Maksymalna ilo\x9c\xe6 czasu przeznaczona\nna rozwi\xb9zanie pojedy\xf1"
+                              "czego zadania.",
                               showCkCzasReakcji_, 1, 5, 3);
   Row poprawki = BuildValueRow(PBasic, 4, pitch, "LiczbaPoprawek", "Liczba poprawie\xf1",
-                               "Maksymalna liczba dopuszczalnych poprawek\ndla pojedy\xf1" "czego zadania.",
+                               "Maksymalna liczba dopuszczalnych poprawek\ndla pojedy\xf1"
+                               "czego zadania.",
                                showCkLiczbaPoprawek_, 1, 3, 2);
   CkPoziom = poziom.check, LPoziom = poziom.label, EPoziom = poziom.edit, UDPoziom = poziom.upDown;
   CkCzasTreningu = trening.check, LCzasTreningu = trening.label, ECzasTreningu = trening.edit,
@@ -213,9 +219,11 @@ void CBasePanelCont::BuildBasicGroup(TPanel* container, TColor color, int height
     ++row;
   }
   if (rowLiczbaPowtPrez_) {
-    Row powt = BuildValueRow(PBasic, row, pitch, "LiczbaPowtPrez", "Dod. prez. s\xb3uch.",
-                             "Maksymalna liczba dost\xeapnych\nodtworze\xf1 prezentacji d\x9fwi\xeakowej\ndla pojedy\xf1" "czego zadania.",
-                             showCkLiczbaPowtPrez_, 0, 4, 2);
+    Row powt =
+        BuildValueRow(PBasic, row, pitch, "LiczbaPowtPrez", "Dod. prez. s\xb3uch.",
+                      "Maksymalna liczba dost\xeapnych\nodtworze\xf1 prezentacji d\x9fwi\xeakowej\ndla pojedy\xf1"
+                      "czego zadania.",
+                      showCkLiczbaPowtPrez_, 0, 4, 2);
     CkLiczbaPowtPrez = powt.check, LLiczbaPowtPrez = powt.label, ELiczbaPowtPrez = powt.edit,
     UDLiczbaPowtPrez = powt.upDown;
     ELiczbaPowtPrez->SetReadOnly(true);
@@ -244,7 +252,9 @@ void CBasePanelCont::BuildBasicGroup(TPanel* container, TColor color, int height
   for (const char* item : {"wolne", "normalne", "szybkie"}) CBSzybkosc->AddItem(item);
   CBSzybkosc->SetItemIndex(1);
   CBSzybkosc->SetBounds(LSzybkosc->Left() + 100, row * pitch + 4, 80, 24);
-  SetHints({LSzybkosc, CBSzybkosc}, "Op\xf3\x9fnienia pomi\xea" "dzy zdarzeniami podczas zadania.");
+  SetHints({LSzybkosc, CBSzybkosc},
+           "Op\xf3\x9fnienia pomi\xea"
+           "dzy zdarzeniami podczas zadania.");
   for (TComboBox* combo : {CBInfoPanel.data(), CBSzybkosc.data()}) {
     if (!combo) continue;
     combo->SetStyle(csDropDownList);
@@ -262,10 +272,14 @@ void CBasePanelCont::SyncPoziomEnabled() {
 void CBasePanelCont::BuildThresholdsGroup(TPanel* container, TColor color) {
   const int width = 185;
   const int height = 120;
-  PRegulacjaPoziomuTrudnosci =
-      MakeGroup(container, "Progi poziomu trudno\x9c" "ci", QRect(225, container->Height() - 135, width, height), color);
+  PRegulacjaPoziomuTrudnosci = MakeGroup(container,
+                                         "Progi poziomu trudno\x9c"
+                                         "ci",
+                                         QRect(225, container->Height() - 135, width, height), color);
   Register(PRegulacjaPoziomuTrudnosci, "PRegulacjaPoziomuTrudnosci");
-  PRegulacjaPoziomuTrudnosci->SetHint("Progi poziomu trudno\x9c" "ci");
+  PRegulacjaPoziomuTrudnosci->SetHint(
+      "Progi poziomu trudno\x9c"
+      "ci");
 
   auto rowLabel = [&](int k, const std::string& caption, int left) {
     auto* label = Make<TLabel>(PRegulacjaPoziomuTrudnosci.data());
@@ -292,7 +306,8 @@ void CBasePanelCont::BuildThresholdsGroup(TPanel* container, TColor color) {
   SetHints({upper, EPoziomWyzszy, UDPoziomWyzszy},
            "Procent poprawnych odpowiedzi koniecznych\ndo klasyfikacji na poziom wy\xbfszy.");
   SetHints({lower, EPoziomNizszy, UDPoziomNizszy},
-           "Procent poprawnych odpowiedzi, poni\xbf" "ej kt\xf3rego\nnast\xeapuje klasyfikacja na poziom ni\xbfszy.");
+           "Procent poprawnych odpowiedzi, poni\xbf"
+           "ej kt\xf3rego\nnast\xeapuje klasyfikacja na poziom ni\xbfszy.");
   EPoziomAktualny = MakeNumberEdit(Make<TEdit>(PRegulacjaPoziomuTrudnosci.data(), "EPoziomAktualny"),
                                    QRect(width * 3 / 5, CentredOn(current, kEditHeight), 42, kEditHeight));
   EPoziomAktualny->SetReadOnly(true);
@@ -355,7 +370,10 @@ void CBasePanelCont::BuildFeedbackGroup(TPanel* container, TColor color) {
 void CBasePanelCont::BuildDevicesGroup(TPanel* container, TColor color) {
   const int width = 175;
   const int height = 120;
-  PDevices = MakeGroup(container, "Urz\xb9" "dzenia peryferyjne", QRect(420, container->Height() - 135, width, height), color);
+  PDevices = MakeGroup(container,
+                       "Urz\xb9"
+                       "dzenia peryferyjne",
+                       QRect(420, container->Height() - 135, width, height), color);
   const std::pair<QPointer<TCheckBox>*, std::pair<const char*, const char*>> boxes[] = {
       {&CkKlawiatura, {"CkKlawiatura", "klawiatura"}},
       {&CkPanel, {"CkPanel", "panel"}},
@@ -404,15 +422,16 @@ void CBasePanelCont::AttachEntryCheck(TEdit* edit, TUpDown* upDown, std::string&
 }
 
 void CBasePanelCont::ReportInvalidValue(const std::string& text) {
-  ShowMessageBox(MsgKind::Error,
-                 "Nieprawid\xb3owa warto\x9c\xe6: " + text + "." + "\nMusi by\xe6 wprowadzona warto\x9c\xe6 numeryczna dodatnia.", {},
-                 mbCancel);
+  ShowMessageBox(
+      MsgKind::Error,
+      "Nieprawid\xb3owa warto\x9c\xe6: " + text + "." + "\nMusi by\xe6 wprowadzona warto\x9c\xe6 numeryczna dodatnia.",
+      {}, mbCancel);
 }
 
 void CBasePanelCont::ReportOutOfRange(const std::string& text, int min, int max) {
   ShowMessageBox(MsgKind::Error,
-                 "Warto\x9c\xe6 poza zakresem: " + text + "." + "\nDopuszczalny zakres to: " + std::to_string(min) + " - " +
-                     std::to_string(max) + ".",
+                 "Warto\x9c\xe6 poza zakresem: " + text + "." + "\nDopuszczalny zakres to: " + std::to_string(min) +
+                     " - " + std::to_string(max) + ".",
                  {}, mbCancel);
 }
 

@@ -21,8 +21,7 @@ class CBasePanelCont : public TForm {
  public:
   // Builds nothing; the flags choose the optional rows and whether a row shows its check box or a label.
   CBasePanelCont(QWidget* owner, bool rowLiczbaPowtPrez, bool rowMinLiczbaZadan, bool showCkPoziom,
-                 bool showCkCzasTreningu, bool showCkCzasReakcji, bool showCkLiczbaPoprawek,
-                 bool showCkLiczbaPowtPrez);
+                 bool showCkCzasTreningu, bool showCkCzasReakcji, bool showCkLiczbaPoprawek, bool showCkLiczbaPowtPrez);
   // The handlers of the built controls point into this object: a container that outlives it keeps
   // its controls, but without them.
   ~CBasePanelCont() override;
@@ -50,8 +49,8 @@ class CBasePanelCont : public TForm {
   // The controls, null while not built. The owning parent is their group panel.
   QPointer<TPanel> PBasic;
   QPointer<TCheckBox> CkPoziom, CkCzasTreningu, CkCzasReakcji, CkLiczbaPoprawek, CkLiczbaPowtPrez;
-  QPointer<TLabel> LPoziom, LCzasTreningu, LCzasReakcji, LLiczbaPoprawek, LLiczbaPowtPrez, LMinLiczbaZadan,
-      LInformacja, LSzybkosc;
+  QPointer<TLabel> LPoziom, LCzasTreningu, LCzasReakcji, LLiczbaPoprawek, LLiczbaPowtPrez, LMinLiczbaZadan, LInformacja,
+      LSzybkosc;
   QPointer<TEdit> EPoziom, ECzasTreningu, ECzasReakcji, ELiczbaPoprawek, EMinLiczbaZadan, ELiczbaPowtPrez;
   QPointer<TUpDown> UDPoziom, UDCzasTreningu, UDCzasReakcji, UDLiczbaPoprawek, UDMinLiczbaZadan, UDLiczbaPowtPrez;
   QPointer<TComboBox> CBInfoPanel, CBSzybkosc;

@@ -105,11 +105,14 @@ void CThisPanelCont::BuildMaterialGroup(TPanel* container, TColor color) {
     button->OnClick = [this](QObject* sender) { OnMaterialPartClick(sender); };
 
   CkPoziomMaterial = Make<TCheckBox>(PMaterial.data(), "CkPoziomMaterial");
-  CkPoziomMaterial->SetCaption("Poziom trudno\x9c" "ci");
+  CkPoziomMaterial->SetCaption(
+      "Poziom trudno\x9c"
+      "ci");
   CkPoziomMaterial->SetBounds(width / 8 / 2, 95, width * 4 / 6, 17);
   CkPoziomMaterial->OnClick = [this](QObject* sender) { SelectLevelSource(sender); };
-  EPoziomMaterial = PlaceEdit(Make<TEdit>(PMaterial.data(), "EPoziomMaterial"),
-                              CkPoziomMaterial->Left() + CkPoziomMaterial->Width() + 1, CkPoziomMaterial->Top() - 2, 25);
+  EPoziomMaterial =
+      PlaceEdit(Make<TEdit>(PMaterial.data(), "EPoziomMaterial"),
+                CkPoziomMaterial->Left() + CkPoziomMaterial->Width() + 1, CkPoziomMaterial->Top() - 2, 25);
   UDPoziomMaterial = Make<TUpDown>(PMaterial.data(), "UDPoziomMaterial");
   UDPoziomMaterial->SetBounds(EPoziomMaterial->Left() + EPoziomMaterial->Width(), EPoziomMaterial->Top(), 17, 24);
   UDPoziomMaterial->SetMin(1);

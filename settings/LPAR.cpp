@@ -34,9 +34,7 @@ bool ValueOf(const QWidget* control, std::string& value) {
   return true;
 }
 
-bool ComesBefore(const PARAM& a, const PARAM& b) {
-  return a.Name != b.Name ? a.Name < b.Name : a.Value < b.Value;
-}
+bool ComesBefore(const PARAM& a, const PARAM& b) { return a.Name != b.Name ? a.Name < b.Name : a.Value < b.Value; }
 
 // An ordered merge that takes the smaller head each time; neither list needs to be sorted.
 void MergeInto(LPAR& list, LPAR& other) {

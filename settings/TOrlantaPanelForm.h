@@ -32,7 +32,7 @@ class TOrlantaPanelForm : public CThisPanelCont, public ISettingsPanel {
   template <class Kind>
   Kind* Find(const std::string& name) const {
     return IsClass(ControlByName(name), Kind::staticMetaObject.className()) ? static_cast<Kind*>(ControlByName(name))
-                                                                             : nullptr;
+                                                                            : nullptr;
   }
 
   QPointer<TPanel> panelOrlanta_;

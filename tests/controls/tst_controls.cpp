@@ -37,13 +37,17 @@ class ControlsTest : public QObject {
  private slots:
   void ClassNamesAreTheKinds() {
     TPanel panel;
-    const std::pair<QObject*, const char*> kinds[] = {
-        {new TPanel(&panel), "TPanel"},         {new TGroupBox(&panel), "TGroupBox"},
-        {new TLabel(&panel), "TLabel"},         {new TShape(&panel), "TShape"},
-        {new TEdit(&panel), "TEdit"},           {new TUpDown(&panel), "TUpDown"},
-        {new TCheckBox(&panel), "TCheckBox"},   {new TRadioButton(&panel), "TRadioButton"},
-        {new TComboBox(&panel), "TComboBox"},   {new TButton(&panel), "TButton"},
-        {new TDerivedEdit(&panel), "TDerivedEdit"}};
+    const std::pair<QObject*, const char*> kinds[] = {{new TPanel(&panel), "TPanel"},
+                                                      {new TGroupBox(&panel), "TGroupBox"},
+                                                      {new TLabel(&panel), "TLabel"},
+                                                      {new TShape(&panel), "TShape"},
+                                                      {new TEdit(&panel), "TEdit"},
+                                                      {new TUpDown(&panel), "TUpDown"},
+                                                      {new TCheckBox(&panel), "TCheckBox"},
+                                                      {new TRadioButton(&panel), "TRadioButton"},
+                                                      {new TComboBox(&panel), "TComboBox"},
+                                                      {new TButton(&panel), "TButton"},
+                                                      {new TDerivedEdit(&panel), "TDerivedEdit"}};
     for (const auto& [control, name] : kinds) QCOMPARE(control->metaObject()->className(), name);
     TForm form;
     QCOMPARE(form.metaObject()->className(), "TForm");

@@ -35,7 +35,9 @@ void TypeInto(TEdit* edit, const std::string& text) {
 
 const std::string kInvalidTail = "\nMusi by\xe6 wprowadzona warto\x9c\xe6 numeryczna dodatnia.";
 
-std::string InvalidMessage(const std::string& text) { return "Nieprawid\xb3owa warto\x9c\xe6: " + text + "." + kInvalidTail; }
+std::string InvalidMessage(const std::string& text) {
+  return "Nieprawid\xb3owa warto\x9c\xe6: " + text + "." + kInvalidTail;
+}
 
 std::string RangeMessage(const std::string& text, int min, int max) {
   return "Warto\x9c\xe6 poza zakresem: " + text + ".\nDopuszczalny zakres to: " + std::to_string(min) + " - " +
@@ -76,8 +78,11 @@ class SettingsPanelTest : public QObject {
   void GroupTitlesAreUnderlinedAndCentred_data() {
     QTest::addColumn<int>("group");
     QTest::addColumn<QString>("title");
-    const QStringList titles{"Ustawienia podstawowe", "Opcje zadania", QString::fromUtf8("Materiał ćwiczeniowy"),
-                             QString::fromUtf8("Progi poziomu trudności"), "Inf. zwrotna o wykonaniu",
+    const QStringList titles{"Ustawienia podstawowe",
+                             "Opcje zadania",
+                             QString::fromUtf8("Materiał ćwiczeniowy"),
+                             QString::fromUtf8("Progi poziomu trudności"),
+                             "Inf. zwrotna o wykonaniu",
                              QString::fromUtf8("Urządzenia peryferyjne")};
     for (int i = 0; i < titles.size(); ++i) QTest::newRow(qPrintable(titles[i])) << i << titles[i];
   }
@@ -85,7 +90,7 @@ class SettingsPanelTest : public QObject {
     QFETCH(int, group);
     QFETCH(QString, title);
     TOrlantaPanelForm form(nullptr);
-    const TPanel* groups[] = {form.PBasic, form.POpcje, form.PMaterial, form.PRegulacjaPoziomuTrudnosci,
+    const TPanel* groups[] = {form.PBasic,    form.POpcje,  form.PMaterial, form.PRegulacjaPoziomuTrudnosci,
                               form.PFeedback, form.PDevices};
     const TLabel* caption = groups[group]->findChild<TLabel*>();
     QCOMPARE(FromCp1250(caption->Caption()), title);
@@ -153,9 +158,11 @@ class SettingsPanelTest : public QObject {
     QCOMPARE(form.CBSzybkosc->Text(), std::string("normalne"));
     QCOMPARE(form.CBSzybkosc->ItemCount(), 3);
     QCOMPARE(form.CBSzybkosc->Style(), csDropDownList);
-    QCOMPARE(form.CkPoziom->Hint(), std::string("Pocz\xb9tkowy poziom trudno\x9c" "ci."));
+    QCOMPARE(form.CkPoziom->Hint(), std::string("Pocz\xb9tkowy poziom trudno\x9c"
+                                                "ci."));
     QCOMPARE(form.UDCzasReakcji->Hint(),
-             std::string("Maksymalna ilo\x9c\xe6 czasu przeznaczona\nna rozwi\xb9zanie pojedy\xf1" "czego zadania."));
+             std::string("Maksymalna ilo\x9c\xe6 czasu przeznaczona\nna rozwi\xb9zanie pojedy\xf1"
+                         "czego zadania."));
     QCOMPARE(form.PBasic->Hint(), std::string("Ustawienia podstawowe."));
   }
 
@@ -171,12 +178,15 @@ class SettingsPanelTest : public QObject {
 
   void OtherGroupsStandWhereTabled() {
     TOrlantaPanelForm form(nullptr);
-    const std::pair<TCheckBox*, QRect> boxes[] = {
-        {form.CkKlawiatura, {21, 30, 140, 17}},          {form.CkPanel, {21, 50, 140, 17}},
-        {form.CkMysz, {21, 70, 140, 17}},                {form.CkEkran, {21, 90, 140, 17}},
-        {form.CkInformacjaWzrokowa, {21, 25, 140, 17}},  {form.CkInformacjaSluchowa, {21, 43, 140, 17}},
-        {form.CkInformacjaZmianyPoziomu, {21, 60, 140, 17}}, {form.CkFrazaPomocnicza, {23, 25, 123, 17}},
-        {form.CkPoziomMaterial, {11, 95, 123, 17}}};
+    const std::pair<TCheckBox*, QRect> boxes[] = {{form.CkKlawiatura, {21, 30, 140, 17}},
+                                                  {form.CkPanel, {21, 50, 140, 17}},
+                                                  {form.CkMysz, {21, 70, 140, 17}},
+                                                  {form.CkEkran, {21, 90, 140, 17}},
+                                                  {form.CkInformacjaWzrokowa, {21, 25, 140, 17}},
+                                                  {form.CkInformacjaSluchowa, {21, 43, 140, 17}},
+                                                  {form.CkInformacjaZmianyPoziomu, {21, 60, 140, 17}},
+                                                  {form.CkFrazaPomocnicza, {23, 25, 123, 17}},
+                                                  {form.CkPoziomMaterial, {11, 95, 123, 17}}};
     for (const auto& [box, rect] : boxes) QCOMPARE(Rect(box), rect);
     QCOMPARE(Rect(form.RBKategorie), QRect(23, 35, 148, 17));
     QCOMPARE(Rect(form.RBDodatkowy), QRect(23, 55, 148, 17));
@@ -210,7 +220,8 @@ class SettingsPanelTest : public QObject {
     QCOMPARE(form.UDPoziomWyzszy->Max(), 100);
     QCOMPARE(form.UDPoziomNizszy->Min(), 0);
     QCOMPARE(form.UDPoziomNizszy->Max(), 85);
-    QCOMPARE(form.PRegulacjaPoziomuTrudnosci->Hint(), std::string("Progi poziomu trudno\x9c" "ci"));
+    QCOMPARE(form.PRegulacjaPoziomuTrudnosci->Hint(), std::string("Progi poziomu trudno\x9c"
+                                                                  "ci"));
   }
 
   void EntryCheck_data() {
@@ -282,18 +293,18 @@ class SettingsPanelTest : public QObject {
     QTest::addColumn<QByteArray>("lower");
     QTest::addColumn<QByteArray>("upper");
     QTest::addColumn<QByteArray>("band");
-    QTest::newRow("upper 70 pushes lower") << true << QByteArray("70") << QByteArray("55") << QByteArray("70")
-                                           << QByteArray("56-69");
-    QTest::newRow("upper 90 keeps lower") << true << QByteArray("90") << QByteArray("60") << QByteArray("90")
-                                          << QByteArray("61-89");
+    QTest::newRow("upper 70 pushes lower")
+        << true << QByteArray("70") << QByteArray("55") << QByteArray("70") << QByteArray("56-69");
+    QTest::newRow("upper 90 keeps lower")
+        << true << QByteArray("90") << QByteArray("60") << QByteArray("90") << QByteArray("61-89");
     QTest::newRow("upper 075 rewritten") << true << QByteArray("075") << QByteArray("60") << QByteArray("75")
                                          << QByteArray("61-74");
-    QTest::newRow("lower 80 pushes upper") << false << QByteArray("80") << QByteArray("80") << QByteArray("95")
-                                           << QByteArray("81-94");
-    QTest::newRow("lower 50 keeps upper") << false << QByteArray("50") << QByteArray("50") << QByteArray("80")
-                                          << QByteArray("51-79");
-    QTest::newRow("lower 85 reaches 100") << false << QByteArray("85") << QByteArray("85") << QByteArray("100")
-                                          << QByteArray("86-99");
+    QTest::newRow("lower 80 pushes upper")
+        << false << QByteArray("80") << QByteArray("80") << QByteArray("95") << QByteArray("81-94");
+    QTest::newRow("lower 50 keeps upper")
+        << false << QByteArray("50") << QByteArray("50") << QByteArray("80") << QByteArray("51-79");
+    QTest::newRow("lower 85 reaches 100")
+        << false << QByteArray("85") << QByteArray("85") << QByteArray("100") << QByteArray("86-99");
   }
   void TypedThresholds() {
     QFETCH(bool, upperEdit);
@@ -330,8 +341,8 @@ class SettingsPanelTest : public QObject {
     QTest::addColumn<QByteArray>("band");
     QTest::newRow("lower up from 65") << false << int(btNext) << QByteArray("65") << QByteArray("80")
                                       << QByteArray("66") << QByteArray("81") << QByteArray("67-80");
-    QTest::newRow("lower up at 85") << false << int(btNext) << QByteArray("85") << QByteArray("100")
-                                    << QByteArray("85") << QByteArray("100") << QByteArray("86-99");
+    QTest::newRow("lower up at 85") << false << int(btNext) << QByteArray("85") << QByteArray("100") << QByteArray("85")
+                                    << QByteArray("100") << QByteArray("86-99");
     QTest::newRow("lower down") << false << int(btPrev) << QByteArray("60") << QByteArray("80") << QByteArray("59")
                                 << QByteArray("80") << QByteArray("60-79");
     QTest::newRow("upper down from 75") << true << int(btPrev) << QByteArray("60") << QByteArray("75")

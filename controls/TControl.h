@@ -75,6 +75,9 @@ class TControl : public QtBase {
     palette.setColor(QPalette::Window, ToQColor(color));
     palette.setColor(QPalette::Base, ToQColor(color));
     palette.setColor(QPalette::Button, ToQColor(color));
+    // Disabled text in the class library's grey, which stays readable on light backgrounds.
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
     this->setPalette(palette);
     this->setAutoFillBackground(FillsOwnBackground());
     this->update();

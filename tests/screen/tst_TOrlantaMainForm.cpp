@@ -1,0 +1,760 @@
+// Tests of the exercise screen on a 1024 x 768 offscreen display: layout, presentation, answering, phases, results.
+#include <QtTest>
+
+#include <memory>
+
+#include "ControlButton.h"
+#include "ControlPanel.h"
+#include "InfoPanel.h"
+#include "ScreenTestSupport.h"
+#include "TLabel.h"
+#include "TPanel.h"
+#include "TShape.h"
+
+using namespace screen_rules;
+using namespace screentest;
+
+namespace {
+
+constexpr TColor kYellowCursor = 65535;
+constexpr TColor kFrameYellow = 256508;
+constexpr TColor kGreen = 3126105;
+constexpr TColor kRed = 255;
+
+QRect Grown(const QRect& r, int by) { return r.adjusted(-by, -by, by, by); }
+
+}  // namespace
+
+class TOrlantaMainFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void controlsNamedAndStackedAsDrawn();
+  void layoutAt1024x768();
+  void layoutAt800x600();
+  void instructionThenFirstTask();
+  void fontsFitTheLongestText();
+  void fontsStayAtOnePointWhenNothingFits();
+  void correctAnswer();
+  void wrongThenCorrect();
+  void wrongWithNoCorrectionsShowsTheCorrectAnswer_data();
+  void wrongWithNoCorrectionsShowsTheCorrectAnswer();
+  void reactionTimeOut();
+  void pauseCountsNeitherTowardReactionNorTrainingTime();
+  void escDuringPause();
+  void escTwiceClosesAtOnce();
+  void levelMessageFollowsTheTaskDrawnWithTheChange();
+  void trainingEndedByTheLevelAdaptation();
+  void numpadPlusSkipsWithoutRecord();
+  void keyConditions_data();
+  void keyConditions();
+  void mouseConditions_data();
+  void mouseConditions();
+  void downIsDebounced();
+  void realKeyEventsReachTheScreen();
+  void clickWhereAMissingAnswerWouldBe();
+  void tabJumpsToTheAnswers();
+  void taskStateBox();
+  void touchScreenHidesThePointer();
+  void materialMissingClosesAtOnce();
+  void scriptedTrainingResults();
+
+ private:
+  void Create();
+  void Start();
+  void Tick(int count = 1);
+  CCwiczenie& Task() { return form->Engine().Cwiczenie(); }
+  int Phase() { return Task().phase; }
+  int CorrectColumn();
+  int WrongColumn();
+  void Confirm(int column);
+  void AnswerCorrectlyAndFinish();
+  std::string BarMessage() const;
+  bool ButtonShown(int kind) const;
+
+  std::unique_ptr<Environment> env;
+  std::unique_ptr<TOrlantaMainForm> form;
+  QByteArray material;
+};
+
+void TOrlantaMainFormTest::init() {
+  env = std::make_unique<Environment>();
+  material = Material();
+  SeedRandom(4321);
+}
+
+void TOrlantaMainFormTest::cleanup() {
+  form.reset();
+  env.reset();
+}
+
+void TOrlantaMainFormTest::Create() {
+  const std::string path = env->Container(material);
+  form = std::make_unique<TOrlantaMainForm>(&env->panel, nullptr, nullptr, path);
+  form->SetCallback(RecordResults);
+}
+
+// Shows the screen and runs the six ticks of the instruction, which present the first task.
+void TOrlantaMainFormTest::Start() {
+  Create();
+  QVERIFY(!form->LoadFailed());
+  form->show();
+  QCOMPARE(Phase(), int(kInstruction));
+  Tick(6);
+  QCOMPARE(Phase(), int(kAnswering));
+}
+
+void TOrlantaMainFormTest::Tick(int count) {
+  for (int i = 0; i < count; ++i) {
+    env->Advance(1);
+    form->TimerSecTimer();
+  }
+}
+
+int TOrlantaMainFormTest::CorrectColumn() {
+  for (int k = 0; k < Task().optionCount; ++k)
+    if (SameAnswer(form->AnswerLabel(k)->Caption(), Task().category)) return k;
+  return -1;
+}
+
+int TOrlantaMainFormTest::WrongColumn() { return CorrectColumn() == 0 ? 1 : 0; }
+
+void TOrlantaMainFormTest::Confirm(int column) {
+  form->SelectAnswer(2, column);
+  form->ConfirmAnswer();
+}
+
+// Correct answer at tempo 1: two confirmed ticks, four judged, one between tasks, then the next task.
+void TOrlantaMainFormTest::AnswerCorrectlyAndFinish() {
+  Confirm(CorrectColumn());
+  Tick(2 + 4 + 1);
+}
+
+std::string TOrlantaMainFormTest::BarMessage() const {
+  TLabel* message = form->Bar()->MessageLabel();
+  return message && message->Visible() ? message->Caption() : std::string{};
+}
+
+bool TOrlantaMainFormTest::ButtonShown(int kind) const {
+  ControlButton* button = form->Bar()->Button(kind);
+  return button && button->Visible();
+}
+
+void TOrlantaMainFormTest::controlsNamedAndStackedAsDrawn() {
+  Start();
+  QVERIFY(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+  QCOMPARE(form->Color(), TColor(10801789));
+  QStringList names = {"LInfo", "CenterPanel", "PanelGrupa", "ShapeGrupa", "LabelFraza", "SDuzaRamka", "SKursor"};
+  for (int k = 1; k <= 4; ++k)
+    names << QString("Panel%1").arg(k) << QString("Shape%1").arg(k) << QString("Panel2%1").arg(k)
+          << QString("Shape2%1").arg(k) << QString("SRamkaOdpowiedzi%1").arg(k) << QString("Shape10%1").arg(k);
+  for (const QString& name : names) QVERIFY2(form->findChild<QWidget*>(name), qPrintable(name));
+
+  // Children paint in order: the message label under the central area; the click areas, the cursor and the frames
+  // over it under the answer panels.
+  auto order = [](QWidget* w) { return w->parentWidget()->children().indexOf(w); };
+  QVERIFY(order(form->LInfo()) < order(form->CenterPanel()));
+  for (int k = 0; k < 4; ++k) {
+    QVERIFY(order(form->ClickArea(k)) < order(form->SKursor()));
+    QVERIFY(order(form->SKursor()) < order(form->ResultFrame(k)));
+    QVERIFY(order(form->ResultFrame(k)) < order(form->AnswerPanel(k)));
+    QVERIFY(order(form->ResultFrame(k)) < order(form->PanelGrupa()));
+  }
+  QCOMPARE(form->TimerSec()->interval(), 1000);
+  QVERIFY(form->TimerSec()->isActive());
+}
+
+void TOrlantaMainFormTest::layoutAt1024x768() {
+  Start();
+  QCOMPARE(form->geometry(), QRect(0, 0, 1024, 768));
+  QCOMPARE(form->Bar()->geometry(), QRect(0, 672, 1024, 96));
+  QCOMPARE(form->CenterPanel()->geometry(), QRect(0, 0, 1024, 672));
+  QCOMPARE(form->PanelGrupa()->geometry(), QRect(32, 168, 341, 342));
+  for (int j = 0; j < 3; ++j) QCOMPARE(form->WordPanel(j)->geometry(), QRect(10, 38 + 95 * j, 321, 76));
+  QCOMPARE(form->WordPanel(3)->geometry().size(), QSize(0, 0));
+  for (int k = 0; k < 4; ++k) {
+    QCOMPARE(form->AnswerPanel(k)->geometry(), QRect(596, 168 + 96 * k, 352, 76));
+    QCOMPARE(form->ResultFrame(k)->geometry(), Grown(form->AnswerPanel(k)->geometry(), 8));
+    QCOMPARE(form->ClickArea(k)->geometry(), form->AnswerPanel(k)->geometry());
+    QCOMPARE(form->ClickArea(k)->BrushColor(), TColor(10801789));
+  }
+  QCOMPARE(form->SDuzaRamka()->geometry(), QRect(558, 16, 10, 640));
+  QCOMPARE(form->LabelFraza()->FontSize(), 30);
+  const QRect phrase = form->LabelFraza()->geometry();
+  QCOMPARE(phrase.left(), (32 + 341 + 558 - phrase.width()) / 2);
+  QCOMPARE(phrase.top(), 168 + 171 - phrase.height() / 2);
+  QCOMPARE(form->LInfo()->FontSize(), 32);
+  QCOMPARE(form->LInfo()->geometry(), QRect(0, 256 - 32, 1024, 224));
+}
+
+void TOrlantaMainFormTest::layoutAt800x600() {
+  Start();
+  form->setGeometry(0, 0, 800, 600);
+  form->FormResize();
+  QCOMPARE(form->Bar()->geometry(), QRect(0, 525, 800, 75));
+  QCOMPARE(form->CenterPanel()->geometry(), QRect(0, 0, 800, 525));
+  QCOMPARE(form->PanelGrupa()->geometry(), QRect(25, 131, 266, 270));
+  for (int j = 0; j < 3; ++j) QCOMPARE(form->WordPanel(j)->geometry(), QRect(8, 30 + 75 * j, 250, 60));
+  for (int k = 0; k < 4; ++k) QCOMPARE(form->AnswerPanel(k)->geometry(), QRect(466, 131 + 75 * k, 274, 60));
+  QCOMPARE(form->SDuzaRamka()->geometry().left(), 436);
+  QCOMPARE(form->LabelFraza()->FontSize(), 24);
+}
+
+void TOrlantaMainFormTest::instructionThenFirstTask() {
+  Create();
+  form->show();
+  QCOMPARE(form->LInfo()->Caption(), W("Proszę wybrać nazwę kategorii\n\n(pojęcie bardziej ogólne)"));
+  QVERIFY(!form->CenterPanel()->Visible());
+  QVERIFY(form->Bar()->Visible());
+  Tick(5);
+  QCOMPARE(Phase(), int(kInstruction));
+  QVERIFY(!form->CenterPanel()->Visible());
+  Tick();
+  QCOMPARE(Phase(), int(kAnswering));
+  QVERIFY(form->CenterPanel()->Visible());
+
+  const CCwiczenie& task = Task();
+  for (int j = 0; j < 3; ++j) QCOMPARE(form->WordLabel(j)->Caption(), task.groupWords[j]);
+  QStringList shown, options;
+  for (int k = 0; k < 4; ++k) {
+    shown << QString::fromStdString(form->AnswerLabel(k)->Caption());
+    options << QString::fromStdString(std::string(Trimmed(task.options[k])));
+  }
+  shown.sort();
+  options.sort();
+  QCOMPARE(shown, options);
+  QCOMPARE(form->LabelFraza()->Caption(), form->Engine().Phrase());
+  QVERIFY(form->SKursor()->Visible());
+  QCOMPARE(form->SKursor()->BrushColor(), kYellowCursor);
+  QCOMPARE(form->SKursor()->geometry(), Grown(form->AnswerPanel(0)->geometry(), 8));
+  QCOMPARE(task.cursorRow, 2);
+  QCOMPARE(task.cursorColumn, 0);
+  QVERIFY(ButtonShown(ControlPanel::kTak) && ButtonShown(ControlPanel::kNie) && ButtonShown(ControlPanel::kGotowe));
+  QCOMPARE(form->SDuzaRamka()->PenColor(), kFrameYellow);
+}
+
+void TOrlantaMainFormTest::fontsFitTheLongestText() {
+  Start();
+  const int size = form->TaskFontSize();
+  QVERIFY(size >= 1 && size <= 48);
+  bool someTextDecides = size == 48;
+  for (int k = 0; k < 4; ++k) {
+    TCleverLabel* label = form->AnswerLabel(k);
+    TPanel* panel = form->AnswerPanel(k);
+    QCOMPARE(label->FontSize(), size);
+    QCOMPARE(label->geometry(), QRect(0, 0, panel->Width(), panel->Height()));
+    // One point less fits every text; at the common size some text reaches the margin.
+    QVERIFY(label->AutoSizeAt(size - 1).width() < panel->Width() - 80);
+    QVERIFY(label->AutoSizeAt(size - 1).height() < panel->Height() - 8);
+    const QSize atSize = label->AutoSizeAt(size);
+    someTextDecides |= atSize.width() >= panel->Width() - 80 || atSize.height() >= panel->Height() - 8;
+  }
+  for (int j = 0; j < 3; ++j) {
+    QCOMPARE(form->WordLabel(j)->FontSize(), size);
+    QVERIFY(form->WordLabel(j)->AutoSizeAt(size - 1).width() < form->WordPanel(j)->Width() - 80);
+    someTextDecides |= form->WordLabel(j)->AutoSizeAt(size).width() >= form->WordPanel(j)->Width() - 80;
+  }
+  QVERIFY(someTextDecides);
+
+  // The label's own auto-size agrees with the measurement the fitting steps through.
+  TCleverLabel* label = form->AnswerLabel(0);
+  const QSize measured = label->AutoSizeAt(size + 3);
+  label->SetAlign(alNone);
+  label->SetAutoSize(true);
+  label->SetFontSize(size + 3);
+  QCOMPARE(label->size(), measured);
+}
+
+void TOrlantaMainFormTest::fontsStayAtOnePointWhenNothingFits() {
+  Start();
+  form->setGeometry(0, 0, 200, 150);  // answers 73 pixels wide: less than the margin of 80
+  form->FormResize();
+  form->FitTaskFonts(Task());
+  QCOMPARE(form->TaskFontSize(), 1);
+  for (int k = 0; k < 4; ++k) QCOMPARE(form->AnswerLabel(k)->FontSize(), 1);
+  for (int j = 0; j < 3; ++j) QCOMPARE(form->WordLabel(j)->FontSize(), 1);
+}
+
+void TOrlantaMainFormTest::correctAnswer() {
+  Start();
+  const int column = CorrectColumn();
+  Confirm(column);
+  QCOMPARE(Phase(), int(kConfirmed));
+  QVERIFY(!form->SKursor()->Visible());
+  QVERIFY(!ButtonShown(ControlPanel::kTak));
+  Tick();
+  QCOMPARE(Phase(), int(kConfirmed));
+  Tick();
+  QCOMPARE(Phase(), int(kJudged));
+  QCOMPARE(form->SDuzaRamka()->PenColor(), kGreen);
+  QCOMPARE(form->ResultFrame(column)->PenColor(), kGreen);
+  QVERIFY(form->ResultFrame(column)->Visible());
+  for (int k = 0; k < 4; ++k) QCOMPARE(form->AnswerPanel(k)->Visible(), k == column);
+  QCOMPARE(BarMessage(), std::string("DOBRZE"));
+  Tick(4);
+  QCOMPARE(Phase(), int(kBetweenTasks));
+  QVERIFY(!form->SDuzaRamka()->Visible());
+  QVERIFY(!form->ResultFrame(column)->Visible());
+  QVERIFY(form->Engine().Answers().empty());
+  Tick();
+  QCOMPARE(Phase(), int(kAnswering));
+  QCOMPARE(form->Engine().Answers().size(), std::size_t(1));
+  const CWyniki& result = form->Engine().Answers().front();
+  QVERIFY(result.correct);
+  QCOMPARE(result.corrections, 0);
+  QCOMPARE(result.level, 1);
+  QCOMPARE(result.timedOut, 0);
+  // Start at 10:00:06; answered at once, then 4 judged and 1 between-tasks tick are pause; 2 confirmed are not.
+  QCOMPARE(SecondsOf(result.pauseTime), 5);
+  QCOMPARE(SecondsOf(result.reactionTime), 2);
+  for (int k = 0; k < 4; ++k) QVERIFY(form->AnswerPanel(k)->Visible());
+}
+
+void TOrlantaMainFormTest::wrongThenCorrect() {
+  Start();
+  const int wrong = WrongColumn();
+  Confirm(wrong);
+  Tick(2);
+  QCOMPARE(Phase(), int(kJudged));
+  QCOMPARE(form->SDuzaRamka()->PenColor(), kRed);
+  QCOMPARE(form->ResultFrame(wrong)->PenColor(), kRed);
+  for (int k = 0; k < 4; ++k) QVERIFY(form->AnswerPanel(k)->Visible());
+  QCOMPARE(BarMessage(), W("ŹLE"));
+  Tick(4);
+  QCOMPARE(Phase(), int(kCorrection));
+  QCOMPARE(Task().correctionsUsed, 1);
+  QCOMPARE(form->SDuzaRamka()->PenColor(), kFrameYellow);
+  QCOMPARE(BarMessage(), W("PROSZĘ POPRAWIĆ"));
+  QCOMPARE(Task().taskStartTime, env->now() - Task().taskPauseTime);
+  Tick(2);
+  QCOMPARE(Phase(), int(kAnswering));
+  QVERIFY(!form->ResultFrame(wrong)->Visible());
+  QCOMPARE(Task().cursorColumn, 0);
+  QVERIFY(form->SKursor()->Visible());
+  QVERIFY(ButtonShown(ControlPanel::kGotowe));
+  AnswerCorrectlyAndFinish();
+  QCOMPARE(form->Engine().Answers().size(), std::size_t(1));
+  QVERIFY(form->Engine().Answers().front().correct);
+  QCOMPARE(form->Engine().Answers().front().corrections, 1);
+}
+
+void TOrlantaMainFormTest::wrongWithNoCorrectionsShowsTheCorrectAnswer_data() {
+  QTest::addColumn<int>("speedIndex");
+  QTest::addColumn<int>("shownTicks");
+  QTest::newRow("slow") << 0 << 11;
+  QTest::newRow("fast") << 2 << 4;
+}
+
+void TOrlantaMainFormTest::wrongWithNoCorrectionsShowsTheCorrectAnswer() {
+  QFETCH(int, speedIndex);
+  QFETCH(int, shownTicks);
+  env->panel.Set("CkLiczbaPoprawek", false);
+  env->panel.itemIndex["CBSzybkosc"] = speedIndex;
+  Start();
+  const int correct = CorrectColumn();
+  Confirm(WrongColumn());
+  Tick(1 + 4);  // confirmed (one tick at any tempo but the slow one), judged
+  if (speedIndex == 0) Tick();
+  QCOMPARE(Phase(), int(kCorrectPrompt));
+  Tick();
+  QCOMPARE(Phase(), int(kCorrectShown));
+  QCOMPARE(BarMessage(), W("PRAWIDŁOWE WYKONANIE"));
+  for (int k = 0; k < 4; ++k) {
+    QCOMPARE(form->AnswerPanel(k)->Visible(), k == correct);
+    QCOMPARE(form->ResultFrame(k)->Visible(), k == correct);
+  }
+  QCOMPARE(form->ResultFrame(correct)->PenColor(), kGreen);
+  QCOMPARE(form->SDuzaRamka()->PenColor(), kGreen);
+  QVERIFY(!form->SKursor()->Visible());
+  Tick(shownTicks - 1);
+  QCOMPARE(Phase(), int(kCorrectShown));
+  Tick();
+  QCOMPARE(Phase(), int(kBetweenTasks));
+  Tick();
+  QCOMPARE(form->Engine().Answers().size(), std::size_t(1));
+  QVERIFY(!form->Engine().Answers().front().correct);
+  QCOMPARE(form->Engine().Answers().front().corrections, 0);
+}
+
+void TOrlantaMainFormTest::reactionTimeOut() {
+  env->panel.texts["ECzasReakcji"] = "1";
+  Start();
+  env->Advance(0.5);  // ticks half a second off the task's start, as a real timer falls
+  Tick(59);
+  QCOMPARE(Phase(), int(kAnswering));
+  Tick();
+  QCOMPARE(Phase(), int(kTimeOut));
+  QCOMPARE(Task().timedOut, 1);
+  QVERIFY(!form->SKursor()->Visible());
+  QCOMPARE(form->SKursor()->BrushColor(), TColor(32768));
+  QCOMPARE(form->TimerOpoznienie()->interval(), 15);
+  QVERIFY(form->TimerOpoznienie()->isActive());
+  for (int step = 0; step < 50; ++step) form->TimerOpoznienieTimer();
+  QVERIFY(form->FadeValue() < 0.001f);
+  QVERIFY(form->TimerOpoznienie()->isActive());
+  form->TimerOpoznienieTimer();
+  QVERIFY(!form->TimerOpoznienie()->isActive());
+  Tick(2);
+  QCOMPARE(Phase(), int(kTimeOut));
+  QCOMPARE(BarMessage(), W("MINĄŁ CZAS"));
+  Tick();
+  QCOMPARE(Phase(), int(kCorrectPrompt));
+  QCOMPARE(form->TimerOpoznienie()->interval(), 200);
+  Tick();
+  QCOMPARE(Phase(), int(kCorrectShown));
+  Tick(11 + 1);
+  QCOMPARE(form->Engine().Answers().size(), std::size_t(1));
+  QCOMPARE(form->Engine().Answers().front().timedOut, 1);
+  QVERIFY(!form->Engine().Answers().front().correct);
+}
+
+void TOrlantaMainFormTest::pauseCountsNeitherTowardReactionNorTrainingTime() {
+  env->panel.texts["ECzasReakcji"] = "1";
+  env->panel.texts["ECzasTreningu"] = "2";
+  Start();
+  env->Advance(0.5);
+  Tick(30);
+  form->FormKeyDown(vkPause, {});
+  QCOMPARE(Phase(), int(kPaused));
+  QVERIFY(form->Summary()->Visible());
+  QVERIFY(!form->CenterPanel()->Visible());
+  QCOMPARE(form->LInfo()->Caption(), std::string("PAUZA"));
+  Tick(100);
+  QCOMPARE(SecondsOf(Task().taskPauseTime), 100);
+  QCOMPARE(SecondsOf(form->Engine().PauseTime()), 100);
+  QCOMPARE(Task().pauses, 1);
+  form->FormKeyDown(vkPause, {});
+  QCOMPARE(Phase(), int(kAnswering));
+  QVERIFY(!form->Summary()->Visible());
+  QVERIFY(form->CenterPanel()->Visible());
+  Tick(29);
+  QCOMPARE(Phase(), int(kAnswering));  // 59.5 seconds answered of the minute; the paused 100 do not count
+
+  // 172.5 seconds since the start, 100 of them paused: the training time of two minutes is not over; 57 more are.
+  AnswerCorrectlyAndFinish();
+  QCOMPARE(Phase(), int(kAnswering));
+  QCOMPARE(form->Engine().Answers().front().pauses, 1);
+  QVERIFY(!form->TrainingOver());
+  Tick(50);
+  Confirm(CorrectColumn());
+  Tick(2 + 4 + 1);
+  QCOMPARE(Phase(), int(kTrainingTimeOver));
+  QVERIFY(form->TrainingOver());
+  QCOMPARE(form->LInfo()->Caption(), W("MINĄŁ CZAS TRENINGU"));
+  QVERIFY(!form->CenterPanel()->Visible());
+  form->FormKeyDown(vkPause, {});
+  QCOMPARE(Phase(), int(kTrainingTimeOver));
+  Tick(7);
+  QVERIFY(Delivered().empty());
+  Tick();
+  QCOMPARE(Delivered().size(), std::size_t(1));
+  QVERIFY(!Delivered().front().record.UsrBreak);
+  QCOMPARE(Delivered().front().record.Total, 1);  // the task open at the end is not recorded
+}
+
+void TOrlantaMainFormTest::escDuringPause() {
+  Start();
+  form->FormKeyDown(vkPause, {});
+  QVERIFY(form->Summary()->Visible());
+  form->FormKeyDown(vkEscape, {});
+  QVERIFY(!form->Summary()->Visible());
+  QCOMPARE(Phase(), int(kTrainingEnd));
+  QCOMPARE(form->LInfo()->Caption(), std::string("KONIEC TRENINGU"));
+  QVERIFY(form->UserBreak());
+  Tick(7);
+  QVERIFY(Delivered().empty());
+  Tick();
+  QCOMPARE(Delivered().size(), std::size_t(1));
+  QVERIFY(Delivered().front().record.UsrBreak);
+  QVERIFY(!form->TimerSec()->isActive());
+}
+
+void TOrlantaMainFormTest::escTwiceClosesAtOnce() {
+  Start();
+  form->FormKeyDown(vkEscape, {});
+  QVERIFY(Delivered().empty());
+  form->FormKeyDown(vkEscape, {});
+  QCOMPARE(Delivered().size(), std::size_t(1));
+  QVERIFY(!form->isVisible());
+  QVERIFY(form->WordLabel(0) == nullptr);
+  form->close();
+  Tick(10);
+  QCOMPARE(Delivered().size(), std::size_t(1));  // the training ends exactly once
+}
+
+void TOrlantaMainFormTest::levelMessageFollowsTheTaskDrawnWithTheChange() {
+  env->panel.Set("CkInformacjaZmianyPoziomu", true);
+  Start();
+  for (int task = 0; task < 3; ++task) {
+    AnswerCorrectlyAndFinish();
+    QCOMPARE(Phase(), int(kAnswering));  // no message between the tasks of the first level
+  }
+  QCOMPARE(form->Engine().LevelChangeCode(), COrlanta::kHarder);
+  QCOMPARE(form->Engine().Properties().Poziom, 1);
+  Confirm(CorrectColumn());
+  Tick(2 + 4 + 1);
+  QCOMPARE(Phase(), int(kLevelMessage));
+  QCOMPARE(form->LInfo()->Caption(), W("Następne zadania będą trudniejsze."));
+  QCOMPARE(form->LInfo()->Top(), 768 / 3);
+  QCOMPARE(form->LInfo()->FontSize(), 32);
+  QVERIFY(!form->CenterPanel()->Visible());
+  QCOMPARE(form->Engine().LevelChangeCode(), char(0));
+  QVERIFY(form->Engine().Answers().empty());
+  Tick(7);
+  QCOMPARE(Phase(), int(kLevelMessage));
+  Tick();
+  QCOMPARE(Phase(), int(kAnswering));
+  QVERIFY(form->CenterPanel()->Visible());
+  QCOMPARE(form->Engine().Answers().size(), std::size_t(1));
+  QCOMPARE(form->Engine().Answers().front().level, 2);
+}
+
+void TOrlantaMainFormTest::trainingEndedByTheLevelAdaptation() {
+  env->panel.Set("CkLiczbaPoprawek", false);
+  env->panel.itemIndex["CBSzybkosc"] = 2;
+  Start();
+  for (int task = 0; task < 3; ++task) {
+    Confirm(WrongColumn());
+    Tick(1 + 4 + 1 + 4 + 1);
+  }
+  QCOMPARE(Phase(), int(kTrainingEnd));
+  QCOMPARE(form->LInfo()->Caption(), std::string("KONIEC TRENINGU"));
+  QVERIFY(!form->CenterPanel()->Visible());
+  QVERIFY(!form->Bar()->Visible());
+  Tick(7);
+  QVERIFY(Delivered().empty());
+  Tick();
+  QCOMPARE(Delivered().size(), std::size_t(1));
+  QVERIFY(!Delivered().front().record.UsrBreak);
+  QCOMPARE(Delivered().front().record.Incorrect, 3);
+}
+
+void TOrlantaMainFormTest::numpadPlusSkipsWithoutRecord() {
+  Start();
+  const int before = form->Engine().RemainingSets(0);
+  form->FormKeyDown(vkAdd, Qt::KeypadModifier);
+  QCOMPARE(form->Engine().RemainingSets(0), before - 1);
+  QCOMPARE(Phase(), int(kAnswering));
+  QVERIFY(form->Engine().Answers().empty());
+  AnswerCorrectlyAndFinish();
+  QCOMPARE(form->Engine().Answers().size(), std::size_t(1));
+}
+
+void TOrlantaMainFormTest::keyConditions_data() {
+  QTest::addColumn<bool>("klawiatura");
+  QTest::addColumn<bool>("mysz");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("phaseAfter");
+  QTest::addColumn<int>("columnAfter");
+  const int a = int(kAnswering), c = int(kConfirmed);
+  QTest::newRow("Enter confirms") << true << true << int(vkReturn) << c << 1;
+  QTest::newRow("G confirms") << true << false << int(vkG) << c << 1;
+  QTest::newRow("Space moves") << true << false << int(vkSpace) << a << 2;
+  QTest::newRow("Down moves") << true << false << int(vkDown) << a << 2;
+  QTest::newRow("Up moves") << true << false << int(vkUp) << a << 0;
+  QTest::newRow("Right stays") << true << false << int(vkRight) << a << 1;
+  QTest::newRow("T confirms") << true << true << int(vkT) << c << 1;
+  QTest::newRow("N selects the first") << true << true << int(vkN) << a << 0;
+  QTest::newRow("T needs the mouse") << true << false << int(vkT) << a << 1;
+  QTest::newRow("N needs the mouse") << true << false << int(vkN) << a << 1;
+  QTest::newRow("Enter needs the keyboard") << false << true << int(vkReturn) << a << 1;
+  QTest::newRow("Down needs the keyboard") << false << true << int(vkDown) << a << 1;
+  QTest::newRow("T needs the keyboard") << false << true << int(vkT) << a << 1;
+  QTest::newRow("Pause without keyboard") << false << false << int(vkPause) << int(kPaused) << 1;
+  QTest::newRow("Esc without keyboard") << false << false << int(vkEscape) << int(kTrainingEnd) << 1;
+}
+
+void TOrlantaMainFormTest::keyConditions() {
+  QFETCH(bool, klawiatura);
+  QFETCH(bool, mysz);
+  QFETCH(int, key);
+  QFETCH(int, phaseAfter);
+  QFETCH(int, columnAfter);
+  env->panel.Set("CkKlawiatura", klawiatura);
+  env->panel.Set("CkMysz", mysz);
+  Start();
+  form->SelectAnswer(2, 1);
+  form->FormKeyDown(key, {});
+  QCOMPARE(Phase(), phaseAfter);
+  QCOMPARE(Task().cursorColumn, columnAfter);
+}
+
+void TOrlantaMainFormTest::mouseConditions_data() {
+  QTest::addColumn<bool>("mysz");
+  QTest::addColumn<int>("phaseAfter");
+  QTest::addColumn<int>("columnAfter");
+  QTest::newRow("mouse on") << true << int(kConfirmed) << 3;
+  QTest::newRow("mouse off") << false << int(kAnswering) << 1;
+}
+
+// A press on an answer selects it; the bar's button confirms.
+void TOrlantaMainFormTest::mouseConditions() {
+  QFETCH(bool, mysz);
+  QFETCH(int, phaseAfter);
+  QFETCH(int, columnAfter);
+  env->panel.Set("CkMysz", mysz);
+  Start();
+  form->SelectAnswer(2, 1);
+  QTest::mousePress(form->AnswerLabel(3), Qt::LeftButton);
+  form->PanelClick(form->AnswerPanel(2));
+  form->PNieClick();
+  QCOMPARE(Task().cursorColumn, mysz ? 0 : 1);
+  QTest::mousePress(form->AnswerLabel(3), Qt::RightButton);
+  QCOMPARE(Task().cursorColumn, mysz ? 3 : 1);
+  form->Bar()->Button(ControlPanel::kGotowe)->Click();
+  QCOMPARE(Phase(), phaseAfter);
+  QCOMPARE(Task().cursorColumn, columnAfter);
+}
+
+void TOrlantaMainFormTest::downIsDebounced() {
+  Start();
+  form->FormKeyDown(vkDown, {});
+  form->FormKeyDown(vkDown, {});
+  QCOMPARE(Task().cursorColumn, 1);
+  QVERIFY(form->TimerOpoznienie()->isActive());
+  form->TimerOpoznienieTimer();  // 200 ms later
+  QVERIFY(!form->TimerOpoznienie()->isActive());
+  form->FormKeyDown(vkDown, {});
+  QCOMPARE(Task().cursorColumn, 2);
+  form->TimerOpoznienieTimer();
+  form->FormKeyDown(vkUp, {});
+  form->TimerOpoznienieTimer();
+  form->FormKeyDown(vkUp, {});
+  form->TimerOpoznienieTimer();
+  form->FormKeyDown(vkUp, {});
+  QCOMPARE(Task().cursorColumn, 3);  // wrapped from the first to the last
+}
+
+void TOrlantaMainFormTest::realKeyEventsReachTheScreen() {
+  Start();
+  QWidget* target = form->focusWidget() ? form->focusWidget() : form.get();
+  QTest::keyClick(target, Qt::Key_Down);
+  QCOMPARE(Task().cursorColumn, 1);
+  const int before = form->Engine().RemainingSets(0);
+  QTest::keyClick(target, Qt::Key_Plus);  // the main keyboard's + is not the numpad's
+  QCOMPARE(form->Engine().RemainingSets(0), before);
+  QTest::keyClick(target, Qt::Key_Plus, Qt::KeypadModifier);
+  QCOMPARE(form->Engine().RemainingSets(0), before - 1);
+  QTest::keyClick(target, Qt::Key_Escape);
+  QCOMPARE(Phase(), int(kTrainingEnd));
+}
+
+void TOrlantaMainFormTest::clickWhereAMissingAnswerWouldBe() {
+  material = QByteArray(W("POZIOM\n1. spodnie, sweter, koszula – owoce, meble, <b>ubrania</b>\n"
+                          "2. lalka, piłka, klocki – <b>zabawki</b>, naczynia, owoce\n").c_str());
+  env->panel.texts["ELiczbaPoprawek"] = "2";
+  Start();
+  QCOMPARE(Task().optionCount, 3);
+  QVERIFY(!form->AnswerPanel(3)->Visible());
+  form->SelectAnswer(2, 2);
+  const QPoint where = form->ClickArea(3)->geometry().center();
+  QWidget* hit = form->CenterPanel()->childAt(where);
+  QCOMPARE(hit, static_cast<QWidget*>(form->ClickArea(3)));
+  QTest::mousePress(hit, Qt::LeftButton);
+  QCOMPARE(Task().cursorColumn, 0);
+  QCOMPARE(Task().cursorRow, 2);
+  // Where the answer is shown, its label takes the press.
+  QCOMPARE(form->CenterPanel()->childAt(form->ClickArea(1)->geometry().center())->parentWidget(),
+           static_cast<QWidget*>(form->AnswerPanel(1)));
+}
+
+void TOrlantaMainFormTest::tabJumpsToTheAnswers() {
+  env->panel.Set("CkKlawiatura", false);
+  Start();
+  form->PanelClick(form->PanelGrupa());
+  QCOMPARE(Task().cursorRow, 0);
+  QCOMPARE(form->SKursor()->geometry(), Grown(form->PanelGrupa()->geometry(), 8));
+  form->FormKeyUp(vkTab, {});
+  QCOMPARE(Task().cursorRow, 2);
+  QCOMPARE(Task().cursorColumn, 0);
+}
+
+void TOrlantaMainFormTest::taskStateBox() {
+  Start();
+  form->FormKeyUp(vkDivide, Qt::ControlModifier | Qt::ShiftModifier);
+  QVERIFY(env->messages.empty());
+  form->FormKeyUp(vkDivide, Qt::ControlModifier | Qt::KeypadModifier);
+  QCOMPARE(env->messages.size(), std::size_t(1));
+  QCOMPARE(int(env->messages[0].kind), int(MsgKind::Information));
+  QCOMPARE(env->messages[0].buttons, int(mbCancel));
+  QCOMPARE(env->messages[0].text, form->Engine().TaskStateReport(form->TaskFontSize()));
+}
+
+void TOrlantaMainFormTest::touchScreenHidesThePointer() {
+  env->panel.Set("CkEkran", true);
+  env->panel.Set("CkMysz", false);
+  Start();
+  QVERIFY(QGuiApplication::overrideCursor());
+  QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+  QVERIFY(form->Engine().Properties().Mysz);  // the touch screen answers through the mouse handlers
+  form->FormKeyDown(vkEscape, {});
+  form->FormKeyDown(vkEscape, {});
+  QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TOrlantaMainFormTest::materialMissingClosesAtOnce() {
+  const std::string path = WriteContainer(QDir::temp().filePath("orlanta-screen-empty.dat"), {{"inny.txt", "x"}});
+  form = std::make_unique<TOrlantaMainForm>(&env->panel, nullptr, nullptr, path);
+  form->SetCallback(RecordResults);
+  QVERIFY(form->LoadFailed());
+  QVERIFY(!form->Summary());
+  form->show();
+  QCoreApplication::processEvents();
+  QVERIFY(!form->isVisible());
+  QVERIFY(!form->Bar());
+  QVERIFY(Delivered().empty());
+  QVERIFY(env->messages.empty());
+}
+
+// Level 1: right, wrong then right, right; level 2: wrong three times, right after a pause; Esc during the sixth.
+void TOrlantaMainFormTest::scriptedTrainingResults() {
+  Start();
+  AnswerCorrectlyAndFinish();
+  Confirm(WrongColumn());
+  Tick(2 + 4 + 2);
+  AnswerCorrectlyAndFinish();
+  AnswerCorrectlyAndFinish();
+  QCOMPARE(form->Engine().Properties().Poziom, 1);
+  QCOMPARE(env->panel.texts["EPoziom"], std::string("2"));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Confirm(WrongColumn());
+    Tick(2 + 4);
+    if (attempt < 2) Tick(2);
+  }
+  QCOMPARE(Phase(), int(kCorrectPrompt));
+  Tick(1 + 11 + 1);
+  QCOMPARE(Phase(), int(kAnswering));
+  form->FormKeyDown(vkPause, {});
+  Tick(5);
+  form->FormKeyDown(vkPause, {});
+  AnswerCorrectlyAndFinish();
+  form->FormKeyDown(vkEscape, {});
+  Tick(8);
+
+  QCOMPARE(Delivered().size(), std::size_t(1));
+  const TRN_RESULTS& r = Delivered().front().record;
+  QCOMPARE(r.Total, 5);
+  QCOMPARE(r.Correct, 4);
+  QCOMPARE(r.Incorrect, 1);
+  QCOMPARE(r.LevelStart, 1);
+  QCOMPARE(r.LevelStop, 2);
+  QCOMPARE(r.Pauses, 1);
+  QCOMPARE(r.Corrections, 1 + 2);
+  QCOMPARE(r.TimeExp, 0);
+  QCOMPARE(r.Percent, 99.0);
+  QVERIFY(r.UsrBreak);
+  QCOMPARE(SecondsOf(r.PauseTime), 5);
+  QCOMPARE(Delivered().front().props, env->panel.SettingsSnapshot());
+}
+
+int main(int argc, char** argv) {
+  UseScreenOfSize(1024, 768);
+  QApplication application(argc, argv);
+  TOrlantaMainFormTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_TOrlantaMainForm.moc"

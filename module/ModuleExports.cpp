@@ -40,6 +40,7 @@ void CreateForms(QScreen* screen) {
   module.SetPanelForm(new TOrlantaPanelForm(nullptr));
   module.PanelForm()->setScreen(screen);
   module.SetMainForm(new TOrlantaMainForm(module.PanelForm(), screen));
+  module.MainForm()->setScreen(screen);
 }
 
 bool CanTrain(TOrlantaMainForm& form) { return form.Engine().Container().Status() == 0 && !form.LoadFailed(); }

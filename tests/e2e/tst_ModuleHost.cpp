@@ -137,6 +137,8 @@ class tst_ModuleHost : public QObject {
   void identityRecord();
   void withoutContainer();
   void trainingWithoutMaterial();
+  void messagesReachTheHostAsMessageBoxes();
+  void secondInitialisationReplacesTheForms();
   void escapeBeforeAnyAnswer();
   void nullCallbackAndRepeatedTraining();
   void teardownFromCallbackWaitsForTheTraining();
@@ -305,6 +307,35 @@ void tst_ModuleHost::trainingWithoutMaterial() {
   QCOMPARE(r.UsrBreak, false);
   QCOMPARE(r.Percent, 0.0);
   CheckSnapshotShape(deliveries[0]);
+}
+
+// Loading reports an incomplete set in a message box; the host sees it over its own windows.
+void tst_ModuleHost::messagesReachTheHostAsMessageBoxes() {
+  QVERIFY(e2e::WriteContainerBesideUs(e2e::ContainerBytes(
+      {{"vmx_Orlanta_Czytanie.txt", kOneLevelOfThreeSets + "4. lalka, pi\xb3ka \x96 zabawki, <b>zabawki</b>\n"}})));
+  LoadModule();
+  QCOMPARE(Initialize(), 0);
+  QCOMPARE(messages_, QStringList{QString::fromUtf8("Niekompletny przykład - poziom: 1, numer: 104")});
+  messages_.clear();
+}
+
+// Without objects of its own the host gets its application and primary screen adopted; initialising again starts
+// from new forms on the screen given then.
+void tst_ModuleHost::secondInitialisationReplacesTheForms() {
+  QVERIFY(e2e::WriteContainerBesideUs(TrainingContainer()));
+  LoadModule();
+  QCOMPARE(module_->InitializeScriptForms(nullptr, nullptr), 0);
+  QPointer<QWidget> firstPropForm = module_->GetPropFormAddress();
+  QPointer<QWidget> firstExerForm = module_->GetExerFormAddress();
+  QVERIFY(firstPropForm && firstExerForm);
+  QCOMPARE(firstExerForm->screen(), QGuiApplication::primaryScreen());
+
+  QCOMPARE(Initialize(), 0);
+  QVERIFY(firstPropForm.isNull());
+  QVERIFY(firstExerForm.isNull());
+  QVERIFY(module_->GetPropFormAddress());
+  QVERIFY(module_->GetExerFormAddress());
+  QCOMPARE(module_->GetExerFormAddress()->screen(), hostScreen_);
 }
 
 void tst_ModuleHost::escapeBeforeAnyAnswer() {

@@ -8,6 +8,7 @@
 #include "InfoPanel.h"
 #include "ScreenTestSupport.h"
 #include "TLabel.h"
+#include "TRadioButton.h"
 #include "TPanel.h"
 #include "TShape.h"
 
@@ -61,6 +62,11 @@ class TOrlantaMainFormTest : public QObject {
   void touchScreenHidesThePointer();
   void materialMissingClosesAtOnce();
   void scriptedTrainingResults();
+  void statusLabelsEverySecond();
+  void askSpeedChangesTheTempo_data();
+  void askSpeedChangesTheTempo();
+  void destroyedDuringATrainingDeliversOnce();
+  void showModalCoversTheDisplay();
 
  private:
   void Create();
@@ -87,6 +93,7 @@ void TOrlantaMainFormTest::init() {
 }
 
 void TOrlantaMainFormTest::cleanup() {
+  ControlPanel::SetDialogRunner({});
   form.reset();
   env.reset();
 }
@@ -748,6 +755,67 @@ void TOrlantaMainFormTest::scriptedTrainingResults() {
   QVERIFY(r.UsrBreak);
   QCOMPARE(SecondsOf(r.PauseTime), 5);
   QCOMPARE(Delivered().front().props, env->panel.SettingsSnapshot());
+}
+
+void TOrlantaMainFormTest::statusLabelsEverySecond() {
+  Start();
+  Tick(5);
+  auto text = [this](const char* name) { return form->Bar()->findChild<TLabel*>(name)->Caption(); };
+  QCOMPARE(text("LabelTimeExpired"), std::string("00:00:11"));  // six instruction ticks and five answering
+  QCOMPARE(text("LabelTimeLeft"), std::string("00:29:49"));
+  QCOMPARE(text("LabelLevel"), std::string("1"));
+  QCOMPARE(text("LabelCorrect"), std::string("0"));
+  QCOMPARE(text("LabelFailed"), std::string("0"));
+  QCOMPARE(text("LabelLevelNumber"), std::string("1"));
+  AnswerCorrectlyAndFinish();
+  Tick();
+  QCOMPARE(text("LabelCorrect"), std::string("1"));
+  QCOMPARE(text("LabelTimeExpired"), std::string("00:00:19"));  // the finished task's pause is not subtracted
+}
+
+void TOrlantaMainFormTest::askSpeedChangesTheTempo_data() {
+  QTest::addColumn<int>("ticked");
+  QTest::addColumn<int>("speed");
+  QTest::newRow("fast") << 3 << 3;
+  QTest::newRow("nothing ticked keeps the tempo") << 0 << 1;
+}
+
+void TOrlantaMainFormTest::askSpeedChangesTheTempo() {
+  QFETCH(int, ticked);
+  QFETCH(int, speed);
+  ControlPanel::SetDialogRunner([ticked](TForm& dialog) {
+    for (TRadioButton* radio : dialog.findChildren<TRadioButton*>()) radio->SetChecked(false);
+    if (ticked > 0) dialog.findChild<TRadioButton*>("RBTempo" + QString::number(ticked))->SetChecked(true);
+  });
+  Start();
+  form->FormKeyDown(vkMultiply, Qt::KeypadModifier);
+  QCOMPARE(form->Speed(), speed);
+  QCOMPARE(form->Engine().Properties().Szybkosc, speed);
+  form->ConfirmAnswer();
+  QCOMPARE(Task().countdown, 1 / speed);
+}
+
+void TOrlantaMainFormTest::destroyedDuringATrainingDeliversOnce() {
+  Start();
+  form.reset();
+  QCOMPARE(Delivered().size(), std::size_t(1));
+  QVERIFY(!Delivered().front().record.UsrBreak);
+}
+
+void TOrlantaMainFormTest::showModalCoversTheDisplay() {
+  Create();
+  QScreen* display = QGuiApplication::primaryScreen();
+  form->SetDisplay(display);
+  QRect shownAt;
+  QTimer::singleShot(0, form.get(), [this, &shownAt] {
+    shownAt = form->geometry();
+    form->FormKeyDown(vkEscape, {});
+    form->FormKeyDown(vkEscape, {});
+  });
+  form->ShowModal();
+  QCOMPARE(shownAt, display->geometry());
+  QCOMPARE(Delivered().size(), std::size_t(1));
+  QVERIFY(!form->isVisible());
 }
 
 int main(int argc, char** argv) {

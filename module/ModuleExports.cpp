@@ -18,7 +18,9 @@ namespace {
 constexpr SCRIPT_INIT kScriptInfo{"Czytanie", "Orlanta - Czytanie", "Orlanta"};  // the rest of each field is zero
 
 constexpr const char* kNoApplication = "Modu\xb3 Orlanta wymaga obiektu aplikacji programu g\xb3\xf3wnego.";
-constexpr const char* kNoScreen = "Brak ekranu, na kt\xf3rym modu\xb3 Orlanta m\xf3g\xb3" "by pokaza\xe6 \xe6wiczenie.";
+constexpr const char* kNoScreen =
+    "Brak ekranu, na kt\xf3rym modu\xb3 Orlanta m\xf3g\xb3"
+    "by pokaza\xe6 \xe6wiczenie.";
 
 // What the host application does with an exception escaping from one of its forms: a box with the text.
 void ShowHostException(const std::string& text) {

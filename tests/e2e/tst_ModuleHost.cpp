@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -60,19 +59,40 @@ void RecordAndTearDown(TRN_RESULTS& record) {
 }
 
 // The snapshot of a panel in its initial state, names without the module's prefix.
-const std::map<std::string, std::string> kInitialSnapshot = {
-    {"CBInfoPanel", "poziom"},   {"CBSzybkosc", "normalne"},       {"CkCzasReakcji", "0"},
-    {"CkCzasTreningu", "1"},     {"CkEkran", "0"},                 {"CkFrazaPomocnicza", "1"},
-    {"CkInformacjaSluchowa", "0"}, {"CkInformacjaWzrokowa", "1"},  {"CkInformacjaZmianyPoziomu", "0"},
-    {"CkKlawiatura", "1"},       {"CkLiczbaPoprawek", "1"},        {"CkMysz", "1"},
-    {"CkPanel", "0"},            {"CkPoziom", "1"},                {"CkPoziomMaterial", "0"},
-    {"ECzasReakcji", "3"},       {"ECzasTreningu", "30"},          {"EDodatkowy", "1"},
-    {"EKategorie", "1"},         {"ELiczbaPoprawek", "2"},         {"EPoziom", "1"},
-    {"EPoziomAktualny", "60-80"}, {"EPoziomMaterial", "1"},        {"EPoziomNizszy", "60"},
-    {"EPoziomWyzszy", "80"},     {"RBDodatkowy", "0"},             {"RBKategorie", "1"},
-    {"UDCzasReakcji", "3"},      {"UDCzasTreningu", "30"},         {"UDLiczbaPoprawek", "2"},
-    {"UDPoziom", "1"},           {"UDPoziomMaterial", "1"},        {"UDPoziomNizszy", "60"},
-    {"UDPoziomWyzszy", "80"}};
+const std::map<std::string, std::string> kInitialSnapshot = {{"CBInfoPanel", "poziom"},
+                                                             {"CBSzybkosc", "normalne"},
+                                                             {"CkCzasReakcji", "0"},
+                                                             {"CkCzasTreningu", "1"},
+                                                             {"CkEkran", "0"},
+                                                             {"CkFrazaPomocnicza", "1"},
+                                                             {"CkInformacjaSluchowa", "0"},
+                                                             {"CkInformacjaWzrokowa", "1"},
+                                                             {"CkInformacjaZmianyPoziomu", "0"},
+                                                             {"CkKlawiatura", "1"},
+                                                             {"CkLiczbaPoprawek", "1"},
+                                                             {"CkMysz", "1"},
+                                                             {"CkPanel", "0"},
+                                                             {"CkPoziom", "1"},
+                                                             {"CkPoziomMaterial", "0"},
+                                                             {"ECzasReakcji", "3"},
+                                                             {"ECzasTreningu", "30"},
+                                                             {"EDodatkowy", "1"},
+                                                             {"EKategorie", "1"},
+                                                             {"ELiczbaPoprawek", "2"},
+                                                             {"EPoziom", "1"},
+                                                             {"EPoziomAktualny", "60-80"},
+                                                             {"EPoziomMaterial", "1"},
+                                                             {"EPoziomNizszy", "60"},
+                                                             {"EPoziomWyzszy", "80"},
+                                                             {"RBDodatkowy", "0"},
+                                                             {"RBKategorie", "1"},
+                                                             {"UDCzasReakcji", "3"},
+                                                             {"UDCzasTreningu", "30"},
+                                                             {"UDLiczbaPoprawek", "2"},
+                                                             {"UDPoziom", "1"},
+                                                             {"UDPoziomMaterial", "1"},
+                                                             {"UDPoziomNizszy", "60"},
+                                                             {"UDPoziomWyzszy", "80"}};
 
 // "Name=Value; " pairs in the order of the text; empty when the text does not have that form.
 std::vector<std::pair<std::string, std::string>> SnapshotPairs(const std::string& text) {
@@ -273,8 +293,10 @@ void tst_ModuleHost::withoutContainer() {
   QCOMPARE(module_->GetPanelAddress()->window(), propForm);
   QPointer<QWidget> exerForm = module_->GetExerFormAddress();
   QVERIFY(exerForm);
-  QVERIFY(ReadLogs(appData_.path()).find("Wyst\xb9pi\xb3 b\xb3\xb9" "d przy \xb3" "adowaniu zasob\xf3w.") !=
-          std::string::npos);
+  QVERIFY(ReadLogs(appData_.path())
+              .find("Wyst\xb9pi\xb3 b\xb3\xb9"
+                    "d przy \xb3"
+                    "adowaniu zasob\xf3w.") != std::string::npos);
 
   QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
 
@@ -296,7 +318,9 @@ void tst_ModuleHost::trainingWithoutMaterial() {
   LoadModule();
   QCOMPARE(Initialize(), -1);
   QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
-  QCOMPARE(RunTraining(3, 4, 100, [](QWidget&) {}, 20), 0);
+  QCOMPARE(RunTraining(
+               3, 4, 100, [](QWidget&) {}, 20),
+           0);
   QEXPECT_FAIL("", "the screen leaves out the end of the training when its material failed to load", Abort);
   QCOMPARE(deliveries.size(), std::size_t{1});
   const TRN_RESULTS& r = deliveries[0].record;
@@ -345,11 +369,12 @@ void tst_ModuleHost::escapeBeforeAnyAnswer() {
   QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
   const double before = NowAsDays();
   bool pressed = false;
-  QCOMPARE(RunTraining(7, 9, 100,
-                       [&](QWidget& form) {
-                         if (!std::exchange(pressed, true)) Press(form, Qt::Key_Escape);
-                       },
-                       30),
+  QCOMPARE(RunTraining(
+               7, 9, 100,
+               [&](QWidget& form) {
+                 if (!std::exchange(pressed, true)) Press(form, Qt::Key_Escape);
+               },
+               30),
            0);
   QVERIFY(seen_.shown);
   QCOMPARE(seen_.screen, hostScreen_);
@@ -422,7 +447,9 @@ void tst_ModuleHost::completeTraining() {
   QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
   const double before = NowAsDays();
   // Enter outside the answering phase does nothing, so the host may keep pressing it.
-  QCOMPARE(RunTraining(41, 2, 300, [](QWidget& form) { Press(form, Qt::Key_Return); }, 90), 0);
+  QCOMPARE(RunTraining(
+               41, 2, 300, [](QWidget& form) { Press(form, Qt::Key_Return); }, 90),
+           0);
   const double after = NowAsDays();
 
   QCOMPARE(deliveries.size(), std::size_t{1});
@@ -454,7 +481,9 @@ void tst_ModuleHost::completeTraining() {
   CheckSnapshotShape(deliveries[0]);
   QVERIFY(deliveries[0].props.find("OrlantaCBSzybkosc=szybkie; ") != std::string::npos);
   QVERIFY(deliveries[0].props.find("OrlantaEPoziom=1; ") != std::string::npos);
-  QVERIFY(ReadLogs(appData_.path()).find("Zamkni\xea" "cie: Ekranow=3;") != std::string::npos);
+  QVERIFY(ReadLogs(appData_.path())
+              .find("Zamkni\xea"
+                    "cie: Ekranow=3;") != std::string::npos);
 }
 
 QTEST_MAIN(tst_ModuleHost)

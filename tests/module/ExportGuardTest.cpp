@@ -1,12 +1,12 @@
 // An exception escaping from an export's steps becomes its message and the result -1; other results pass through.
-#include "ExportGuard.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "ExportGuard.h"
 
 namespace {
 
@@ -20,7 +20,15 @@ struct Case {
 const Case kCases[] = {
     {"success", [] { return 0; }, 0, std::nullopt},
     {"failure without exception", [] { return -1; }, -1, std::nullopt},
-    {"runtime error", []() -> int { throw std::runtime_error("Brak pami\xea" "ci"); }, -1, "Brak pami\xea" "ci"},
+    {"runtime error",
+     []() -> int {
+       throw std::runtime_error(
+           "Brak pami\xea"
+           "ci");
+     },
+     -1,
+     "Brak pami\xea"
+     "ci"},
     {"logic error", []() -> int { throw std::out_of_range("poza zakresem"); }, -1, "poza zakresem"},
     {"exception without text", []() -> int { throw std::exception(); }, -1, std::exception().what()},
     {"not an exception class", []() -> int { throw 42; }, -1, ""},

@@ -88,7 +88,18 @@ enum VirtualKey : int {
 int VirtualKeyOf(int qtKey, bool keypad);
 
 // What a key pressed in the answering phase does, once its settings allow it.
-enum class KeyAction { None, Confirm, NextColumn, NextVisible, PreviousVisible, Redraw, AsTak, AsNie, AskSpeed, SkipTask };
+enum class KeyAction {
+  None,
+  Confirm,
+  NextColumn,
+  NextVisible,
+  PreviousVisible,
+  Redraw,
+  AsTak,
+  AsNie,
+  AskSpeed,
+  SkipTask
+};
 struct KeyRule {
   KeyAction action = KeyAction::None;
   bool debounced = false;

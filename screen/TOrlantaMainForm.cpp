@@ -21,21 +21,28 @@ using namespace screen_rules;
 
 namespace {
 
-constexpr TColor kBackground = 10801789;   // 0xA4D27D
-constexpr TColor kCream = 15859198;        // 0xF1FDFE
-constexpr TColor kFrameYellow = 256508;    // 0x03E9FC
+constexpr TColor kBackground = 10801789;  // 0xA4D27D
+constexpr TColor kCream = 15859198;       // 0xF1FDFE
+constexpr TColor kFrameYellow = 256508;   // 0x03E9FC
 constexpr TColor kCursorYellow = 65535;
-constexpr TColor kResultGreen = 3126105;   // 0x2FB359
+constexpr TColor kResultGreen = 3126105;  // 0x2FB359
 constexpr TColor kResultRed = 255;
 constexpr TColor kHiddenCursor = 32768;
 constexpr int kFontMargin = 80;
 constexpr int kFontLimit = 48;
 constexpr int kStartFontSize = 100;
 
-constexpr const char* kInstructionText = "Prosz\xea wybra\xe6 nazw\xea kategorii\n\n(poj\xea" "cie bardziej og\xf3lne)";
+constexpr const char* kInstructionText =
+    "Prosz\xea wybra\xe6 nazw\xea kategorii\n\n(poj\xea"
+    "cie bardziej og\xf3lne)";
 constexpr const char* kInstructionSound = "prosz\xea wybra\xe6 nazw\xea kategorii.wav";
-constexpr const char* kLabelsFailed = "\nB\xb3\xb9" "d funkcji TworzenieTablicDynamicznych().";
-constexpr const char* kPresentFailed = "\nB\xb3\xb9" "d ustawienia warto\x9c" "ci dla \xe6wiczenia.";
+constexpr const char* kLabelsFailed =
+    "\nB\xb3\xb9"
+    "d funkcji TworzenieTablicDynamicznych().";
+constexpr const char* kPresentFailed =
+    "\nB\xb3\xb9"
+    "d ustawienia warto\x9c"
+    "ci dla \xe6wiczenia.";
 constexpr const char* kTrainingEndText = "KONIEC TRENINGU";
 
 std::string ContainerPathOf(const std::string& given) {
@@ -374,8 +381,8 @@ void TOrlantaMainForm::CreateBar() {
 }
 
 void TOrlantaMainForm::PrepareBar() {
-  const bool clock = settingsPanel_ ? settingsPanel_->Checked("CkCzasReakcji")
-                                    : engine_.Properties().CzasReakcji != kNoLimitMinutes;
+  const bool clock =
+      settingsPanel_ ? settingsPanel_->Checked("CkCzasReakcji") : engine_.Properties().CzasReakcji != kNoLimitMinutes;
   bar_->SetInfoMode(engine_.Properties().Informacja);
   bar_->BuildLayout(10, false, clock, clock ? 40 : 30, true, true);
   bar_->SetBarCursor(cursor());
@@ -490,7 +497,8 @@ bool TOrlantaMainForm::JudgeAnswer() {
   task.countdown = EntryCountdown(kJudged, speed_);
   task.soundPending = true;
   const int c = std::clamp(task.cursorColumn, 0, 3);
-  const bool correct = task.cursorRow == 2 && answerLabels_[c] && SameAnswer(answerLabels_[c]->Caption(), task.category);
+  const bool correct =
+      task.cursorRow == 2 && answerLabels_[c] && SameAnswer(answerLabels_[c]->Caption(), task.category);
   const TColor pen = correct ? kResultGreen : kResultRed;
   sDuzaRamka_->SetPenColor(pen);
   resultFrames_[c]->SetPenColor(pen);

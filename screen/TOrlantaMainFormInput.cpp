@@ -13,6 +13,7 @@ constexpr TColor kCursorYellow = 65535;
 }
 
 void TOrlantaMainForm::FormKeyDown(int virtualKey, Qt::KeyboardModifiers) {
+  if (!trainingOpen_) return;
   if (virtualKey == vkEscape) return BreakOff();
   if (trainingOver_) return;
   if (virtualKey == vkPause) return TogglePause();
@@ -38,17 +39,22 @@ void TOrlantaMainForm::HandleAnswerKey(int action) {
   const CCwiczenie& task = engine_.Cwiczenie();
   const bool answerRow = task.cursorRow == 2;
   switch (static_cast<KeyAction>(action)) {
-    case KeyAction::Confirm: return ConfirmAnswer();
+    case KeyAction::Confirm:
+      return ConfirmAnswer();
     case KeyAction::NextColumn:
       if (answerRow && task.optionCount > 0) SelectAnswer(2, (task.cursorColumn + 1) % std::min(task.optionCount, 4));
       return;
-    case KeyAction::NextVisible: return MoveToVisible(1);
-    case KeyAction::PreviousVisible: return MoveToVisible(-1);
+    case KeyAction::NextVisible:
+      return MoveToVisible(1);
+    case KeyAction::PreviousVisible:
+      return MoveToVisible(-1);
     case KeyAction::Redraw:
       if (answerRow) PlaceCursor(2, task.cursorColumn, true, kCursorYellow);
       return;
-    case KeyAction::AsTak: return PTakClick();
-    case KeyAction::AsNie: return PNieClick();
+    case KeyAction::AsTak:
+      return PTakClick();
+    case KeyAction::AsNie:
+      return PNieClick();
     case KeyAction::AskSpeed: {
       if (!bar_) return;
       const int chosen = bar_->AskSpeed(this, speed_);
@@ -57,8 +63,10 @@ void TOrlantaMainForm::HandleAnswerKey(int action) {
       engine_.Properties().Szybkosc = chosen;
       return;
     }
-    case KeyAction::SkipTask: return ShowNextTask();
-    case KeyAction::None: return;
+    case KeyAction::SkipTask:
+      return ShowNextTask();
+    case KeyAction::None:
+      return;
   }
 }
 
@@ -80,9 +88,7 @@ int TOrlantaMainForm::FirstVisibleAnswer() const {
   return 0;
 }
 
-bool TOrlantaMainForm::AcceptsInput() const {
-  return trainingOpen_ && engine_.Cwiczenie().phase == kAnswering;
-}
+bool TOrlantaMainForm::AcceptsInput() const { return trainingOpen_ && engine_.Cwiczenie().phase == kAnswering; }
 
 bool TOrlantaMainForm::Debounce() {
   if (timerOpoznienie_->isActive()) return false;

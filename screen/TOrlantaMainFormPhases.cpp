@@ -30,22 +30,30 @@ TDateTime Minutes(int minutes) { return minutes * 60 * kSecond; }
 void TOrlantaMainForm::TimerSecTimer() {
   CCwiczenie& task = engine_.Cwiczenie();
   switch (task.phase) {
-    case kAnswering: AnsweringTick(); break;
+    case kAnswering:
+      AnsweringTick();
+      break;
     case kPaused:
       AddTaskPauseSecond();
       engine_.AddPauseTime(kSecond);
       break;
-    case kJudged: JudgedTick(); break;
+    case kJudged:
+      JudgedTick();
+      break;
     case kBetweenTasks:
       AddTaskPauseSecond();
       if (CountDown()) EndBetweenTasks();
       break;
-    case kConfirmed: ConfirmedTick(); break;
+    case kConfirmed:
+      ConfirmedTick();
+      break;
     case kCorrectShown:
       AddTaskPauseSecond();
       if (CountDown()) EnterBetweenTasks({}, 0);
       break;
-    case kTimeOut: TimeOutTick(); break;
+    case kTimeOut:
+      TimeOutTick();
+      break;
     case kTrainingEnd: {
       AddTaskPauseSecond();
       const bool ended = CountDown();
@@ -56,9 +64,15 @@ void TOrlantaMainForm::TimerSecTimer() {
       }
       break;
     }
-    case kCorrection: CorrectionTick(); break;
-    case kCorrectPrompt: CorrectPromptTick(); break;
-    case kInstruction: InstructionTick(); break;
+    case kCorrection:
+      CorrectionTick();
+      break;
+    case kCorrectPrompt:
+      CorrectPromptTick();
+      break;
+    case kInstruction:
+      InstructionTick();
+      break;
     case kTrainingTimeOver: {
       const bool ended = CountDown();
       if (bar_) bar_->ShowBarMessage(5);
@@ -74,7 +88,8 @@ void TOrlantaMainForm::TimerSecTimer() {
         FinishTask();
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -41,8 +41,7 @@ BENCHMARK(BM_ShowNextTask)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 
 int main(int argc, char** argv) {
   screentest::UseScreenOfSize(1920, 1080);
-  if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
-    qputenv("FONTCONFIG_FILE", ORLANTA_TEST_FONTS);
+  if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) qputenv("FONTCONFIG_FILE", ORLANTA_TEST_FONTS);
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -18,7 +18,8 @@ namespace {
 
 class Script {
  public:
-  Script(TOrlantaMainForm& form, Environment& env, QString folder) : form_(form), env_(env), folder_(std::move(folder)) {}
+  Script(TOrlantaMainForm& form, Environment& env, QString folder)
+      : form_(form), env_(env), folder_(std::move(folder)) {}
 
   void Run() {
     Shot("01_instruction");

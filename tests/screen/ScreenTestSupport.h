@@ -30,10 +30,10 @@ inline std::string W(const char* utf8) { return Utf8ToCp1250(utf8).value_or(std:
 
 class FakeSettingsPanel : public ISettingsPanel {
  public:
-  std::map<std::string, std::string> texts = {{"EPoziom", "1"},       {"ECzasTreningu", "30"}, {"ECzasReakcji", "3"},
-                                              {"ELiczbaPoprawek", "2"}, {"EPoziomWyzszy", "80"}, {"EPoziomNizszy", "60"},
-                                              {"EPoziomMaterial", "1"}};
-  std::set<std::string> checked = {"CkCzasTreningu", "CkCzasReakcji", "CkLiczbaPoprawek", "RBKategorie",
+  std::map<std::string, std::string> texts = {
+      {"EPoziom", "1"},        {"ECzasTreningu", "30"}, {"ECzasReakcji", "3"},   {"ELiczbaPoprawek", "2"},
+      {"EPoziomWyzszy", "80"}, {"EPoziomNizszy", "60"}, {"EPoziomMaterial", "1"}};
+  std::set<std::string> checked = {"CkCzasTreningu", "CkCzasReakcji", "CkLiczbaPoprawek",    "RBKategorie",
                                    "CkKlawiatura",   "CkMysz",        "CkInformacjaWzrokowa"};
   std::map<std::string, int> itemIndex = {{"CBSzybkosc", 0}, {"CBInfoPanel", 2}};
   std::map<std::string, int> positions;

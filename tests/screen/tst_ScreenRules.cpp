@@ -59,7 +59,8 @@ void ScreenRulesTest::phaseDurations() {
 }
 
 void ScreenRulesTest::taskPauseSecondsOnlyOutsideAnswering() {
-  for (int phase : {1, 2, 4, 6, 7, 8, 9, 10, 11, 15}) QVERIFY2(AddsTaskPauseSecond(phase), qPrintable(QString::number(phase)));
+  for (int phase : {1, 2, 4, 6, 7, 8, 9, 10, 11, 15})
+    QVERIFY2(AddsTaskPauseSecond(phase), qPrintable(QString::number(phase)));
   for (int phase : {0, 5, 12}) QVERIFY2(!AddsTaskPauseSecond(phase), qPrintable(QString::number(phase)));
 }
 
@@ -78,9 +79,9 @@ void ScreenRulesTest::layoutWorkedExamples_data() {
   QTest::newRow("1024 x 768") << 1024 << 768 << Box{0, 672, 1024, 96} << Box{32, 168, 341, 342}
                               << QList<int>{38, 133, 228} << 321 << 76 << Box{596, 168, 352, 76}
                               << QList<int>{168, 264, 360, 456} << Box{558, 16, 10, 640} << 30;
-  QTest::newRow("800 x 600") << 800 << 600 << Box{0, 525, 800, 75} << Box{25, 131, 266, 270}
-                             << QList<int>{30, 105, 180} << 250 << 60 << Box{466, 131, 274, 60}
-                             << QList<int>{131, 206, 281, 356} << Box{436, 16, 10, 493} << 24;
+  QTest::newRow("800 x 600") << 800 << 600 << Box{0, 525, 800, 75} << Box{25, 131, 266, 270} << QList<int>{30, 105, 180}
+                             << 250 << 60 << Box{466, 131, 274, 60} << QList<int>{131, 206, 281, 356}
+                             << Box{436, 16, 10, 493} << 24;
 }
 
 void ScreenRulesTest::layoutWorkedExamples() {
@@ -207,7 +208,15 @@ void ScreenRulesTest::answersCompareTrimmedBytes_data() {
   QTest::newRow("blanks around") << QByteArray("  owoce\t") << QByteArray("owoce ") << true;
   QTest::newRow("control characters around") << QByteArray("\x01owoce\r\n") << QByteArray("owoce") << true;
   QTest::newRow("letter case") << QByteArray("Owoce") << QByteArray("owoce") << false;
-  QTest::newRow("inner blank counts") << QByteArray("cz\xea\x9c" "ci cia\xb3" "a") << QByteArray("cz\xea\x9c" "ci  cia\xb3" "a") << false;
+  QTest::newRow("inner blank counts") << QByteArray(
+                                             "cz\xea\x9c"
+                                             "ci cia\xb3"
+                                             "a")
+                                      << QByteArray(
+                                             "cz\xea\x9c"
+                                             "ci  cia\xb3"
+                                             "a")
+                                      << false;
   QTest::newRow("Windows-1250 capital differs") << QByteArray("\xa3y\xbfki") << QByteArray("\xb3y\xbfki") << false;
   QTest::newRow("both blank") << QByteArray("  ") << QByteArray("") << true;
 }

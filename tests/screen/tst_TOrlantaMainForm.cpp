@@ -1,6 +1,5 @@
 // Tests of the exercise screen on a 1024 x 768 offscreen display: layout, presentation, answering, phases, results.
 #include <QtTest>
-
 #include <memory>
 
 #include "ControlButton.h"
@@ -8,8 +7,8 @@
 #include "InfoPanel.h"
 #include "ScreenTestSupport.h"
 #include "TLabel.h"
-#include "TRadioButton.h"
 #include "TPanel.h"
+#include "TRadioButton.h"
 #include "TShape.h"
 
 using namespace screen_rules;
@@ -651,7 +650,8 @@ void TOrlantaMainFormTest::realKeyEventsReachTheScreen() {
 
 void TOrlantaMainFormTest::clickWhereAMissingAnswerWouldBe() {
   material = QByteArray(W("POZIOM\n1. spodnie, sweter, koszula – owoce, meble, <b>ubrania</b>\n"
-                          "2. lalka, piłka, klocki – <b>zabawki</b>, naczynia, owoce\n").c_str());
+                          "2. lalka, piłka, klocki – <b>zabawki</b>, naczynia, owoce\n")
+                            .c_str());
   env->panel.texts["ELiczbaPoprawek"] = "2";
   Start();
   QCOMPARE(Task().optionCount, 3);

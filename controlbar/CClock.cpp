@@ -1,62 +1,9 @@
-// CClock: the frame table, the layer rectangles and the loading of changed layers.
+// CClock: the layers placed on the face and the loading of the bitmaps whose name changes.
 #include "CClock.h"
 
-#include <cmath>
-#include <cstdio>
-
+#include "ClockFrames.h"
 #include "RESDATFILE.h"
 #include "TImage.h"
-
-namespace {
-
-// Fractions of a 192-pixel design, kept in single precision as the layout was drawn with them.
-const float kA = 31.0f / 192.0f;
-const float kB = 161.0f / 192.0f;
-const float kT = 1.0f / 6.0f;
-const float kU = 161.0f / 192.0f;
-const float kMx = static_cast<float>((static_cast<double>(kA) + kB) / 2);
-const float kMy = static_cast<float>((static_cast<double>(kT) + kU) / 2);
-
-struct LayerFractions {
-  float left, top, right, bottom;
-};
-
-const LayerFractions kLayerFractions[CClock::kLayers] = {
-    {0, 0, 1, kT},       // top strip
-    {0, kU, 1, 1},       // bottom strip
-    {0, kT, kA, kU},     // left strip
-    {kB, kT, 1, kU},     // right strip
-    {kA, kT, kMx, kMy},  // upper-left quarter
-    {kMx, kT, kB, kMy},  // upper-right quarter
-    {kA, kMy, kMx, kU},  // lower-left quarter
-    {kMx, kMy, kB, kU},  // lower-right quarter
-};
-
-int Scaled(int side, float fraction) { return static_cast<int>(side * static_cast<double>(fraction)); }
-
-// The two hexadecimal digits of a layer's bitmap in a state.
-int FrameNumber(int layer, int state) {
-  switch (layer) {
-    case 0:
-      return state == 60 ? 0x3C : 0;
-    case 4:
-      return state == 60 ? 0x3C : state <= 15 ? state : 0x10;
-    case 5:
-      return state <= 45 ? 0 : state;
-    case 6:
-      return state == 60 ? 0x3C : state <= 15 ? 0 : state <= 31 ? state : 0x1F;
-    case 7:
-      if (state <= 30) return 0;
-      if (state <= 49) return state;
-      if (state == 50) return 0x31;
-      if (state <= 55) return 0x33;
-      return state <= 59 ? 0x38 : 0x3C;
-    default:
-      return 0;  // the side strips never change
-  }
-}
-
-}  // namespace
 
 CClock::CClock(QWidget* owner, RESDATFILE& container) : TPanel(owner), container_(&container) {
   SetBevelOuter(bvNone);
@@ -73,10 +20,8 @@ CClock::CClock(QWidget* owner, RESDATFILE& container) : TPanel(owner), container
 void CClock::SetFaceSize(int side) {
   resize(side, side);
   for (int i = 0; i < kLayers; ++i) {
-    const LayerFractions& f = kLayerFractions[i];
-    const int left = Scaled(side, f.left);
-    const int top = Scaled(side, f.top);
-    layers_[i]->SetBounds(left, top, Scaled(side, f.right) - left, Scaled(side, f.bottom) - top);
+    const ClockFrames::LayerRect r = ClockFrames::LayerRectOnFace(i, side);
+    layers_[i]->SetBounds(r.left, r.top, r.width, r.height);
   }
 }
 
@@ -104,7 +49,5 @@ void CClock::ShowLayer(int layer, const std::string& name) {
 }
 
 std::string CClock::FrameName(int layer, int state) {
-  char name[32];
-  std::snprintf(name, sizeof name, "std\\clock_%d_%02X.bmp", layer, FrameNumber(layer, state));
-  return name;
+  return ClockFrames::FrameEntryName(layer, ClockFrames::FrameNumber(layer, state));
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "ClockFrames.h"
 #include "TPanel.h"
 
 class RESDATFILE;
@@ -13,8 +14,8 @@ class CClock : public TPanel {
   Q_OBJECT
 
  public:
-  static constexpr int kLayers = 8;
-  static constexpr int kFullState = 60;
+  static constexpr int kLayers = ClockFrames::kLayers;
+  static constexpr int kFullState = ClockFrames::kFullState;
 
   // The container is the control bar's and must outlive the clock. Shows state 60.
   CClock(QWidget* owner, RESDATFILE& container);

@@ -1,4 +1,4 @@
-// The reaction clock's pictures: drawing the face, the frame table, cutting the layers, the speaker icon.
+// The reaction clock's pictures: drawing the face, cutting the layers, the speaker icon.
 #include "ClockFace.h"
 
 #include <algorithm>
@@ -13,50 +13,10 @@
 #include <QPolygonF>
 #include <QtMath>
 
+#include "ClockFrames.h"
+
 namespace clockface {
 namespace {
-
-// Fractions of the clock's side, in single precision as the clock keeps them.
-const float kA = 31.0f / 192.0f;
-const float kB = 161.0f / 192.0f;
-const float kT = 1.0f / 6.0f;
-const float kU = 161.0f / 192.0f;
-const float kMx = static_cast<float>((static_cast<double>(kA) + kB) / 2);
-const float kMy = static_cast<float>((static_cast<double>(kT) + kU) / 2);
-
-struct LayerFractions {
-  float left, top, right, bottom;
-};
-
-const std::array<LayerFractions, kLayers> kLayerFractions = {{
-    {0, 0, 1, kT},       // top strip
-    {0, kU, 1, 1},       // bottom strip
-    {0, kT, kA, kU},     // left strip
-    {kB, kT, 1, kU},     // right strip
-    {kA, kT, kMx, kMy},  // upper-left quarter
-    {kMx, kT, kB, kMy},  // upper-right quarter
-    {kA, kMy, kMx, kU},  // lower-left quarter
-    {kMx, kMy, kB, kU},  // lower-right quarter
-}};
-
-constexpr int kStateItself = -1;
-
-struct FrameRange {
-  int first, last;  // states
-  int number;       // the frame shown, or kStateItself
-};
-
-// Which frame each layer shows: the strips change only at 60; the quarters follow the sector round the face.
-const std::array<std::vector<FrameRange>, kLayers> kFrameTable = {{
-    {{0, 59, 0x00}, {60, 60, 0x3C}},
-    {{0, 60, 0x00}},
-    {{0, 60, 0x00}},
-    {{0, 60, 0x00}},
-    {{0, 15, kStateItself}, {16, 59, 0x10}, {60, 60, 0x3C}},
-    {{0, 45, 0x00}, {46, 60, kStateItself}},
-    {{0, 15, 0x00}, {16, 31, kStateItself}, {32, 59, 0x1F}, {60, 60, 0x3C}},
-    {{0, 30, 0x00}, {31, 49, kStateItself}, {50, 50, 0x31}, {51, 55, 0x33}, {56, 59, 0x38}, {60, 60, 0x3C}},
-}};
 
 // The face: the quarters meet at (96, 96), so the sector's straight edges at the quarter hours run along the
 // seams between the layers.
@@ -77,8 +37,6 @@ const QColor kInk(66, 76, 92);
 const QColor kMarkerIdle(150, 160, 174);
 const QColor kMarkerLit(40, 200, 80);
 const QColor kBarColour(133, 170, 211);  // the control bar behind the speaker icon
-
-int Scaled(int side, float fraction) { return static_cast<int>(side * static_cast<double>(fraction)); }
 
 QPointF OnCircle(double radius, double degreesClockwiseFromTwelve) {
   const double radians = qDegreesToRadians(degreesClockwiseFromTwelve);
@@ -175,17 +133,11 @@ void DrawHub(QPainter& p) {
 }  // namespace
 
 QRect LayerRect(int layer, int side) {
-  const LayerFractions& f = kLayerFractions.at(layer);
-  const int left = Scaled(side, f.left);
-  const int top = Scaled(side, f.top);
-  return QRect(left, top, Scaled(side, f.right) - left, Scaled(side, f.bottom) - top);
+  const ClockFrames::LayerRect r = ClockFrames::LayerRectOnFace(layer, side);
+  return QRect(r.left, r.top, r.width, r.height);
 }
 
-int FrameNumber(int layer, int state) {
-  for (const FrameRange& range : kFrameTable.at(layer))
-    if (state >= range.first && state <= range.last) return range.number == kStateItself ? state : range.number;
-  return 0;
-}
+int FrameNumber(int layer, int state) { return ClockFrames::FrameNumber(layer, state); }
 
 std::vector<int> FrameNumbers(int layer) {
   std::vector<int> numbers;

@@ -7,11 +7,13 @@
 #include <QImage>
 #include <QRect>
 
+#include "ClockFrames.h"
+
 namespace clockface {
 
 inline constexpr int kDesignSide = 192;  // the frames are pieces of a clock of this side
-inline constexpr int kLayers = 8;
-inline constexpr int kFullState = 60;
+inline constexpr int kLayers = ClockFrames::kLayers;
+inline constexpr int kFullState = ClockFrames::kFullState;
 
 // Where the clock places a layer on an S x S face: the single-precision fractions scaled and truncated.
 QRect LayerRect(int layer, int side);

@@ -115,6 +115,25 @@ inline QByteArray Material() {
   return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// A silent 8-bit mono WAV file at 8000 Hz lasting the given milliseconds.
+inline QByteArray SilentWave(int milliseconds) {
+  const qint32 samples = 8 * milliseconds;
+  QByteArray wav("RIFF");
+  AppendInt32(wav, 36 + samples);
+  wav.append("WAVEfmt ");
+  AppendInt32(wav, 16);
+  const char format[] = {1, 0, 1, 0};  // PCM, one channel
+  wav.append(format, 4);
+  AppendInt32(wav, 8000);
+  AppendInt32(wav, 8000);
+  const char layout[] = {1, 0, 8, 0};  // one byte a frame, 8 bits a sample
+  wav.append(layout, 4);
+  wav.append("data");
+  AppendInt32(wav, samples);
+  wav.append(QByteArray(samples, char(0x80)));
+  return wav;
+}
+
 // Every record handed to the callback, with its texts copied while they are valid.
 struct DeliveredResults {
   TRN_RESULTS record{};
@@ -154,8 +173,11 @@ class Environment {
     qunsetenv("APPDATA");
   }
 
-  std::string Container(const QByteArray& material = Material()) {
-    return WriteContainer(dir_.filePath("vmx_Orlanta.dat"), {{"vmx_Orlanta_Czytanie.txt", material}});
+  std::string Container(const QByteArray& material = Material(),
+                        const std::vector<std::pair<std::string, QByteArray>>& more = {}) {
+    std::vector<std::pair<std::string, QByteArray>> entries = {{"vmx_Orlanta_Czytanie.txt", material}};
+    entries.insert(entries.end(), more.begin(), more.end());
+    return WriteContainer(dir_.filePath("vmx_Orlanta.dat"), entries);
   }
   void Advance(double seconds) { now_ += seconds / 86400.0; }
   TDateTime now() const { return now_; }

@@ -6,6 +6,7 @@
 #include "ControlPanel.h"
 #include "InfoPanel.h"
 #include "ScreenTestSupport.h"
+#include "Sound.h"
 #include "TLabel.h"
 #include "TPanel.h"
 #include "TRadioButton.h"
@@ -66,6 +67,7 @@ class TOrlantaMainFormTest : public QObject {
   void askSpeedChangesTheTempo();
   void destroyedDuringATrainingDeliversOnce();
   void showModalCoversTheDisplay();
+  void instructionPlaysOnWhileFeedbackWaits();
 
  private:
   void Create();
@@ -816,6 +818,24 @@ void TOrlantaMainFormTest::showModalCoversTheDisplay() {
   QCOMPARE(shownAt, display->geometry());
   QCOMPARE(Delivered().size(), std::size_t(1));
   QVERIFY(!form->isVisible());
+}
+
+// The instruction is still queued when the screen has shown it; a feedback sound has ended when judging returns.
+void TOrlantaMainFormTest::instructionPlaysOnWhileFeedbackWaits() {
+  env->panel.Set("CkInformacjaSluchowa", true);
+  const std::string path = env->Container(
+      material, {{W("proszę wybrać nazwę kategorii.wav"), SilentWave(2000)}, {"_ping_dobrze.wav", SilentWave(30)}});
+  const QByteArray probe = SilentWave(10);
+  if (PlaySoundMemory(probe.data(), probe.size(), SND_ASYNC | SND_MEMORY) == 0) QSKIP("no audio device");
+  StopSound();
+  form = std::make_unique<TOrlantaMainForm>(&env->panel, nullptr, nullptr, path);
+  form->show();
+  QVERIFY(QueuedSoundBytes() > 0);
+  Tick(6);
+  Confirm(CorrectColumn());
+  Tick(2);
+  QCOMPARE(Phase(), int(kJudged));
+  QCOMPARE(QueuedSoundBytes(), std::size_t(0));
 }
 
 int main(int argc, char** argv) {

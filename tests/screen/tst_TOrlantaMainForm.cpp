@@ -62,12 +62,17 @@ class TOrlantaMainFormTest : public QObject {
   void touchScreenHidesThePointer();
   void materialMissingClosesAtOnce();
   void scriptedTrainingResults();
+  void statusLabelsEverySecond_data();
   void statusLabelsEverySecond();
   void askSpeedChangesTheTempo_data();
   void askSpeedChangesTheTempo();
   void destroyedDuringATrainingDeliversOnce();
   void showModalCoversTheDisplay();
   void instructionPlaysOnWhileFeedbackWaits();
+  void categoryLevel_data();
+  void categoryLevel();
+  void noReactionLimitNoClockNoTimeOut();
+  void pauseOutsideAnsweringDoesNothing();
 
  private:
   void Create();
@@ -160,6 +165,7 @@ void TOrlantaMainFormTest::controlsNamedAndStackedAsDrawn() {
     names << QString("Panel%1").arg(k) << QString("Shape%1").arg(k) << QString("Panel2%1").arg(k)
           << QString("Shape2%1").arg(k) << QString("SRamkaOdpowiedzi%1").arg(k) << QString("Shape10%1").arg(k);
   for (const QString& name : names) QVERIFY2(form->findChild<QWidget*>(name), qPrintable(name));
+  for (int k = 0; k < 4; ++k) QCOMPARE(form->AnswerLabel(k)->metaObject()->className(), "TCleverLabel");
 
   // Children paint in order: the message label under the central area; the click areas, the cursor and the frames
   // over it under the answer panels.
@@ -759,12 +765,22 @@ void TOrlantaMainFormTest::scriptedTrainingResults() {
   QCOMPARE(Delivered().front().props, env->panel.SettingsSnapshot());
 }
 
+void TOrlantaMainFormTest::statusLabelsEverySecond_data() {
+  QTest::addColumn<bool>("trainingLimit");
+  QTest::addColumn<std::string>("left");
+  QTest::newRow("thirty minutes") << true << std::string("00:29:49");
+  QTest::newRow("no limit counts down from an hour") << false << std::string("00:59:49");
+}
+
 void TOrlantaMainFormTest::statusLabelsEverySecond() {
+  QFETCH(bool, trainingLimit);
+  QFETCH(std::string, left);
+  env->panel.Set("CkCzasTreningu", trainingLimit);
   Start();
   Tick(5);
   auto text = [this](const char* name) { return form->Bar()->findChild<TLabel*>(name)->Caption(); };
   QCOMPARE(text("LabelTimeExpired"), std::string("00:00:11"));  // six instruction ticks and five answering
-  QCOMPARE(text("LabelTimeLeft"), std::string("00:29:49"));
+  QCOMPARE(text("LabelTimeLeft"), left);
   QCOMPARE(text("LabelLevel"), std::string("1"));
   QCOMPARE(text("LabelCorrect"), std::string("0"));
   QCOMPARE(text("LabelFailed"), std::string("0"));
@@ -836,6 +852,52 @@ void TOrlantaMainFormTest::instructionPlaysOnWhileFeedbackWaits() {
   Tick(2);
   QCOMPARE(Phase(), int(kJudged));
   QCOMPARE(QueuedSoundBytes(), std::size_t(0));
+}
+
+void TOrlantaMainFormTest::categoryLevel_data() {
+  QTest::addColumn<bool>("materialCw");
+  QTest::addColumn<int>("kategoria");
+  QTest::addColumn<int>("poziom");
+  QTest::addColumn<bool>("category");
+  QTest::newRow("combined, first level") << false << 0 << 0 << true;
+  QTest::newRow("combined, last level") << false << 0 << 2 << true;
+  QTest::newRow("combined, beyond the levels") << false << 0 << 3 << false;
+  QTest::newRow("part kategorie") << true << 0 << 7 << true;
+  QTest::newRow("part dodatkowe") << true << 1 << 0 << false;
+}
+
+void TOrlantaMainFormTest::categoryLevel() {
+  QFETCH(bool, materialCw);
+  QFETCH(int, kategoria);
+  QFETCH(int, poziom);
+  QFETCH(bool, category);
+  Create();
+  CProperties& p = form->Engine().Properties();
+  p.MaterialCw = materialCw;
+  p.Kategoria = kategoria;
+  p.Poziom = poziom;
+  QCOMPARE(form->IsCategoryLevel(), category);
+}
+
+void TOrlantaMainFormTest::noReactionLimitNoClockNoTimeOut() {
+  env->panel.Set("CkCzasReakcji", false);
+  Start();
+  QVERIFY(!form->Bar()->Clock());
+  Tick(3600);
+  QCOMPARE(Phase(), int(kAnswering));
+  QCOMPARE(Task().timedOut, 0);
+}
+
+void TOrlantaMainFormTest::pauseOutsideAnsweringDoesNothing() {
+  Start();
+  form->ConfirmAnswer();
+  form->FormKeyDown(vkPause, {});
+  QCOMPARE(Phase(), int(kConfirmed));
+  QVERIFY(!form->Summary()->Visible());
+  Tick(2);
+  form->FormKeyDown(vkPause, {});
+  QCOMPARE(Phase(), int(kJudged));
+  QCOMPARE(Task().pauses, 0);
 }
 
 int main(int argc, char** argv) {

@@ -97,7 +97,6 @@ class TOrlantaMainForm : public TForm, public ITrainingScreen {
   bool TrainingOver() const { return trainingOver_; }
   bool UserBreak() const { return userBreak_ != 0; }
   float FadeValue() const { return fade_; }
-  int StartingLevelShown() const { return startingLevel_; }
 
  private:
   void CreateControls();
@@ -113,7 +112,6 @@ class TOrlantaMainForm : public TForm, public ITrainingScreen {
 
   // Phase machine.
   bool CountDown();  // decreases the countdown; true when the phase has ended
-  void AddTaskPauseSecond();
   void AnsweringTick();
   void JudgedTick();
   void ConfirmedTick();

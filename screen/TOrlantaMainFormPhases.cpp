@@ -27,35 +27,33 @@ TDateTime Minutes(int minutes) { return minutes * 60 * kSecond; }
 
 }  // namespace
 
+// Every phase but answering, confirming and the training time's end is time of the task not spent answering.
 void TOrlantaMainForm::TimerSecTimer() {
   CCwiczenie& task = engine_.Cwiczenie();
+  if (AddsTaskPauseSecond(task.phase)) task.taskPauseTime += kSecond;
   switch (task.phase) {
     case kAnswering:
       AnsweringTick();
       break;
     case kPaused:
-      AddTaskPauseSecond();
       engine_.AddPauseTime(kSecond);
       break;
     case kJudged:
       JudgedTick();
       break;
     case kBetweenTasks:
-      AddTaskPauseSecond();
       if (CountDown()) EndBetweenTasks();
       break;
     case kConfirmed:
       ConfirmedTick();
       break;
     case kCorrectShown:
-      AddTaskPauseSecond();
       if (CountDown()) EnterBetweenTasks({}, 0);
       break;
     case kTimeOut:
       TimeOutTick();
       break;
     case kTrainingEnd: {
-      AddTaskPauseSecond();
       const bool ended = CountDown();
       if (bar_) bar_->ShowBarMessage(5);
       if (ended) {
@@ -80,7 +78,6 @@ void TOrlantaMainForm::TimerSecTimer() {
       break;
     }
     case kLevelMessage:
-      AddTaskPauseSecond();
       ShowCenter(false);
       if (CountDown()) {
         task.phase = kAnswering;
@@ -94,8 +91,6 @@ void TOrlantaMainForm::TimerSecTimer() {
 }
 
 bool TOrlantaMainForm::CountDown() { return --engine_.Cwiczenie().countdown < 0; }
-
-void TOrlantaMainForm::AddTaskPauseSecond() { engine_.Cwiczenie().taskPauseTime += kSecond; }
 
 void TOrlantaMainForm::AnsweringTick() {
   CCwiczenie& task = engine_.Cwiczenie();
@@ -133,7 +128,6 @@ void TOrlantaMainForm::ConfirmedTick() {
 
 void TOrlantaMainForm::JudgedTick() {
   CCwiczenie& task = engine_.Cwiczenie();
-  AddTaskPauseSecond();
   if (!CountDown()) return;
   task.phase = kAnswering;
   if (task.answeredCorrectly) return EnterBetweenTasks({}, 0);
@@ -163,7 +157,6 @@ void TOrlantaMainForm::EnterCorrection() {
 
 void TOrlantaMainForm::CorrectionTick() {
   CCwiczenie& task = engine_.Cwiczenie();
-  AddTaskPauseSecond();
   const bool ended = CountDown();
   if (engine_.Properties().InformacjaSluchowa && task.soundPending) Play(kCorrectionSound, true);
   task.soundPending = false;
@@ -181,7 +174,6 @@ void TOrlantaMainForm::CorrectionTick() {
 
 void TOrlantaMainForm::TimeOutTick() {
   CCwiczenie& task = engine_.Cwiczenie();
-  AddTaskPauseSecond();
   if (!CountDown()) {
     if (bar_) bar_->ShowBarMessage(2);
     if (engine_.Properties().InformacjaSluchowa && task.soundPending) {
@@ -199,7 +191,6 @@ void TOrlantaMainForm::TimeOutTick() {
 
 void TOrlantaMainForm::CorrectPromptTick() {
   CCwiczenie& task = engine_.Cwiczenie();
-  AddTaskPauseSecond();
   const bool ended = CountDown();
   if (engine_.Properties().InformacjaSluchowa && task.soundPending) Play(kCorrectAnswerSound, true);
   task.soundPending = false;
@@ -207,7 +198,6 @@ void TOrlantaMainForm::CorrectPromptTick() {
 }
 
 void TOrlantaMainForm::InstructionTick() {
-  AddTaskPauseSecond();
   if (!CountDown()) return;
   engine_.Cwiczenie().phase = kAnswering;
   ShowCenter(true);

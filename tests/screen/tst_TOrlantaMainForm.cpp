@@ -73,6 +73,7 @@ class TOrlantaMainFormTest : public QObject {
   void categoryLevel();
   void noReactionLimitNoClockNoTimeOut();
   void pauseOutsideAnsweringDoesNothing();
+  void timeLeftStopsAtZero();
 
  private:
   void Create();
@@ -898,6 +899,16 @@ void TOrlantaMainFormTest::pauseOutsideAnsweringDoesNothing() {
   form->FormKeyDown(vkPause, {});
   QCOMPARE(Phase(), int(kJudged));
   QCOMPARE(Task().pauses, 0);
+}
+
+// The training time is checked between tasks only, so an answer may go on past it; the display does not wrap.
+void TOrlantaMainFormTest::timeLeftStopsAtZero() {
+  env->panel.texts["ECzasTreningu"] = "1";
+  Start();
+  Tick(70);
+  QCOMPARE(Phase(), int(kAnswering));
+  QCOMPARE(form->Bar()->findChild<TLabel*>("LabelTimeExpired")->Caption(), std::string("00:01:16"));
+  QCOMPARE(form->Bar()->findChild<TLabel*>("LabelTimeLeft")->Caption(), std::string("00:00:00"));
 }
 
 int main(int argc, char** argv) {

@@ -321,11 +321,13 @@ void TOrlantaMainForm::FitTaskFonts(const CCwiczenie& task) {
 }
 
 void TOrlantaMainForm::FormShow() {
+  // Open before the load check: a screen without material still closes through the end of the training,
+  // so the host receives a record without answers.
+  trainingOpen_ = true;
   if (loadFailed_) {
     QMetaObject::invokeMethod(this, &TOrlantaMainForm::CloseScreen, Qt::QueuedConnection);
     return;
   }
-  trainingOpen_ = true;
   CreateBar();
   try {
     CreateTaskLabels();

@@ -321,7 +321,6 @@ void tst_ModuleHost::trainingWithoutMaterial() {
   QCOMPARE(RunTraining(
                3, 4, 100, [](QWidget&) {}, 20),
            0);
-  QEXPECT_FAIL("", "the screen leaves out the end of the training when its material failed to load", Abort);
   QCOMPARE(deliveries.size(), std::size_t{1});
   const TRN_RESULTS& r = deliveries[0].record;
   QCOMPARE(r.HostValue1, 3);

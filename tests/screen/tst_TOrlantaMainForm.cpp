@@ -721,7 +721,10 @@ void TOrlantaMainFormTest::materialMissingClosesAtOnce() {
   QCoreApplication::processEvents();
   QVERIFY(!form->isVisible());
   QVERIFY(!form->Bar());
-  QVERIFY(Delivered().empty());
+  // The end of the training still runs, so the host learns that nothing was trained.
+  QCOMPARE(Delivered().size(), std::size_t{1});
+  QCOMPARE(Delivered()[0].record.Total, 0);
+  QCOMPARE(Delivered()[0].record.LevelStart, 100);
   QVERIFY(env->messages.empty());
 }
 

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "MessageBox.h"
 #include "Random.h"
 #include "Sound.h"
+#include "TrainingChecks.h"
 
 namespace faults {
 
@@ -41,33 +41,14 @@ inline std::vector<Delivery>& Deliveries() {
 
 inline void Deliver(TRN_RESULTS& results) { Deliveries().push_back({results, results.Props ? results.Props : ""}); }
 
-// The record's own consistency; levels are checked against the material whenever answers were given.
-inline ::testing::AssertionResult WellFormedRecord(const TRN_RESULTS& r, int levelCount) {
-  if (r.Correct + r.Incorrect != r.Total)
-    return ::testing::AssertionFailure() << r.Correct << " + " << r.Incorrect << " != Total " << r.Total;
-  if (r.TimeExp < 0 || r.TimeExp > r.Total)
-    return ::testing::AssertionFailure() << "TimeExp " << r.TimeExp << " of " << r.Total;
-  if (r.Percent != 0.0 && r.Percent != 99.0) return ::testing::AssertionFailure() << "Percent " << r.Percent;
-  if (r.Total > 0 && (r.LevelStart < 1 || r.LevelStart > levelCount || r.LevelStop < 1 || r.LevelStop > levelCount))
-    return ::testing::AssertionFailure() << "levels " << r.LevelStart << ".." << r.LevelStop << " of " << levelCount;
-  if (r.Total == 0 && r.Percent != 0.0) return ::testing::AssertionFailure() << "no answers but Percent 99";
-  return ::testing::AssertionSuccess();
+inline ::testing::AssertionResult AsAssertion(const std::string& fault) {
+  return fault.empty() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << fault;
 }
-
-// Every line "HH:MM:SS > text" ended by carriage return and line feed; a missing file has no bad lines.
+inline ::testing::AssertionResult WellFormedRecord(const TRN_RESULTS& r, int levelCount) {
+  return AsAssertion(trainingchecks::RecordFault(r, levelCount));
+}
 inline ::testing::AssertionResult WellFormedLog(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) return ::testing::AssertionSuccess();
-  if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
-    return ::testing::AssertionFailure() << file << " does not end with a whole line";
-  static const std::regex line(R"(([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9] > [^\r\n]*\r)");
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
-    const std::string text = bytes.substr(start, end - start);
-    if (!std::regex_match(text, line)) return ::testing::AssertionFailure() << file << ": bad line \"" << text << "\"";
-  }
-  return ::testing::AssertionSuccess();
+  return AsAssertion(trainingchecks::LogFault(file));
 }
 
 // A fresh folder holding a copy of the shipped container and the log base, the clock fixed, messages recorded.

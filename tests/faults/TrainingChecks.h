@@ -33,8 +33,11 @@ inline bool WellFormedLogLine(const std::string& line) {
   return line.find('\r') == line.size() - 1;
 }
 
-// Every line well formed and ended by carriage return and line feed; a missing file has no bad lines.
+// Every line well formed and ended by carriage return and line feed; a missing file has no bad lines, and neither has
+// a device in the log's place (it is not read: /dev/full would give zeros for ever).
 inline std::string LogFault(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return {};
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.empty()) return {};

@@ -8,6 +8,7 @@
 #include "CDataPaths.h"
 #include "CJournal.h"
 #include "CModuleCatalog.h"
+#include "CQtTexts.h"
 #include "TMainWindow.h"
 
 namespace {
@@ -35,6 +36,8 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName("Mendrel");
   QApplication::setDesktopFileName("pl.mendrel.Talvero");
   QApplication::setWindowIcon(QIcon::fromTheme("pl.mendrel.Talvero", TalveroIcon()));
+  // Without it the modules' message boxes would offer an English "Cancel".
+  InstallPolishQtTexts(app);
 
   QDir().mkpath(CDataPaths::LogBaseFolder());
   CJournal journal(CDataPaths::JournalPath());

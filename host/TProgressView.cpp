@@ -43,10 +43,11 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
     : QWidget(parent), moduleName_(std::move(moduleName)) {
   title_ = new QLabel(this);
   table_ = new QTableWidget(0, 8, this);
-  table_->setHorizontalHeaderLabels({"Data", "Ćwiczenie", "Poziom od – do", "Popr. / błędne / razem", "Poprawne",
-                                     "Wynik", "Średnia reakcja", "Trening"});
+  // Two-line headers keep the columns as narrow as their figures, so the exercise's name is not cut.
+  table_->setHorizontalHeaderLabels({"Data", "Ćwiczenie", "Poziom\nod – do", "Popr. / błędne\n/ razem", "Poprawne",
+                                     "Wynik", "Średnia\nreakcja", "Trening"});
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  table_->horizontalHeader()->setStretchLastSection(true);
   table_->setWordWrap(false);
   table_->setTextElideMode(Qt::ElideRight);
   table_->verticalHeader()->hide();

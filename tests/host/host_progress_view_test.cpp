@@ -1,0 +1,43 @@
+// The progress table at the width the main window gives it: every column wide enough for its cells and header.
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+
+#include "HostTestSupport.h"
+#include "TProgressView.h"
+
+class TestProgressView : public QObject {
+  Q_OBJECT
+ private slots:
+  void columnsShowTheirTextWhole();
+};
+
+void TestProgressView::columnsShowTheirTextWhole() {
+  CTrainingRecord brokenOff = SampleRecord(1, 2);
+  brokenOff.usrBreak = true;
+  CTrainingRecord tooShort = SampleRecord(1, 3);
+  tooShort.percent = 0;
+  TProgressView view([](const QString& code) { return code + " - Czytanie"; });
+  view.resize(760, 600);  // the tab beside the left column of a 1180-pixel main window
+  view.ShowTrainings("Anna Wiśniewska", {SampleRecord(1, 1), brokenOff, tooShort});
+  view.show();
+  QApplication::processEvents();
+
+  QTableWidget* table = view.Table();
+  QHeaderView* header = table->horizontalHeader();
+  // An item's text is elided when it is wider than its cell less the delegate's margin on both sides.
+  const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+  for (int column = 0; column < table->columnCount(); ++column) {
+    QVERIFY(header->sectionSize(column) >= header->sectionSizeHint(column));
+    for (int row = 0; row < table->rowCount(); ++row) {
+      const QString text = table->item(row, column)->text();
+      QVERIFY2(table->fontMetrics().horizontalAdvance(text) + margins <= header->sectionSize(column), qPrintable(text));
+    }
+  }
+  QVERIFY(header->length() <= table->viewport()->width());
+  QVERIFY(!table->horizontalScrollBar()->isVisible());
+}
+
+QTEST_MAIN(TestProgressView)
+#include "host_progress_view_test.moc"

@@ -91,19 +91,28 @@ QList<CSnapshotPair> DecodeSnapshot(QByteArrayView cp1250Text, const QString& co
 }
 
 QList<CReadableSetting> ReadableSettings(const QList<CSnapshotPair>& pairs, const QString& codeName) {
-  QHash<QString, QString> editValues;
+  QHash<QString, const CSnapshotPair*> edits;  // by base name
+  QHash<QString, bool> hasSwitch;
   for (const CSnapshotPair& pair : pairs) {
     const auto [kind, base] = SplitKind(WithoutPrefix(pair.name, codeName));
-    if (kind && kind->prefix == u"E") editValues.insert(base, pair.value);
+    if (kind && kind->prefix == u"E") edits.insert(base, &pair);
+    if (kind && kind->isSwitch && (pair.value == u"1" || pair.value == u"0")) hasSwitch.insert(base, true);
   }
   QList<CReadableSetting> settings;
   for (const CSnapshotPair& pair : pairs) {
     const auto [kind, base] = SplitKind(WithoutPrefix(pair.name, codeName));
-    if (kind && kind->prefix == u"UD" && editValues.value(base, QString()) == pair.value && editValues.contains(base))
-      continue;
-    QString value = pair.value;
-    if (kind && kind->isSwitch && (value == u"1" || value == u"0")) value = value == u"1" ? "tak" : "nie";
-    settings.append({SplitWords(base), value, pair.name});
+    const CSnapshotPair* edit = edits.value(base, nullptr);
+    if (kind && kind->prefix == u"UD" && edit && edit->value == pair.value) continue;
+    // A switch and the edit it governs (CkCzasTreningu, ECzasTreningu) read as one row: the number, or "nie".
+    const bool governed = edit && hasSwitch.value(base, false);
+    if (kind && kind->prefix == u"E" && governed) continue;
+    CReadableSetting setting{SplitWords(base), pair.value, pair.name};
+    if (kind && kind->isSwitch && (pair.value == u"1" || pair.value == u"0")) {
+      const bool on = pair.value == u"1";
+      setting.value = on ? (governed ? edit->value : QStringLiteral("tak")) : QStringLiteral("nie");
+      if (governed) setting.name += ", " + edit->name;
+    }
+    settings.append(setting);
   }
   return settings;
 }

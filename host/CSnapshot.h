@@ -23,5 +23,6 @@ struct CReadableSetting {
 };
 
 // The pairs as a therapist reads them: the module's prefix and the control-kind prefix dropped, words split,
-// check boxes and radio buttons as "tak"/"nie", and an up-down left out where its edit shows the same number.
+// check boxes and radio buttons as "tak"/"nie", an up-down left out where its edit shows the same number, and a
+// switch with an edit of the same name (CkCzasTreningu, ECzasTreningu) as one row: the edit's value, or "nie".
 QList<CReadableSetting> ReadableSettings(const QList<CSnapshotPair>& pairs, const QString& codeName);

@@ -14,6 +14,8 @@ class TestResultsView : public QObject {
   void showsEveryFigureOfTheRecord();
   void showsTheSettingsSnapshotReadably();
   void recordWithoutAnswersShowsDashes();
+  void mergesSwitchesWithTheirEdits_data();
+  void mergesSwitchesWithTheirEdits();
   void decodesSnapshots_data();
   void decodesSnapshots();
   void formatsDurations_data();
@@ -84,6 +86,37 @@ void TestResultsView::recordWithoutAnswersShowsDashes() {
   record.levelStop = 3;
   record.total = 2;
   QCOMPARE(CRecordFormat::Levels(record), QString("3"));
+}
+
+void TestResultsView::mergesSwitchesWithTheirEdits_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QStringList>("rows");  // "label=value" per row, in order
+  QTest::newRow("check box on shows the edit's number")
+      << QByteArray("OrlantaCkCzasTreningu=1; OrlantaECzasTreningu=30; OrlantaUDCzasTreningu=30; ")
+      << QStringList{"Czas treningu=30"};
+  QTest::newRow("check box off reads nie")
+      << QByteArray("OrlantaCkCzasReakcji=0; OrlantaECzasReakcji=3; OrlantaUDCzasReakcji=3; ")
+      << QStringList{"Czas reakcji=nie"};
+  QTest::newRow("radio button with the level of its part")
+      << QByteArray("OrlantaEDodatkowy=1; OrlantaEKategorie=2; OrlantaRBDodatkowy=0; OrlantaRBKategorie=1; ")
+      << QStringList{"Dodatkowy=nie", "Kategorie=2"};
+  QTest::newRow("switch and edit of other names stay apart")
+      << QByteArray("OrlantaCkMysz=1; OrlantaEPoziomWyzszy=80; OrlantaUDPoziomWyzszy=80; ")
+      << QStringList{"Mysz=tak", "Poziom wyzszy=80"};
+  QTest::newRow("an up-down differing from its edit stays")
+      << QByteArray("OrlantaCkPoziom=1; OrlantaEPoziom=4; OrlantaUDPoziom=3; ")
+      << QStringList{"Poziom=4", "Poziom=3"};
+  QTest::newRow("a switch that is not 0 or 1 leaves its edit shown")
+      << QByteArray("OrlantaCkPoziom=x; OrlantaEPoziom=4; ") << QStringList{"Poziom=x", "Poziom=4"};
+}
+
+void TestResultsView::mergesSwitchesWithTheirEdits() {
+  QFETCH(QByteArray, text);
+  QFETCH(QStringList, rows);
+  QStringList shown;
+  for (const CReadableSetting& s : ReadableSettings(DecodeSnapshot(text, "Orlanta"), "Orlanta"))
+    shown.append(s.label + "=" + s.value);
+  QCOMPARE(shown, rows);
 }
 
 void TestResultsView::decodesSnapshots_data() {

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "ContainerBytes.h"
+
 namespace testcontainer {
 
 // A whole bitmap file of one colour.
@@ -29,31 +31,11 @@ inline QByteArray SolidBitmap(const QColor& color, int width = 4, int height = 4
   return bytes;
 }
 
-inline void AppendInt32(QByteArray& out, qint32 value) {
-  const qint32 le = qToLittleEndian(value);
-  out.append(reinterpret_cast<const char*>(&le), 4);
-}
-
 // Writes a container holding the entries (Windows-1250 names) and returns its path.
 inline std::string WriteContainer(const QString& path, const std::vector<std::pair<std::string, QByteArray>>& entries) {
-  QByteArray directory;
-  qint32 offset = 4;
-  for (const auto& entry : entries) offset += static_cast<qint32>(entry.first.size()) + 17;
-  AppendInt32(directory, static_cast<qint32>(entries.size()));
-  for (const auto& [name, bytes] : entries) {
-    AppendInt32(directory, 0);
-    directory.append(name.data(), static_cast<qsizetype>(name.size()));
-    directory.append('\0');
-    AppendInt32(directory, offset);
-    AppendInt32(directory, static_cast<qint32>(bytes.size()));
-    AppendInt32(directory, 255);
-    offset += static_cast<qint32>(bytes.size());
-  }
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(directory);
-  for (const auto& entry : entries) file.write(entry.second);
-  return path.toStdString();
+  std::vector<testbytes::StoredFile> files;
+  for (const auto& [name, bytes] : entries) files.push_back({name, bytes.toStdString()});
+  return testbytes::WriteContainerFile(path.toStdString(), files);
 }
 
 // A distinct colour for each (layer, number) so a test can tell which frame a layer shows.

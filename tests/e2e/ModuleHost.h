@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ContainerBytes.h"
 #include "TalveroModule.h"
 
 namespace e2e {
@@ -72,25 +73,11 @@ class LoadedModule {
   ModuleFunctions f_;
 };
 
-inline std::string Le32(std::int32_t value) {
-  const auto u = static_cast<std::uint32_t>(value);
-  return {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8 & 0xFF), static_cast<char>(u >> 16 & 0xFF),
-          static_cast<char>(u >> 24 & 0xFF)};
-}
-
-// A container of the stored files (Windows-1250 names): count, directory entries, then the bytes in order.
+// A container of the stored files (Windows-1250 names).
 inline std::string ContainerBytes(const std::vector<std::pair<std::string, std::string>>& files) {
-  std::size_t directorySize = 4;
-  for (const auto& file : files) directorySize += file.first.size() + 17;
-  std::string directory = Le32(static_cast<std::int32_t>(files.size()));
-  std::string data;
-  for (const auto& [name, bytes] : files) {
-    directory += Le32(0) + name + std::string(1, '\0');
-    directory += Le32(static_cast<std::int32_t>(directorySize + data.size()));
-    directory += Le32(static_cast<std::int32_t>(bytes.size())) + Le32(255);
-    data += bytes;
-  }
-  return directory + data;
+  std::vector<testbytes::StoredFile> stored;
+  for (const auto& [name, bytes] : files) stored.push_back({name, bytes});
+  return testbytes::ContainerBytes(stored);
 }
 
 // Where the module looks for its container: beside the running executable.

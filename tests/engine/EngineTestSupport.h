@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "COrlanta.h"
+#include "ContainerBytes.h"
 #include "Cp1250.h"
 #include "DateTime.h"
 #include "Log.h"
@@ -129,19 +130,9 @@ class EngineEnvironment : public ::testing::Test {
 
   // A container holding one stored file under the given name; its entry may claim bytes beyond the file's end.
   std::string WriteContainer(const std::string& name, const std::string& bytes, int claimedBeyondEnd = 0) const {
-    std::string data;
-    auto put32 = [&data](std::int32_t value) {
-      for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
-    };
     const auto offset = static_cast<std::int32_t>(4 + name.size() + 17);
-    put32(1);
-    put32(0);  // reserved
-    data += name;
-    data.push_back('\0');
-    put32(offset);
-    put32(static_cast<std::int32_t>(bytes.size()) + claimedBeyondEnd);
-    put32(1);  // text
-    data += bytes;
+    const auto claimed = static_cast<std::int32_t>(bytes.size()) + claimedBeyondEnd;
+    const std::string data = testbytes::Le32(1) + testbytes::EntryBytes(name, offset, claimed, 1) + bytes;
     const std::string path = (folder_ / "vmx_Orlanta.dat").string();
     std::ofstream(path, std::ios::binary) << data;
     return path;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "COrlanta.h"
+#include "ContainerBytes.h"
 #include "Cp1250.h"
 #include "DateTime.h"
 #include "MessageBox.h"
@@ -76,24 +77,9 @@ inline void AppendInt32(QByteArray& out, qint32 value) {
 
 // A container with the given entries (Windows-1250 names), written to path.
 inline std::string WriteContainer(const QString& path, const std::vector<std::pair<std::string, QByteArray>>& entries) {
-  QByteArray directory;
-  qint32 offset = 4;
-  for (const auto& entry : entries) offset += static_cast<qint32>(entry.first.size()) + 17;
-  AppendInt32(directory, static_cast<qint32>(entries.size()));
-  for (const auto& [name, bytes] : entries) {
-    AppendInt32(directory, 0);
-    directory.append(name.data(), static_cast<qsizetype>(name.size()));
-    directory.append('\0');
-    AppendInt32(directory, offset);
-    AppendInt32(directory, static_cast<qint32>(bytes.size()));
-    AppendInt32(directory, 255);
-    offset += static_cast<qint32>(bytes.size());
-  }
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(directory);
-  for (const auto& entry : entries) file.write(entry.second);
-  return path.toStdString();
+  std::vector<testbytes::StoredFile> files;
+  for (const auto& [name, bytes] : entries) files.push_back({name, bytes.toStdString()});
+  return testbytes::WriteContainerFile(path.toStdString(), files);
 }
 
 // Three levels of three complete sets each.

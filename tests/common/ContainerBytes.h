@@ -46,6 +46,13 @@ inline std::string ContainerBytes(const std::vector<StoredFile>& files) {
   return directory + data;
 }
 
+// Writes a well-formed container of the files to path, replacing what was there, and returns the path.
+inline std::string WriteContainerFile(const std::string& path, const std::vector<StoredFile>& files) {
+  const std::string bytes = ContainerBytes(files);
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
 // A temporary folder removed with everything in it when the object goes.
 class TempDir {
  public:

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "COrlanta.h"
+#include "ContainerBytes.h"
 #include "MaterialParser.h"
 #include "MessageBox.h"
 #include "Random.h"
@@ -36,22 +37,7 @@ std::filesystem::path ScratchFolder() {
 }
 
 std::string WriteContainer(const std::string& text) {
-  const std::string name = kMaterialName;
-  std::string data;
-  auto put32 = [&data](std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-  };
-  put32(1);
-  put32(0);
-  data += name;
-  data.push_back('\0');
-  put32(static_cast<std::uint32_t>(4 + name.size() + 17));
-  put32(static_cast<std::uint32_t>(text.size()));
-  put32(1);
-  data += text;
-  const std::string path = (ScratchFolder() / "vmx_Orlanta.dat").string();
-  std::ofstream(path, std::ios::binary) << data;
-  return path;
+  return testbytes::WriteContainerFile((ScratchFolder() / "vmx_Orlanta.dat").string(), {{kMaterialName, text}});
 }
 
 void BM_ParseMaterial(benchmark::State& state) {

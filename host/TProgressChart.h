@@ -13,6 +13,8 @@ class TProgressChart : public QWidget {
 
   void SetTrainings(const QList<CTrainingRecord>& trainings);
   QSize minimumSizeHint() const override { return {360, 220}; }
+  // Preferred over the table below it, which the splitter would otherwise favour.
+  QSize sizeHint() const override { return {640, 400}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -5,12 +5,14 @@
 #include <QTableWidget>
 
 #include "HostTestSupport.h"
+#include "TProgressChart.h"
 #include "TProgressView.h"
 
 class TestProgressView : public QObject {
   Q_OBJECT
  private slots:
   void columnsShowTheirTextWhole();
+  void chartGetsTheLargerShare();
 };
 
 void TestProgressView::columnsShowTheirTextWhole() {
@@ -37,6 +39,17 @@ void TestProgressView::columnsShowTheirTextWhole() {
   }
   QVERIFY(header->length() <= table->viewport()->width());
   QVERIFY(!table->horizontalScrollBar()->isVisible());
+}
+
+// The chart is what shows progress at a glance; a few rows of table need little room.
+void TestProgressView::chartGetsTheLargerShare() {
+  TProgressView view([](const QString& code) { return code; });
+  view.resize(760, 600);
+  view.ShowTrainings("Anna Wiśniewska", {SampleRecord(1, 1), SampleRecord(1, 2)});
+  view.show();
+  QApplication::processEvents();
+  QVERIFY2(view.Chart()->height() > view.Table()->height(),
+           qPrintable(QStringLiteral("chart %1, table %2").arg(view.Chart()->height()).arg(view.Table()->height())));
 }
 
 QTEST_MAIN(TestProgressView)

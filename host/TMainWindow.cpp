@@ -24,10 +24,12 @@ namespace {
 constexpr int kModuleRole = Qt::UserRole;
 constexpr int kPatientRole = Qt::UserRole;
 
+// A click on an answer only moves the cursor there; saying so spares the therapist waiting for a verdict.
 const char* const kKeys =
-    "W ćwiczeniu: Enter lub G – zatwierdź, spacja i strzałki – przesuń kursor, Tab – do odpowiedzi, "
-    "T / N – przyciski TAK / NIE, * (klaw. numeryczna) – tempo, + (klaw. numeryczna) – pomiń zadanie, "
-    "Pause – przerwa, Esc – zakończ trening.";
+    "W ćwiczeniu: spacja i strzałki – przesuń kursor, Enter lub G – zatwierdź, Tab – do odpowiedzi. "
+    "Myszą: kliknięcie odpowiedzi ją wskazuje, GOTOWE lub TAK (klawisz T) zatwierdza, NIE (klawisz N) wraca "
+    "do pierwszej odpowiedzi. * (klaw. numeryczna) – tempo, + (klaw. numeryczna) – pomiń zadanie, "
+    "Pause – przerwa (w czasie odpowiadania), Esc – zakończ trening.";
 
 }  // namespace
 

@@ -34,7 +34,7 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   settingsBox_ = new QWidget(this);
   auto* settingsLayout = new QVBoxLayout(settingsBox_);
   settingsLayout->setContentsMargins(0, 0, 0, 0);
-  settingsLayout->addWidget(new QLabel("Ustawienia, z którymi trening przebiegał:", settingsBox_));
+  settingsLayout->addWidget(new QLabel("Ustawienia po treningu (z osiągniętym poziomem):", settingsBox_));
   settingsLayout->addWidget(settings_);
 
   auto* columns = new QHBoxLayout;

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "CClock.h"
+#include "ControlPanel.h"
 #include "DateTime.h"
 #include "Log.h"
 #include "MessageBox.h"
 #include "Random.h"
 #include "ScreenRules.h"
 #include "TCleverLabel.h"
+#include "TImage.h"
 #include "TOrlantaMainForm.h"
 #include "TOrlantaPanelForm.h"
 #include "TrainingChecks.h"
@@ -38,6 +41,17 @@ std::uintmax_t DirectoryEnd(const fs::path& container) {
   std::int32_t first = INT32_MAX;
   for (const FILEENTRY& entry : opened.Directory()) first = std::min(first, entry.offset);
   return static_cast<std::uintmax_t>(first);
+}
+
+// Every clock frame's bytes replaced in place by text: the entries stay, their bytes are no bitmaps any more.
+void SpoilClockFrames(const fs::path& container) {
+  const RESDATFILE opened(container.string());
+  std::fstream file(container, std::ios::in | std::ios::out | std::ios::binary);
+  for (const FILEENTRY& entry : opened.Directory()) {
+    if (entry.name.rfind("std\\clock_", 0) != 0) continue;
+    file.seekp(entry.offset);
+    file << std::string(static_cast<std::size_t>(entry.size), 'x');
+  }
 }
 
 }  // namespace
@@ -126,25 +140,30 @@ int ScreenFaults::PlayTraining(int tasks, const std::function<void(int)>& afterT
 
 void ScreenFaults::faultMidTrainingLeavesBothTrainingsWhole_data() {
   QTest::addColumn<Strike>("strike");
-  QTest::newRow("log folder removed") << Strike(
-      [](const fs::path&, const fs::path& log) { fs::remove_all(log.parent_path()); });
+  QTest::addColumn<bool>("clockBlank");  // in the second training, whose bar opens the damaged container
+  QTest::newRow("log folder removed") << Strike([](const fs::path&, const fs::path& log) {
+    fs::remove_all(log.parent_path());
+  }) << false;
   QTest::newRow("day's log on a full device") << Strike([](const fs::path&, const fs::path& log) {
     fs::remove(log);
     fs::create_symlink("/dev/full", log);
-  });
-  QTest::newRow("container deleted") << Strike([](const fs::path& c, const fs::path&) { fs::remove(c); });
+  }) << false;
+  QTest::newRow("clock frames no bitmaps")
+      << Strike([](const fs::path& c, const fs::path&) { SpoilClockFrames(c); }) << true;
+  QTest::newRow("container deleted") << Strike([](const fs::path& c, const fs::path&) { fs::remove(c); }) << true;
   QTest::newRow("container truncated after its directory")
-      << Strike([](const fs::path& c, const fs::path&) { fs::resize_file(c, DirectoryEnd(c)); });
+      << Strike([](const fs::path& c, const fs::path&) { fs::resize_file(c, DirectoryEnd(c)); }) << true;
   QTest::newRow("container truncated to nothing")
-      << Strike([](const fs::path& c, const fs::path&) { fs::resize_file(c, 0); });
+      << Strike([](const fs::path& c, const fs::path&) { fs::resize_file(c, 0); }) << true;
   QTest::newRow("container overwritten with zeros") << Strike([](const fs::path& c, const fs::path&) {
     const std::uintmax_t size = fs::file_size(c);
     std::fstream(c, std::ios::in | std::ios::out | std::ios::binary) << std::string(size, '\0');
-  });
+  }) << true;
 }
 
 void ScreenFaults::faultMidTrainingLeavesBothTrainingsWhole() {
   QFETCH(Strike, strike);
+  QFETCH(bool, clockBlank);
   const fs::path log = fs::path(LogBaseFolder()) / "Log" / "vmx_Orlanta" / (DateText(now_) + ".log");
   const int levels = screen_->Engine().LevelCount();
 
@@ -166,6 +185,11 @@ void ScreenFaults::faultMidTrainingLeavesBothTrainingsWhole() {
     QVERIFY2(fault.empty(), fault.c_str());
     QVERIFY(record.UsrBreak);
   }
+  CClock* clock = screen_->Bar() ? screen_->Bar()->Clock() : nullptr;
+  QVERIFY(clock);
+  bool blank = true;
+  for (int layer = 0; layer < CClock::kLayers; ++layer) blank = blank && clock->Layer(layer)->Picture().isNull();
+  QCOMPARE(blank, clockBlank);
   const std::string logFault = trainingchecks::LogFault(log);
   QVERIFY2(logFault.empty(), logFault.c_str());
 }

@@ -34,11 +34,13 @@ void Put32(std::string& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-const std::string& ContainerPath() {
-  static const std::string path = [] {
+// The container in a scratch folder that goes when the program ends.
+class ScratchContainer {
+ public:
+  ScratchContainer() {
     char pattern[] = "/tmp/orlanta-bench-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    const std::string file = std::string(folder ? folder : "/tmp") + "/vmx_Orlanta.dat";
+    if (mkdtemp(pattern) != nullptr) folder_ = pattern;
+    path_ = (folder_.empty() ? std::filesystem::path("/tmp") : folder_) / "vmx_Orlanta.dat";
     std::string directory;
     Put32(directory, kEntries);
     const std::uint32_t dataStart = 4 + kEntries * (9 + 17);
@@ -50,9 +52,22 @@ const std::string& ContainerPath() {
       Put32(directory, 1);
       Put32(directory, 4);
     }
-    std::ofstream(file, std::ios::binary) << directory << std::string(kEntries, 'x');
-    return file;
-  }();
+    std::ofstream(path_, std::ios::binary) << directory << std::string(kEntries, 'x');
+  }
+  ~ScratchContainer() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  std::string Path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path path_;
+};
+
+const std::string& ContainerPath() {
+  static const ScratchContainer container;
+  static const std::string path = container.Path();
   return path;
 }
 

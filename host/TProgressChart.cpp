@@ -1,6 +1,7 @@
 // A patient's progress over the trainings: score and share of correct answers, the level reached as steps.
 #include "TProgressChart.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -59,10 +60,13 @@ void DrawGrid(QPainter& p, const CFrame& f) {
 
 void DrawDates(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trainings) {
   p.setPen(Qt::black);
-  const int every = std::max(1, int(trainings.size() * 60 / std::max(1.0, f.plot.width())) + 1);
+  const QStringList labels = TProgressChart::DateLabels(trainings);
+  double widest = 0;
+  for (const QString& label : labels) widest = std::max(widest, double(p.fontMetrics().horizontalAdvance(label)));
+  const double room = widest + 12;
+  const int every = std::max(1, int(std::ceil(room / std::max(1.0, f.Slot()))));
   for (int i = 0; i < trainings.size(); i += every)
-    p.drawText(QRectF(f.X(i) - 40, f.plot.bottom() + 4, 80, 16), Qt::AlignHCenter | Qt::AlignTop,
-               trainings[i].StartDateTime().toString("dd.MM."));
+    p.drawText(QRectF(f.X(i) - room / 2, f.plot.bottom() + 4, room, 16), Qt::AlignHCenter | Qt::AlignTop, labels[i]);
 }
 
 void DrawLevelSteps(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trainings) {
@@ -136,6 +140,17 @@ void DrawLegend(QPainter& p, const QRectF& area) {
 }
 
 }  // namespace
+
+QStringList TProgressChart::DateLabels(const QList<CTrainingRecord>& trainings) {
+  QHash<QDate, int> perDay;
+  for (const CTrainingRecord& t : trainings) ++perDay[t.StartDateTime().date()];
+  QStringList labels;
+  for (const CTrainingRecord& t : trainings) {
+    const QDateTime start = t.StartDateTime();
+    labels.append(start.toString(perDay.value(start.date()) > 1 ? "dd.MM. HH:mm" : "dd.MM."));
+  }
+  return labels;
+}
 
 TProgressChart::TProgressChart(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include "CTrainingRecord.h"
@@ -12,6 +13,8 @@ class TProgressChart : public QWidget {
   explicit TProgressChart(QWidget* parent = nullptr);
 
   void SetTrainings(const QList<CTrainingRecord>& trainings);
+  // The date under each training; the time is added on days with more than one training, so they differ.
+  static QStringList DateLabels(const QList<CTrainingRecord>& trainings);
   QSize minimumSizeHint() const override { return {360, 220}; }
   // Preferred over the table below it, which the splitter would otherwise favour.
   QSize sizeHint() const override { return {640, 400}; }

@@ -13,6 +13,7 @@ class TestProgressView : public QObject {
  private slots:
   void columnsShowTheirTextWhole();
   void chartGetsTheLargerShare();
+  void chartDatesTellSameDayTrainingsApart();
 };
 
 void TestProgressView::columnsShowTheirTextWhole() {
@@ -50,6 +51,17 @@ void TestProgressView::chartGetsTheLargerShare() {
   QApplication::processEvents();
   QVERIFY2(view.Chart()->height() > view.Table()->height(),
            qPrintable(QStringLiteral("chart %1, table %2").arg(view.Chart()->height()).arg(view.Table()->height())));
+}
+
+void TestProgressView::chartDatesTellSameDayTrainingsApart() {
+  const CTrainingRecord monday = SampleRecord(1, 1);  // 23.12. 12:00
+  CTrainingRecord mondayEvening = SampleRecord(1, 1);
+  mondayEvening.startTime += 0.25;                     // 23.12. 18:00
+  const CTrainingRecord tuesday = SampleRecord(1, 2);  // 24.12. 12:00
+  QCOMPARE(TProgressChart::DateLabels({}), QStringList{});
+  QCOMPARE(TProgressChart::DateLabels({monday, tuesday}), (QStringList{"23.12.", "24.12."}));
+  QCOMPARE(TProgressChart::DateLabels({monday, mondayEvening, tuesday}),
+           (QStringList{"23.12. 12:00", "23.12. 18:00", "24.12."}));
 }
 
 QTEST_MAIN(TestProgressView)

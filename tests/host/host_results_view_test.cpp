@@ -104,8 +104,7 @@ void TestResultsView::mergesSwitchesWithTheirEdits_data() {
       << QByteArray("OrlantaCkMysz=1; OrlantaEPoziomWyzszy=80; OrlantaUDPoziomWyzszy=80; ")
       << QStringList{"Mysz=tak", "Poziom wyzszy=80"};
   QTest::newRow("an up-down differing from its edit stays")
-      << QByteArray("OrlantaCkPoziom=1; OrlantaEPoziom=4; OrlantaUDPoziom=3; ")
-      << QStringList{"Poziom=4", "Poziom=3"};
+      << QByteArray("OrlantaCkPoziom=1; OrlantaEPoziom=4; OrlantaUDPoziom=3; ") << QStringList{"Poziom=4", "Poziom=3"};
   QTest::newRow("a switch that is not 0 or 1 leaves its edit shown")
       << QByteArray("OrlantaCkPoziom=x; OrlantaEPoziom=4; ") << QStringList{"Poziom=x", "Poziom=4"};
 }

@@ -1,6 +1,7 @@
 // The progress table as CSV: UTF-8, a header line, ISO dates, comma-separated, dot decimals.
 #include "CCsvExport.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -46,4 +47,13 @@ QByteArray TrainingsCsv(const QList<CTrainingRecord>& records,
                          "wynik", "średnia reakcja [s]", "zaliczony", "przerwany"});
   for (const CTrainingRecord& record : records) csv += Line(Fields(record, displayName(record.module)));
   return csv;
+}
+
+QString CsvFileName(const QString& patientName) {
+  // Unicode \w, or every Polish letter would turn into "_".
+  static const QRegularExpression unsafe(QStringLiteral("[^\\w\\- ]"), QRegularExpression::UseUnicodePropertiesOption);
+  QString name = patientName;
+  name.replace(unsafe, QStringLiteral("_"));
+  name = name.trimmed();
+  return (name.isEmpty() ? QStringLiteral("pacjent") : name) + " - treningi.csv";
 }

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSplitter>
 #include <QTableWidget>
@@ -29,12 +28,6 @@ QStringList Cells(const CTrainingRecord& r, const QString& module) {
           r.total > 0 ? CRecordFormat::Number(r.score) : QStringLiteral("—"),
           r.HasReactions() ? CRecordFormat::Seconds(r.meanReaction) : QStringLiteral("—"),
           state};
-}
-
-QString SafeFileName(QString name) {
-  static const QRegularExpression unsafe(QStringLiteral("[^\\w\\- ]"));
-  name.replace(unsafe, QStringLiteral("_"));
-  return name.trimmed().isEmpty() ? QStringLiteral("pacjent") : name.trimmed();
 }
 
 }  // namespace
@@ -100,7 +93,7 @@ void TProgressView::ShowTrainings(const QString& patientName, const QList<CTrain
 QByteArray TProgressView::Csv() const { return TrainingsCsv(trainings_, moduleName_); }
 
 void TProgressView::ExportCsv() {
-  const QString suggested = QDir::homePath() + "/" + SafeFileName(patientName_) + " - treningi.csv";
+  const QString suggested = QDir::homePath() + "/" + CsvFileName(patientName_);
   const QString path = QFileDialog::getSaveFileName(this, "Eksport treningów", suggested, "Pliki CSV (*.csv)");
   if (path.isEmpty()) return;
   QSaveFile file(path);

@@ -7,6 +7,8 @@ class TestCsvExport : public QObject {
  private slots:
   void twoTrainings();
   void quotesFieldsThatNeedIt();
+  void offersTheFileNameOfThePatient_data();
+  void offersTheFileNameOfThePatient();
 };
 
 void TestCsvExport::twoTrainings() {
@@ -36,6 +38,27 @@ void TestCsvExport::quotesFieldsThatNeedIt() {
   const QByteArray csv =
       TrainingsCsv({SampleRecord(1, 1)}, [](const QString&) { return QString("Czytanie, \"nowe\""); });
   QVERIFY(csv.contains(",\"Czytanie, \"\"nowe\"\"\",2,4,"));
+}
+
+void TestCsvExport::offersTheFileNameOfThePatient_data() {
+  QTest::addColumn<QString>("patient");
+  QTest::addColumn<QString>("file");
+  QTest::newRow("Polish letters kept") << "Jerzy Żółtowski"
+                                       << "Jerzy Żółtowski - treningi.csv";
+  QTest::newRow("double-barrelled name") << "Anna Nowak-Wiśniewska"
+                                         << "Anna Nowak-Wiśniewska - treningi.csv";
+  QTest::newRow("no way into another folder") << "../../etc/x"
+                                              << "______etc_x - treningi.csv";
+  QTest::newRow("blanks around") << "  Ewa  "
+                                 << "Ewa - treningi.csv";
+  QTest::newRow("nothing left") << "   "
+                                << "pacjent - treningi.csv";
+}
+
+void TestCsvExport::offersTheFileNameOfThePatient() {
+  QFETCH(QString, patient);
+  QFETCH(QString, file);
+  QCOMPARE(CsvFileName(patient), file);
 }
 
 QTEST_MAIN(TestCsvExport)

@@ -28,7 +28,7 @@ TPatientDialog::TPatientDialog(const QString& title, const QString& name, const 
   form->addRow("Imię i nazwisko:", name_);
   form->addRow("Uwagi:", note_);
   form->addRow(buttons);
-  resize(420, 220);
+  resize(480, 220);  // wide enough for the note's hint
 }
 
 QString TPatientDialog::Name() const { return name_->text().simplified(); }

@@ -176,7 +176,8 @@ int ControlPanel::AskSpeed(QWidget* owner, int currentPace) {
     radios[i] = new TRadioButton(group);
     radios[i]->SetName("RBTempo" + std::to_string(i + 1));
     radios[i]->SetCaption(paces[i]);
-    radios[i]->move(28, 18 + 20 * i);
+    // The default width cuts "wolne (domyślne)"; the group has room up to its right frame.
+    radios[i]->SetBounds(28, 18 + 20 * i, group->Width() - 28 - 8, radios[i]->Height());
   }
 
   auto* ok = new TButton(&dialog);

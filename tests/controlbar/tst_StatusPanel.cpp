@@ -204,6 +204,9 @@ class TestStatusPanel : public QObject {
       for (int pace = 1; pace <= 3; ++pace) {
         QCOMPARE(Radio(dialog, pace)->parentWidget(), group);
         QCOMPARE(Radio(dialog, pace)->pos(), QPoint(28, 18 + 20 * (pace - 1)));
+        // The whole caption shows, inside the group's frame.
+        QVERIFY(Radio(dialog, pace)->width() >= Radio(dialog, pace)->sizeHint().width());
+        QVERIFY(Radio(dialog, pace)->geometry().right() < group->width() - 1);
       }
       QCOMPARE(Radio(dialog, 1)->Caption(), std::string("wolne (domy\x9Clne)"));
       auto* ok = dialog.findChild<TButton*>();

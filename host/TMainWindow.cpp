@@ -124,6 +124,9 @@ QWidget* TMainWindow::BuildTrainingBox() {
   startHint_->setWordWrap(true);
   auto* keys = new QLabel(kKeys, box);
   keys->setWordWrap(true);
+  // Wrapped texts take the column's width; left to themselves they would widen it at the tabs' cost.
+  startHint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  keys->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   keys->setStyleSheet("QLabel { color: #444; }");
   connect(settingsButton_, &QPushButton::clicked, this, &TMainWindow::OpenSettings);
   connect(startButton_, &QPushButton::clicked, this, &TMainWindow::StartTraining);

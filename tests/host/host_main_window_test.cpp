@@ -37,6 +37,7 @@ class TestMainWindow : public QObject {
   void trainingNeedsAPatient();
   void trainingShowsResultsAndProgress();
   void unavailableModuleShowsItsReason();
+  void hintsLeaveTheTabsTheirRoom();
 };
 
 void TestMainWindow::trainingNeedsAPatient() {
@@ -76,6 +77,21 @@ void TestMainWindow::unavailableModuleShowsItsReason() {
   for (const QLabel* label : window.findChildren<QLabel*>())
     shown = shown || label->text().contains(reason.toHtmlEscaped());
   QVERIFY(shown);
+}
+
+// The wrapped texts of the left column wrap within its minimum width instead of widening it at the tabs' cost.
+void TestMainWindow::hintsLeaveTheTabsTheirRoom() {
+  CWindowFixture f;
+  f.journal.AddPatient("Anna Nowak", "po udarze");
+  TMainWindow window(f.catalog, f.journal);
+  window.SelectPatient(1);
+  window.show();
+  QApplication::processEvents();
+  QCOMPARE(window.width(), 1180);
+  QVERIFY2(window.Tabs()->width() >= 760, qPrintable(QString::number(window.Tabs()->width())));
+  for (const QLabel* label : window.findChildren<QLabel*>())
+    if (label->wordWrap() && label->isVisible())
+      QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -17,7 +17,7 @@ class TProgressChart : public QWidget {
   static QStringList DateLabels(const QList<CTrainingRecord>& trainings);
   QSize minimumSizeHint() const override { return {360, 220}; }
   // Preferred over the table below it, which the splitter would otherwise favour.
-  QSize sizeHint() const override { return {640, 400}; }
+  QSize sizeHint() const override { return {640, 340}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

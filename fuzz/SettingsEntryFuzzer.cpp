@@ -11,6 +11,7 @@
 #include "MessageBox.h"
 #include "StrToInt.h"
 #include "TOrlantaPanelForm.h"
+#include "Trim.h"
 
 namespace {
 
@@ -21,12 +22,6 @@ void Require(bool condition) {
 std::vector<std::string>& Messages() {
   static std::vector<std::string> messages;
   return messages;
-}
-
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return std::string(text);
 }
 
 bool OnlyDigits(const std::string& text) {
@@ -56,9 +51,9 @@ struct CheckedEdit {
 void TypeInto(const CheckedEdit& target, const std::string& typed) {
   TEdit* edit = target.edit;
   edit->OnEnter(edit);
-  const std::string saved = Trimmed(edit->Text());
+  const std::string saved(Trimmed(edit->Text()));
   edit->SetText(typed);
-  const std::string entered = Trimmed(edit->Text());  // what the edit holds of the typed bytes
+  const std::string entered(Trimmed(edit->Text()));  // what the edit holds of the typed bytes
   const int min = target.upDown->Min();
   const int max = target.upDown->Max();
   Messages().clear();

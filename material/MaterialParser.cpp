@@ -11,6 +11,7 @@
 
 #include "MessageBox.h"
 #include "StrToInt.h"
+#include "Trim.h"
 
 namespace {
 
@@ -22,17 +23,8 @@ constexpr std::string_view kBoldClose = "</b>";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// Trimming drops blanks and control characters at both ends, as the class library's trim does.
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view TrimView(std::string_view text) {
-  while (!text.empty() && IsTrimmed(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsTrimmed(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 void Trim(std::string& text) {
-  const std::string_view trimmed = TrimView(text);
+  const std::string_view trimmed = Trimmed(text);
   if (trimmed.size() == text.size()) return;
   text = std::string(trimmed);
 }
@@ -107,7 +99,7 @@ bool MaterialParser::ParseSetLine(const std::string_view* tokens, std::size_t co
   category_.clear();
 
   if (EndsInNumberMark(tokens[0])) {
-    const auto written = TryStrToInt(TrimView(tokens[0].substr(0, tokens[0].size() - 1)));
+    const auto written = TryStrToInt(Trimmed(tokens[0].substr(0, tokens[0].size() - 1)));
     if (!written) return false;
     const std::int64_t stored = std::int64_t{*written} + 100 * (std::int64_t{levelIndex_} + 1);
     if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max()) return false;
@@ -142,7 +134,7 @@ void MaterialParser::ParseElements(const std::string_view* tokens, std::size_t c
 
 bool MaterialParser::TakeGroupToken(std::string_view token) {
   const bool comma = Contains(token, ",");
-  const bool dash = !comma && TrimView(token) == kEnDash;
+  const bool dash = !comma && Trimmed(token) == kEnDash;
   if (!comma && !dash) {
     element_.append(token);
     element_.push_back(' ');
@@ -214,7 +206,7 @@ void MaterialParser::FinishSet() {
 }
 
 void MaterialParser::Validate() const {
-  const bool complete = groupElements_ == 3 && optionElements_ == 4 && !TrimView(set_.category).empty();
+  const bool complete = groupElements_ == 3 && optionElements_ == 4 && !Trimmed(set_.category).empty();
   if (complete) return;
   ShowMessageBox(MsgKind::Warning,
                  "Niekompletny przyk\xb3"

@@ -156,13 +156,6 @@ KeyRule KeyDownRule(int virtualKey, bool klawiatura, bool mysz) {
   }
 }
 
-std::string_view Trimmed(std::string_view text) {
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool SameAnswer(std::string_view shown, std::string_view category) { return Trimmed(shown) == Trimmed(category); }
 
 }  // namespace screen_rules

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "Trim.h"
+
 namespace screen_rules {
 
 // The phase values kept in the task record.
@@ -107,8 +109,6 @@ struct KeyRule {
 // The rule of a key-down in the answering phase under the keyboard and mouse settings.
 KeyRule KeyDownRule(int virtualKey, bool klawiatura, bool mysz);
 
-// Removes every leading and trailing character with a code up to 32.
-std::string_view Trimmed(std::string_view text);
 // Byte-wise and case-sensitive, after trimming both.
 bool SameAnswer(std::string_view shown, std::string_view category);
 

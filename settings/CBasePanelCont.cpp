@@ -7,6 +7,7 @@
 #include "LPAR.h"
 #include "MessageBox.h"
 #include "TRadioButton.h"
+#include "Trim.h"
 
 // Polish literals are Windows-1250 bytes written as escapes.
 namespace {
@@ -19,16 +20,6 @@ constexpr int kUpDownHeight = 24;
 constexpr int kMinDistance = 15;  // the upper threshold stays this far above the lower one
 
 int CentredOn(const QWidget* anchor, int height) { return anchor->y() + (anchor->height() - height) / 2; }
-
-// Trimming as the class library does it: every byte up to the blank goes at both ends.
-std::string Trimmed(const std::string& text) {
-  const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && isBlank(text[first])) ++first;
-  while (last > first && isBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
 
 bool OnlyDigits(const std::string& text) {
   if (text.empty()) return false;
@@ -402,9 +393,9 @@ void CBasePanelCont::KeepOneDeviceChecked(QObject* sender) {
 
 void CBasePanelCont::AttachEntryCheck(TEdit* edit, TUpDown* upDown, std::string& savedText,
                                       std::function<void(int)> onAccepted) {
-  edit->OnEnter = [edit, &savedText](QObject*) { savedText = Trimmed(edit->Text()); };
+  edit->OnEnter = [edit, &savedText](QObject*) { savedText = std::string(Trimmed(edit->Text())); };
   edit->OnExit = [this, edit, upDown, &savedText, onAccepted](QObject*) {
-    const std::string text = Trimmed(edit->Text());
+    const std::string text(Trimmed(edit->Text()));
     edit->SetText(text);
     if (!OnlyDigits(text)) {
       ReportInvalidValue(text);

@@ -49,19 +49,34 @@ std::pair<const CKindPrefix*, QString> SplitKind(const QString& name) {
   return {nullptr, name};
 }
 
-// "InformacjaWzrokowa" → "Informacja wzrokowa".
+// Component names are written without Polish letters; the words a therapist reads get them back.
+QString WithPolishLetters(const QString& word) {
+  static const QHash<QString, QString> accented = {
+      {"szybkosc", u"szybkość"_qs}, {"sluchowa", u"słuchowa"_qs}, {"nizszy", u"niższy"_qs},
+      {"wyzszy", u"wyższy"_qs},     {"material", u"materiał"_qs},
+  };
+  const auto found = accented.constFind(word.toLower());
+  if (found == accented.constEnd()) return word;
+  QString result = *found;
+  if (word[0].isUpper()) result[0] = result[0].toUpper();
+  return result;
+}
+
+// "InformacjaSluchowa" → "Informacja słuchowa".
 QString SplitWords(const QString& base) {
-  QString words;
+  QStringList words;
+  QString word;
   for (qsizetype i = 0; i < base.size(); ++i) {
     const QChar c = base[i];
     if (i > 0 && c.isUpper() && !base[i - 1].isUpper()) {
-      words += u' ';
-      words += c.toLower();
+      words.append(WithPolishLetters(word));
+      word = c.toLower();
     } else {
-      words += c;
+      word += c;
     }
   }
-  return words;
+  words.append(WithPolishLetters(word));
+  return words.join(u' ');
 }
 
 QString WithoutPrefix(const QString& name, const QString& codeName) {

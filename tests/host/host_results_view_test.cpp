@@ -56,7 +56,7 @@ void TestResultsView::showsTheSettingsSnapshotReadably() {
   const QTableWidget* table = view.SettingsTable();
   // The up-down repeats its edit's number and is left out.
   QCOMPARE(table->rowCount(), 3);
-  const QList<QStringList> rows = {{"Szybkosc", "średnie"}, {"Mysz", "tak"}, {"Poziom", "3"}};
+  const QList<QStringList> rows = {{"Szybkość", "średnie"}, {"Mysz", "tak"}, {"Poziom", "3"}};
   for (int row = 0; row < rows.size(); ++row) {
     QCOMPARE(table->item(row, 0)->text(), rows[row][0]);
     QCOMPARE(table->item(row, 1)->text(), rows[row][1]);
@@ -102,7 +102,10 @@ void TestResultsView::mergesSwitchesWithTheirEdits_data() {
       << QStringList{"Dodatkowy=nie", "Kategorie=2"};
   QTest::newRow("switch and edit of other names stay apart")
       << QByteArray("OrlantaCkMysz=1; OrlantaEPoziomWyzszy=80; OrlantaUDPoziomWyzszy=80; ")
-      << QStringList{"Mysz=tak", "Poziom wyzszy=80"};
+      << QStringList{"Mysz=tak", "Poziom wyższy=80"};
+  QTest::newRow("names get their Polish letters back")
+      << QByteArray("OrlantaCkInformacjaSluchowa=0; OrlantaCkPoziomMaterial=1; OrlantaEPoziomNizszy=60; ")
+      << QStringList{"Informacja słuchowa=nie", "Poziom materiał=tak", "Poziom niższy=60"};
   QTest::newRow("an up-down differing from its edit stays")
       << QByteArray("OrlantaCkPoziom=1; OrlantaEPoziom=4; OrlantaUDPoziom=3; ") << QStringList{"Poziom=4", "Poziom=3"};
   QTest::newRow("a switch that is not 0 or 1 leaves its edit shown")

@@ -44,12 +44,13 @@ void AddReaction(TRN_RESULTS& block, const CWyniki& answer) {
   block.MaxReaction = std::max(block.MaxReaction, seconds);
 }
 
+// The three shares are single-precision values; the formula runs on them in double and is rounded once.
 float BlockScore(const TRN_RESULTS& block) {
   const auto total = static_cast<float>(block.Total);
   const float right = static_cast<float>(block.Correct) / total;
-  const float corrections = static_cast<float>(block.Corrections) / total * 0.2f;
-  const float timeouts = static_cast<float>(block.TimeExp) / total * 0.8f;
-  return (right - 0.5f) / (1.0f + corrections + timeouts) * 200.0f;
+  const auto corrections = static_cast<float>(static_cast<float>(block.Corrections) / total * 0.2);
+  const auto timeouts = static_cast<float>(static_cast<float>(block.TimeExp) / total * 0.8);
+  return static_cast<float>((right - 0.5) / (1.0 + corrections + timeouts) * 200.0);
 }
 
 std::string BlockLine(const TRN_RESULTS& b) {

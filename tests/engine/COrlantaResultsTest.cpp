@@ -86,6 +86,30 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"AllTimedOut", {Answer(false, 9, 2, 1)}, 60, 0, 0, -0.5f / 1.8f * 200.0f, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// r, a and t are rounded to single precision; the score formula then runs on them in double and is rounded once.
+struct ExactScoreCase {
+  const char* name;
+  std::vector<CWyniki> answers;
+  double r, a, t;
+};
+
+class ExactScoreTest : public ResultsTest, public ::testing::WithParamInterface<ExactScoreCase> {};
+
+TEST_P(ExactScoreTest, RoundsOnlyItsInputsAndResult) {
+  const ExactScoreCase& c = GetParam();
+  for (const CWyniki& answer : c.answers) engine->AppendAnswer(answer);
+  engine->CloseResultsBlock();
+  const float expected = static_cast<float>((c.r - 0.5) / (1.0 + c.a + c.t) * 200.0);
+  EXPECT_EQ(engine->Blocks().at(0).Score, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExactScoreTest,
+    ::testing::Values(ExactScoreCase{"AllTimedOut", {Answer(false, 9, 2, 1)}, 0.0, 0.0, 0.8f},
+                      ExactScoreCase{"OneCorrection", {Answer(false, 4, 2, 0, 1)}, 0.0, 0.2f, 0.0},
+                      ExactScoreCase{"CorrectWithCorrection", {Answer(true, 4, 2, 0, 1)}, 1.0, 0.2f, 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ResultsTest, EmptyBlockWritesNothing) {
   engine->CloseResultsBlock();
   EXPECT_TRUE(engine->Blocks().empty());

@@ -394,6 +394,7 @@ void TOrlantaMainForm::PrepareBar() {
 void TOrlantaMainForm::FormClose() {
   timerSec_->stop();
   timerOpoznienie_->stop();
+  timerOpoznienie_->setInterval(200);  // a time-out broken off by Esc must not shorten the next training's debounce
   if (!trainingOpen_) return;
   trainingOpen_ = false;
   if (summary_) summary_->hide();

@@ -44,6 +44,7 @@ class TOrlantaMainFormTest : public QObject {
   void wrongWithNoCorrectionsShowsTheCorrectAnswer_data();
   void wrongWithNoCorrectionsShowsTheCorrectAnswer();
   void reactionTimeOut();
+  void escDuringTimeOutLeavesTheNextDebounceAt200ms();
   void pauseCountsNeitherTowardReactionNorTrainingTime();
   void escDuringPause();
   void escTwiceClosesAtOnce();
@@ -424,6 +425,24 @@ void TOrlantaMainFormTest::reactionTimeOut() {
   QCOMPARE(form->Engine().Answers().size(), std::size_t(1));
   QCOMPARE(form->Engine().Answers().front().timedOut, 1);
   QVERIFY(!form->Engine().Answers().front().correct);
+}
+
+void TOrlantaMainFormTest::escDuringTimeOutLeavesTheNextDebounceAt200ms() {
+  env->panel.texts["ECzasReakcji"] = "1";
+  Start();
+  Tick(61);
+  QCOMPARE(Phase(), int(kTimeOut));
+  QCOMPARE(form->TimerOpoznienie()->interval(), 15);
+  form->FormKeyDown(vkEscape, {});
+  form->FormKeyDown(vkEscape, {});
+  QVERIFY(!form->isVisible());
+
+  form->show();
+  Tick(6);
+  QCOMPARE(Phase(), int(kAnswering));
+  form->FormKeyDown(vkDown, {});
+  QVERIFY(form->TimerOpoznienie()->isActive());
+  QCOMPARE(form->TimerOpoznienie()->interval(), 200);
 }
 
 void TOrlantaMainFormTest::pauseCountsNeitherTowardReactionNorTrainingTime() {

@@ -3,9 +3,9 @@
 
 #include <QFontMetrics>
 
-namespace {
-constexpr TColor kCream = 15859198;  // 0xF1FDFE
-}
+#include "ScreenColors.h"
+
+using screen_colors::kCream;
 
 TCleverLabel::TCleverLabel(QWidget* parent) : TLabel(parent) {
   SetColor(kCream);

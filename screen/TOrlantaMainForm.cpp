@@ -11,23 +11,18 @@
 #include "MessageBox.h"
 #include "Paths.h"
 #include "Random.h"
+#include "ScreenColors.h"
 #include "Sound.h"
 #include "TCleverLabel.h"
 #include "TLabel.h"
 #include "TPanel.h"
 #include "TShape.h"
 
+using namespace screen_colors;
 using namespace screen_rules;
 
 namespace {
 
-constexpr TColor kBackground = 10801789;  // 0xA4D27D
-constexpr TColor kCream = 15859198;       // 0xF1FDFE
-constexpr TColor kFrameYellow = 256508;   // 0x03E9FC
-constexpr TColor kCursorYellow = 65535;
-constexpr TColor kResultGreen = 3126105;  // 0x2FB359
-constexpr TColor kResultRed = 255;
-constexpr TColor kHiddenCursor = 32768;
 constexpr int kFontMargin = 80;
 constexpr int kFontLimit = 48;
 constexpr int kStartFontSize = 100;

@@ -2,15 +2,14 @@
 #include <QTimer>
 
 #include "ControlPanel.h"
+#include "ScreenColors.h"
 #include "TCleverLabel.h"
 #include "TOrlantaMainForm.h"
 #include "TPanel.h"
 
+using namespace screen_colors;
 using namespace screen_rules;
 
-namespace {
-constexpr TColor kCursorYellow = 65535;
-}
 
 void TOrlantaMainForm::FormKeyDown(int virtualKey, Qt::KeyboardModifiers) {
   if (!trainingOpen_) return;

@@ -4,17 +4,17 @@
 
 #include "ControlPanel.h"
 #include "InfoPanel.h"
+#include "ScreenColors.h"
 #include "TLabel.h"
 #include "TOrlantaMainForm.h"
 #include "TPanel.h"
 #include "TShape.h"
 
+using namespace screen_colors;
 using namespace screen_rules;
 
 namespace {
 
-constexpr TColor kFrameYellow = 256508;
-constexpr TColor kHiddenCursor = 32768;
 constexpr double kFadeStep = 0.02;
 constexpr int kFadeSteps = 50;
 

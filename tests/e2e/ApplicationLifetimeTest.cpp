@@ -28,6 +28,8 @@ class ApplicationLifetime : public ::testing::Test {
   QTemporaryDir appData_;
 };
 
+#ifndef ORLANTA_KEEP_MODULE_LOADED
+// Only a build that unloads the module can ask whether it is gone.
 bool MappedInThisProcess(const std::string& path) {
   std::ifstream maps("/proc/self/maps");
   std::string line;
@@ -35,6 +37,7 @@ bool MappedInThisProcess(const std::string& path) {
     if (line.find(path) != std::string::npos) return true;
   return false;
 }
+#endif
 
 }  // namespace
 

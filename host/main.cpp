@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "CDataPaths.h"
-#include "CJournal.h"
+#include "CSqliteJournal.h"
 #include "CModuleCatalog.h"
 #include "CQtTexts.h"
 #include "TMainWindow.h"
@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
   InstallPolishQtTexts(app);
 
   QDir().mkpath(CDataPaths::LogBaseFolder());
-  CJournal journal(CDataPaths::JournalPath());
+  CSqliteJournal journal(CDataPaths::JournalPath());
   journal.Open();
   CModuleCatalog catalog;
   catalog.Discover(CDataPaths::ExecutableFolder(), &app, QGuiApplication::primaryScreen());

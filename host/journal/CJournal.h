@@ -1,8 +1,8 @@
-// The results journal: patients, every training's record and each patient's last settings, in SQLite.
+// The results journal as the host sees it: patients, their trainings with notes, settings; back ends implement it.
 #pragma once
 
+#include <QDate>
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <optional>
 
@@ -10,9 +10,10 @@
 #include "CTrainingRecord.h"
 
 struct CPatient {
-  qint64 id = 0;  // stable: never reused, handed to the module as the first host value
+  qint64 id = 0;  // stable: never reused, handed to the module as the first host value; the patient's number
   QString name;
   QString note;
+  bool archived = false;
 };
 
 struct CRecoveryImport {
@@ -23,51 +24,46 @@ struct CRecoveryImport {
 
 class CJournal {
  public:
-  static constexpr int kSchemaVersion = 2;
-
   enum class CStoreOutcome { Stored, KeptInRecovery, Lost };
 
-  // busyTimeoutMs: how long a write waits for another program holding the database.
-  explicit CJournal(QString databasePath, int busyTimeoutMs = 3000);
-  ~CJournal();
-  CJournal(const CJournal&) = delete;
-  CJournal& operator=(const CJournal&) = delete;
+  virtual ~CJournal() = default;
 
-  // Creates the folder and the database, brings the schema up to date and imports the recovery file.
-  bool Open();
-  bool IsOpen() const { return open_; }
-  QString LastError() const { return lastError_; }
-  QString DatabasePath() const { return databasePath_; }
-  QString RecoveryPath() const { return databasePath_ + ".recovery.jsonl"; }
-  const CRecoveryImport& LastImport() const { return lastImport_; }
+  // Connects, brings the schema up to date and imports the recovery file.
+  virtual bool Open() = 0;
+  virtual bool IsOpen() const = 0;
+  virtual QString LastError() const = 0;
+  // Where the journal lives, as a therapist would look for it.
+  virtual QString DatabasePath() const = 0;
+  virtual QString RecoveryPath() const = 0;
+  virtual const CRecoveryImport& LastImport() const = 0;
 
-  std::optional<qint64> AddPatient(const QString& name, const QString& note);
-  bool UpdatePatient(const CPatient& patient);
-  QList<CPatient> Patients() const;
+  virtual std::optional<qint64> AddPatient(const QString& name, const QString& note) = 0;
+  virtual bool UpdatePatient(const CPatient& patient) = 0;
+  // Sorted by name; archived patients only when asked for.
+  virtual QList<CPatient> Patients(bool withArchived = false) const = 0;
+  virtual std::optional<CPatient> Patient(qint64 patientId) const = 0;
+  // An archived patient leaves the list and keeps every result.
+  virtual bool SetArchived(qint64 patientId, bool archived) = 0;
+  // Removes the patient with every training and setting, in one transaction.
+  virtual bool DeletePatient(qint64 patientId) = 0;
+  virtual int TrainingCount(qint64 patientId) const = 0;
 
   // Stores the record in one transaction; when the database refuses, appends it to the recovery file.
-  CStoreOutcome Store(const CTrainingRecord& record);
+  virtual CStoreOutcome Store(const CTrainingRecord& record) = 0;
   // The patient's trainings, oldest first, together with any still waiting in the recovery file.
-  QList<CTrainingRecord> Trainings(qint64 patientId) const;
+  virtual QList<CTrainingRecord> Trainings(qint64 patientId) const = 0;
+  // The patient's trainings started on the days from..to (both included, local dates), oldest first, with notes.
+  virtual QList<CTrainingRecord> Trainings(qint64 patientId, QDate from, QDate to) const = 0;
   // The second host value for the patient's next training: one more than the highest used so far.
-  qint32 NextTrainingNumber(qint64 patientId) const;
+  virtual qint32 NextTrainingNumber(qint64 patientId) const = 0;
+  // The therapist's note to a stored training (found by its patient, module, start and number).
+  virtual bool SetNote(const CTrainingRecord& training, const QString& note) = 0;
 
-  std::optional<CPanelValues> LoadSettings(qint64 patientId, const QString& module) const;
-  bool SaveSettings(qint64 patientId, const QString& module, const CPanelValues& values);
+  virtual std::optional<CPanelValues> LoadSettings(qint64 patientId, const QString& module) const = 0;
+  virtual bool SaveSettings(qint64 patientId, const QString& module, const CPanelValues& values) = 0;
 
-  CRecoveryImport ImportRecovery();
+  // A consistent copy of the whole journal in a new file, while other programs may be writing to it.
+  virtual bool Backup(const QString& targetPath) = 0;
 
- private:
-  bool Configure();
-  bool Migrate();
-  bool Insert(const CTrainingRecord& record);
-  bool Fail(const QString& what, const QString& detail);
-  QList<CTrainingRecord> WaitingRecords(qint64 patientId) const;
-
-  QString databasePath_;
-  QString connectionName_;
-  int busyTimeoutMs_;
-  bool open_ = false;
-  QString lastError_;
-  CRecoveryImport lastImport_;
+  virtual CRecoveryImport ImportRecovery() = 0;
 };

@@ -35,6 +35,7 @@ struct CTrainingRecord {
   QByteArray props;   // the settings snapshot, Windows-1250, as delivered
   double percent = 0;
   bool usrBreak = false;
+  QString note;  // the therapist's, written after the training; empty when none
 
   // Copies everything out of the module's record, including the texts, which live only during the callback.
   static CTrainingRecord FromResults(const TRN_RESULTS& results, qint64 patientId, const QString& module);

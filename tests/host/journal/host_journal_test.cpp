@@ -3,7 +3,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "CJournal.h"
+#include "CJournalMigrations.h"
+#include "CSqliteJournal.h"
 #include "CRecoveryFile.h"
 #include "HostTestSupport.h"
 
@@ -55,6 +56,61 @@ void WriteFirstSchema(const QString& path) {
   QSqlDatabase::removeDatabase("old");
 }
 
+// The schema of the release before notes and archiving: the first one plus its second step.
+void WriteSecondSchema(const QString& path, int patients, int trainingsEach) {
+  WriteFirstSchema(path);
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
+    db.setDatabaseName(path);
+    QVERIFY(db.open());
+    QSqlQuery q(db);
+    QVERIFY(q.exec("CREATE TABLE patient_settings ("
+                   " patient_id INTEGER NOT NULL REFERENCES patients(id) ON DELETE CASCADE,"
+                   " module TEXT NOT NULL, control TEXT NOT NULL, value TEXT NOT NULL,"
+                   " PRIMARY KEY (patient_id, module, control))"));
+    QVERIFY(q.exec("CREATE INDEX trainings_by_patient ON trainings (patient_id, start_time)"));
+    QVERIFY(db.transaction());
+    for (int p = 2; p <= patients; ++p) {
+      q.prepare("INSERT INTO patients (name, note) VALUES (?, '')");
+      q.addBindValue(QStringLiteral("Pacjent %1").arg(p));
+      QVERIFY(q.exec());
+    }
+    for (int p = 1; p <= patients; ++p) {
+      for (int t = (p == 1 ? 2 : 1); t <= trainingsEach; ++t) {
+        q.prepare("INSERT INTO trainings VALUES (NULL, ?, 'Orlanta', ?, 0.01, 0, ?, ?, 1, 2, 7, 3, 10,"
+                  " 0, 0, 0, 1, 40.0, 1.0, 5.0, 2.0, x'', x'', 99.0, 0)");
+        q.addBindValue(p);
+        q.addBindValue(46000.5 + t);
+        q.addBindValue(p);
+        q.addBindValue(t);
+        QVERIFY(q.exec());
+      }
+      q.prepare("INSERT INTO patient_settings VALUES (?, 'Orlanta', 'OrlantaEPoziom', '4')");
+      q.addBindValue(p);
+      QVERIFY(q.exec());
+    }
+    QVERIFY(db.commit());
+    QVERIFY(q.exec("PRAGMA user_version = 2"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("old");
+}
+
+int Count(const QString& path, const QString& table) {
+  int count = -1;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count");
+    db.setDatabaseName(path);
+    if (db.open()) {
+      QSqlQuery q(db);
+      if (q.exec("SELECT COUNT(*) FROM " + table) && q.next()) count = q.value(0).toInt();
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("count");
+  return count;
+}
+
 void CompareRecords(const CTrainingRecord& a, const CTrainingRecord& b) {
   QCOMPARE(a.patientId, b.patientId);
   QCOMPARE(a.module, b.module);
@@ -101,6 +157,13 @@ class TestJournal : public QObject {
   void newerSchemaIsLeftAlone();
   void unreadableRecoveryLinesStay();
   void keepsSettingsPerPatientAndModule();
+  void migratesTheSecondSchemaKeepingEveryRow();
+  void keepsANotePerTraining();
+  void archivedPatientsLeaveTheListAndKeepTheirResults();
+  void deletingAPatientRemovesItsTrainingsAndSettings();
+  void trainingsOfADateRange_data();
+  void trainingsOfADateRange();
+  void backupIsAnIntactCopy();
 };
 
 void TestJournal::storesAndReloadsEveryField() {
@@ -112,7 +175,7 @@ void TestJournal::storesAndReloadsEveryField() {
     return r;
   }();
   {
-    CJournal journal(folder.Path());
+    CSqliteJournal journal(folder.Path());
     QVERIFY2(journal.Open(), qPrintable(journal.LastError()));
     QCOMPARE(journal.AddPatient("Anna Nowak", "po udarze"), std::optional<qint64>(1));
     QCOMPARE(journal.AddPatient("Jan Kowalski", ""), std::optional<qint64>(2));
@@ -121,7 +184,7 @@ void TestJournal::storesAndReloadsEveryField() {
     // The same training handed in twice stays one row.
     QCOMPARE(journal.Store(record), CJournal::CStoreOutcome::Stored);
   }
-  CJournal journal(folder.Path());
+  CSqliteJournal journal(folder.Path());
   QVERIFY(journal.Open());
   const QList<CPatient> patients = journal.Patients();
   QCOMPARE(patients.size(), 2);
@@ -138,9 +201,9 @@ void TestJournal::storesAndReloadsEveryField() {
 
 void TestJournal::freshDatabaseHasTheSchemaWalAndForeignKeys() {
   CJournalFolder folder;
-  CJournal journal(folder.Path());
+  CSqliteJournal journal(folder.Path());
   QVERIFY(journal.Open());
-  QCOMPARE(Pragma(folder.Path(), "user_version"), QString::number(CJournal::kSchemaVersion));
+  QCOMPARE(Pragma(folder.Path(), "user_version"), QString::number(JournalSchemaVersion()));
   QCOMPARE(Pragma(folder.Path(), "journal_mode"), QString("wal"));
   // A training of a patient that does not exist is refused by the foreign key, and kept all the same.
   QCOMPARE(journal.Store(SampleRecord(99, 1)), CJournal::CStoreOutcome::KeptInRecovery);
@@ -153,9 +216,9 @@ void TestJournal::migratesFromTheFirstSchema() {
   WriteFirstSchema(folder.Path());
   QCOMPARE(Pragma(folder.Path(), "user_version"), QString("1"));
 
-  CJournal journal(folder.Path());
+  CSqliteJournal journal(folder.Path());
   QVERIFY2(journal.Open(), qPrintable(journal.LastError()));
-  QCOMPARE(Pragma(folder.Path(), "user_version"), QString("2"));
+  QCOMPARE(Pragma(folder.Path(), "user_version"), QString::number(JournalSchemaVersion()));
   const QList<CTrainingRecord> old = journal.Trainings(1);
   QCOMPARE(old.size(), 1);
   QCOMPARE(old[0].correct, 7);
@@ -166,26 +229,165 @@ void TestJournal::migratesFromTheFirstSchema() {
   QCOMPARE(journal.LoadSettings(1, "Orlanta")->value("OrlantaEPoziom"), QString("2"));
 }
 
+void TestJournal::migratesTheSecondSchemaKeepingEveryRow() {
+  CJournalFolder folder;
+  QVERIFY(QDir().mkpath(QFileInfo(folder.Path()).absolutePath()));
+  WriteSecondSchema(folder.Path(), 5, 30);
+  QCOMPARE(Count(folder.Path(), "trainings"), 150);
+  QCOMPARE(Count(folder.Path(), "patient_settings"), 5);
+
+  CSqliteJournal journal(folder.Path());
+  QVERIFY2(journal.Open(), qPrintable(journal.LastError()));
+  QCOMPARE(Pragma(folder.Path(), "user_version"), QString::number(JournalSchemaVersion()));
+  QCOMPARE(Count(folder.Path(), "trainings"), 150);
+  QCOMPARE(Count(folder.Path(), "patients"), 5);
+  QCOMPARE(Count(folder.Path(), "patient_settings"), 5);
+  const QList<CPatient> patients = journal.Patients();
+  QCOMPARE(patients.size(), 5);
+  for (const CPatient& patient : patients) {
+    QVERIFY(!patient.archived);
+    const QList<CTrainingRecord> trainings = journal.Trainings(patient.id);
+    QCOMPARE(trainings.size(), 30);
+    for (const CTrainingRecord& t : trainings) QVERIFY(t.note.isEmpty());
+    QCOMPARE(journal.LoadSettings(patient.id, "Orlanta")->value("OrlantaEPoziom"), QString("4"));
+  }
+  QCOMPARE(journal.Patient(1)->note, QString("afazja"));
+  QCOMPARE(journal.Trainings(1).at(0).correct, 7);
+}
+
+void TestJournal::keepsANotePerTraining() {
+  CJournalFolder folder;
+  {
+    CSqliteJournal journal(folder.Path());
+    QVERIFY(journal.Open());
+    QVERIFY(journal.AddPatient("Anna Nowak", ""));
+    QCOMPARE(journal.Store(SampleRecord(1, 1)), CJournal::CStoreOutcome::Stored);
+    QCOMPARE(journal.Store(SampleRecord(1, 2)), CJournal::CStoreOutcome::Stored);
+    QVERIFY2(journal.SetNote(SampleRecord(1, 2), "czyta wolniej; jutro poziom 3"), qPrintable(journal.LastError()));
+    // A training the journal does not hold cannot take a note, and says why.
+    QVERIFY(!journal.SetNote(SampleRecord(1, 7), "nic"));
+    QVERIFY(!journal.LastError().isEmpty());
+  }
+  CSqliteJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  const QList<CTrainingRecord> trainings = journal.Trainings(1);
+  QCOMPARE(trainings.size(), 2);
+  QCOMPARE(trainings[0].note, QString());
+  QCOMPARE(trainings[1].note, QString("czyta wolniej; jutro poziom 3"));
+}
+
+void TestJournal::archivedPatientsLeaveTheListAndKeepTheirResults() {
+  CJournalFolder folder;
+  CSqliteJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  const qint64 anna = *journal.AddPatient("Anna Nowak", "");
+  const qint64 jan = *journal.AddPatient("Jan Kowalski", "");
+  QCOMPARE(journal.Store(SampleRecord(anna, 1)), CJournal::CStoreOutcome::Stored);
+  QVERIFY(journal.SetArchived(anna, true));
+  QCOMPARE(journal.Patients().size(), 1);
+  QCOMPARE(journal.Patients().at(0).id, jan);
+  const QList<CPatient> all = journal.Patients(true);
+  QCOMPARE(all.size(), 2);
+  QCOMPARE(all.at(0).id, anna);
+  QVERIFY(all.at(0).archived);
+  QCOMPARE(journal.Trainings(anna).size(), 1);
+  QVERIFY(journal.SetArchived(anna, false));
+  QCOMPARE(journal.Patients().size(), 2);
+  QVERIFY(!journal.SetArchived(77, true));
+}
+
+void TestJournal::deletingAPatientRemovesItsTrainingsAndSettings() {
+  CJournalFolder folder;
+  CSqliteJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  const qint64 anna = *journal.AddPatient("Anna Nowak", "");
+  const qint64 jan = *journal.AddPatient("Jan Kowalski", "");
+  for (int t = 1; t <= 3; ++t) QCOMPARE(journal.Store(SampleRecord(anna, t)), CJournal::CStoreOutcome::Stored);
+  QCOMPARE(journal.Store(SampleRecord(jan, 1)), CJournal::CStoreOutcome::Stored);
+  QVERIFY(journal.SaveSettings(anna, "Orlanta", {{"OrlantaEPoziom", "2"}}));
+  QCOMPARE(journal.TrainingCount(anna), 3);
+
+  QVERIFY2(journal.DeletePatient(anna), qPrintable(journal.LastError()));
+  QVERIFY(!journal.Patient(anna));
+  QCOMPARE(journal.TrainingCount(anna), 0);
+  QVERIFY(!journal.LoadSettings(anna, "Orlanta"));
+  QCOMPARE(journal.Trainings(jan).size(), 1);
+  QCOMPARE(Count(folder.Path(), "trainings"), 1);
+  // The number is never given again.
+  QVERIFY(*journal.AddPatient("Ewa Lis", "") > jan);
+}
+
+void TestJournal::trainingsOfADateRange_data() {
+  QTest::addColumn<QDate>("from");
+  QTest::addColumn<QDate>("to");
+  QTest::addColumn<QList<int>>("numbers");
+  // SampleRecord(_, n) starts at noon of 22 December 2025 + n days.
+  QTest::newRow("one day") << QDate(2025, 12, 24) << QDate(2025, 12, 24) << QList<int>{2};
+  QTest::newRow("both ends included") << QDate(2025, 12, 23) << QDate(2025, 12, 25) << QList<int>{1, 2, 3};
+  QTest::newRow("before all") << QDate(2025, 1, 1) << QDate(2025, 12, 22) << QList<int>{};
+  QTest::newRow("open past the end") << QDate(2025, 12, 26) << QDate(2026, 12, 31) << QList<int>{4, 5};
+}
+
+void TestJournal::trainingsOfADateRange() {
+  QFETCH(QDate, from);
+  QFETCH(QDate, to);
+  QFETCH(QList<int>, numbers);
+  CJournalFolder folder;
+  CSqliteJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  QVERIFY(journal.AddPatient("Anna Nowak", ""));
+  QVERIFY(journal.AddPatient("Jan Kowalski", ""));
+  for (int t = 1; t <= 5; ++t) {
+    QCOMPARE(journal.Store(SampleRecord(1, t)), CJournal::CStoreOutcome::Stored);
+    QCOMPARE(journal.Store(SampleRecord(2, t)), CJournal::CStoreOutcome::Stored);
+  }
+  QVERIFY(journal.SetNote(SampleRecord(1, 2), "uwaga"));
+  QList<int> got;
+  for (const CTrainingRecord& r : journal.Trainings(1, from, to)) {
+    QCOMPARE(r.patientId, 1);
+    if (r.hostValue2 == 2) QCOMPARE(r.note, QString("uwaga"));
+    got.append(r.hostValue2);
+  }
+  QCOMPARE(got, numbers);
+}
+
+void TestJournal::backupIsAnIntactCopy() {
+  CJournalFolder folder;
+  CSqliteJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  QVERIFY(journal.AddPatient("Żaneta Łężyńska", ""));
+  QCOMPARE(journal.Store(SampleRecord(1, 1)), CJournal::CStoreOutcome::Stored);
+  // A name that would end a quoted literal early is only a file name when it is bound.
+  const QString target = folder.dir.filePath("kopia 'x'; DROP TABLE trainings.sqlite");
+  QVERIFY2(journal.Backup(target), qPrintable(journal.LastError()));
+  QCOMPARE(Pragma(target, "integrity_check"), QString("ok"));
+  QCOMPARE(Count(target, "trainings"), 1);
+  QCOMPARE(Count(folder.Path(), "trainings"), 1);
+  // An existing file is never overwritten.
+  QVERIFY(!journal.Backup(target));
+  QVERIFY(journal.LastError().contains("istnieje"));
+}
+
 void TestJournal::recoveryFileIsImportedOnceAndRemoved() {
   CJournalFolder folder;
   {
-    CJournal journal(folder.Path());
+    CSqliteJournal journal(folder.Path());
     QVERIFY(journal.Open());
     QVERIFY(journal.AddPatient("Anna Nowak", ""));
   }
-  const QString recovery = CJournal(folder.Path()).RecoveryPath();
+  const QString recovery = CSqliteJournal(folder.Path()).RecoveryPath();
   QCOMPARE(QFileInfo(recovery).absolutePath(), QFileInfo(folder.Path()).absolutePath());
   QVERIFY(CRecoveryFile::Append(recovery, SampleRecord(1, 1)));
   QVERIFY(CRecoveryFile::Append(recovery, SampleRecord(1, 2)));
   {
-    CJournal journal(folder.Path());
+    CSqliteJournal journal(folder.Path());
     QVERIFY(journal.Open());
     QCOMPARE(journal.LastImport().imported, 2);
     QCOMPARE(journal.LastImport().waiting, 0);
     QVERIFY(!QFile::exists(recovery));
     CompareRecords(journal.Trainings(1).at(1), SampleRecord(1, 2));
   }
-  CJournal journal(folder.Path());
+  CSqliteJournal journal(folder.Path());
   QVERIFY(journal.Open());
   QCOMPARE(journal.LastImport().imported, 0);
   QCOMPARE(journal.Trainings(1).size(), 2);
@@ -193,7 +395,7 @@ void TestJournal::recoveryFileIsImportedOnceAndRemoved() {
 
 void TestJournal::lockedDatabaseSendsTheRecordToTheRecoveryFile() {
   CJournalFolder folder;
-  CJournal journal(folder.Path(), 0);
+  CSqliteJournal journal(folder.Path(), 0);
   QVERIFY(journal.Open());
   QVERIFY(journal.AddPatient("Anna Nowak", ""));
   {
@@ -215,7 +417,7 @@ void TestJournal::lockedDatabaseSendsTheRecordToTheRecoveryFile() {
   }
   QSqlDatabase::removeDatabase("other");
 
-  CJournal restarted(folder.Path());
+  CSqliteJournal restarted(folder.Path());
   QVERIFY(restarted.Open());
   QCOMPARE(restarted.LastImport().imported, 1);
   QVERIFY(!QFile::exists(journal.RecoveryPath()));
@@ -236,7 +438,7 @@ void TestJournal::unwritablePlacesAreReported() {
   // A folder where the database file should be cannot be opened as a database.
   QVERIFY(QDir().mkpath(folder.Path()));
   if (!recoveryWritable) QVERIFY(QDir().mkpath(folder.Path() + ".recovery.jsonl"));
-  CJournal journal(folder.Path());
+  CSqliteJournal journal(folder.Path());
   QVERIFY(!journal.Open());
   QVERIFY(journal.LastError().contains(folder.Path()));
   QCOMPARE(journal.Store(SampleRecord(1, 1)), outcome);
@@ -245,38 +447,38 @@ void TestJournal::unwritablePlacesAreReported() {
 void TestJournal::newerSchemaIsLeftAlone() {
   CJournalFolder folder;
   {
-    CJournal journal(folder.Path());
+    CSqliteJournal journal(folder.Path());
     QVERIFY(journal.Open());
   }
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
     db.setDatabaseName(folder.Path());
     QVERIFY(db.open());
-    QSqlQuery(db).exec("PRAGMA user_version = 3");
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = %1").arg(JournalSchemaVersion() + 1));
     db.close();
   }
   QSqlDatabase::removeDatabase("newer");
-  CJournal journal(folder.Path());
+  CSqliteJournal journal(folder.Path());
   QVERIFY(!journal.Open());
   QVERIFY(journal.LastError().contains("nowszej wersji"));
-  QCOMPARE(Pragma(folder.Path(), "user_version"), QString("3"));
+  QCOMPARE(Pragma(folder.Path(), "user_version"), QString::number(JournalSchemaVersion() + 1));
 }
 
 void TestJournal::unreadableRecoveryLinesStay() {
   CJournalFolder folder;
   {
-    CJournal journal(folder.Path());
+    CSqliteJournal journal(folder.Path());
     QVERIFY(journal.Open());
     QVERIFY(journal.AddPatient("Anna Nowak", ""));
   }
-  const QString recovery = CJournal(folder.Path()).RecoveryPath();
+  const QString recovery = CSqliteJournal(folder.Path()).RecoveryPath();
   QVERIFY(CRecoveryFile::Append(recovery, SampleRecord(1, 1)));
   {
     QFile file(recovery);
     QVERIFY(file.open(QIODevice::Append));
     file.write("{\"format\":1,\"patient\":1}\nnot json at all\n");
   }
-  CJournal journal(folder.Path());
+  CSqliteJournal journal(folder.Path());
   QVERIFY(journal.Open());
   QCOMPARE(journal.LastImport().imported, 1);
   QCOMPARE(journal.LastImport().unreadable, 2);
@@ -287,7 +489,7 @@ void TestJournal::unreadableRecoveryLinesStay() {
 
 void TestJournal::keepsSettingsPerPatientAndModule() {
   CJournalFolder folder;
-  CJournal journal(folder.Path());
+  CSqliteJournal journal(folder.Path());
   QVERIFY(journal.Open());
   QVERIFY(journal.AddPatient("Anna Nowak", ""));
   QVERIFY(journal.AddPatient("Jan Kowalski", ""));

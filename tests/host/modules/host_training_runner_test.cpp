@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "CModuleCatalog.h"
+#include "CSqliteJournal.h"
 #include "CTrainingRunner.h"
 #include "HostTestSupport.h"
 
@@ -14,7 +15,7 @@ namespace {
 // One start of the host: the module loaded afresh, the journal opened from the given folder.
 struct CRunFixture {
   CModuleFolder folder;
-  CJournal journal;
+  CSqliteJournal journal;
   CModuleCatalog catalog;
   CModuleLibrary* module = nullptr;
   qint64 anna = 1, jan = 2;

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "CModuleCatalog.h"
+#include "CSqliteJournal.h"
 #include "HostTestSupport.h"
 #include "TMainWindow.h"
 #include "TProgressView.h"
@@ -18,7 +19,7 @@ namespace {
 struct CWindowFixture {
   CModuleFolder folder;
   QTemporaryDir data;
-  CJournal journal{data.filePath("talvero.sqlite")};
+  CSqliteJournal journal{data.filePath("talvero.sqlite")};
   CModuleCatalog catalog;
 
   CWindowFixture() {

@@ -1,0 +1,49 @@
+// The journal's schema as one ordered list of numbered steps, written in the dialects' neutral words.
+#include "CJournalMigrations.h"
+
+// A step is never changed once released; a change of the schema is a new step at the end.
+const QList<CMigrationStep>& JournalMigrations() {
+  static const QList<CMigrationStep> steps = {
+      {1,
+       {
+           "CREATE TABLE patients ("
+           " id {id},"
+           " name TEXT NOT NULL,"
+           " note TEXT NOT NULL DEFAULT '')",
+           "CREATE TABLE trainings ("
+           " id {id},"
+           " patient_id {bigint} NOT NULL REFERENCES patients(id),"
+           " module TEXT NOT NULL,"
+           " start_time {real} NOT NULL, work_time {real} NOT NULL, pause_time {real} NOT NULL,"
+           " host_value1 INTEGER NOT NULL, host_value2 INTEGER NOT NULL,"
+           " level_start INTEGER NOT NULL, level_stop INTEGER NOT NULL,"
+           " correct INTEGER NOT NULL, incorrect INTEGER NOT NULL, total INTEGER NOT NULL,"
+           " time_exp INTEGER NOT NULL, pauses INTEGER NOT NULL, reserved INTEGER NOT NULL,"
+           " corrections INTEGER NOT NULL,"
+           " score {real} NOT NULL, min_reaction {real} NOT NULL, max_reaction {real} NOT NULL,"
+           " mean_reaction {real} NOT NULL,"
+           " script {blob} NOT NULL, props {blob} NOT NULL,"
+           " percent {real} NOT NULL, usr_break INTEGER NOT NULL,"
+           // One training is one start of one module for one patient; a record imported twice stays one row.
+           " UNIQUE (patient_id, module, start_time, host_value2))",
+       }},
+      {2,
+       {
+           "CREATE TABLE patient_settings ("
+           " patient_id {bigint} NOT NULL REFERENCES patients(id) ON DELETE CASCADE,"
+           " module TEXT NOT NULL,"
+           " control TEXT NOT NULL,"
+           " value TEXT NOT NULL,"
+           " PRIMARY KEY (patient_id, module, control))",
+           "CREATE INDEX trainings_by_patient ON trainings (patient_id, start_time)",
+       }},
+      {3,
+       {
+           "ALTER TABLE trainings ADD COLUMN note TEXT NOT NULL DEFAULT ''",
+           "ALTER TABLE patients ADD COLUMN archived INTEGER NOT NULL DEFAULT 0",
+       }},
+  };
+  return steps;
+}
+
+int JournalSchemaVersion() { return JournalMigrations().constLast().version; }

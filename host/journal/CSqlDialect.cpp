@@ -1,0 +1,45 @@
+// SQLite's words for the journal's neutral schema, its version in PRAGMA user_version, its backup.
+#include "CSqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+QString CSqliteDialect::Statement(const QString& neutral) const {
+  QString sql = neutral;
+  sql.replace("{id}", "INTEGER PRIMARY KEY AUTOINCREMENT");
+  sql.replace("{real}", "REAL");
+  sql.replace("{blob}", "BLOB");
+  sql.replace("{bigint}", "INTEGER");
+  return sql;
+}
+
+bool CSqliteDialect::Configure(QSqlDatabase& db, QString& error) const {
+  QSqlQuery q(db);
+  if (!q.exec("PRAGMA foreign_keys = ON")) {
+    error = "Nie można włączyć kluczy obcych: " + q.lastError().text();
+    return false;
+  }
+  if (!q.exec("PRAGMA journal_mode = WAL") || !q.next() || q.value(0).toString().compare("wal", Qt::CaseInsensitive)) {
+    error = "Baza nie przyjmuje dziennika WAL: " + q.lastError().text();
+    return false;
+  }
+  return true;
+}
+
+std::optional<int> CSqliteDialect::SchemaVersion(QSqlDatabase& db) const {
+  QSqlQuery q(db);
+  if (!q.exec("PRAGMA user_version") || !q.next()) return std::nullopt;
+  return q.value(0).toInt();
+}
+
+bool CSqliteDialect::SetSchemaVersion(QSqlDatabase& db, int version) const {
+  // A PRAGMA takes no bound values; the number is the program's own.
+  QSqlQuery q(db);
+  return q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+QString CSqliteDialect::InsertOrIgnore(const QString& insert) const { return insert + " ON CONFLICT DO NOTHING"; }
+
+std::optional<QString> CSqliteDialect::BackupStatement() const { return QStringLiteral("VACUUM INTO ?"); }

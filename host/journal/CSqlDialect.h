@@ -1,0 +1,39 @@
+// What differs between the SQL databases a journal can live in: column types, identity columns, versions, backup.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QSqlDatabase;
+
+class CSqlDialect {
+ public:
+  virtual ~CSqlDialect() = default;
+
+  // The Qt SQL driver: "QSQLITE", "QPSQL".
+  virtual QString DriverName() const = 0;
+  // A migration step's statement with its neutral words replaced: {id} an identity primary key, {real} a
+  // double, {blob} bytes, {bigint} a 64-bit integer.
+  virtual QString Statement(const QString& neutral) const = 0;
+  // Settings of the connection made right after it opens (foreign keys, journal mode); false with the reason.
+  virtual bool Configure(QSqlDatabase& db, QString& error) const = 0;
+  // The schema version recorded in the database; none when it cannot be read.
+  virtual std::optional<int> SchemaVersion(QSqlDatabase& db) const = 0;
+  // Records the version inside the migration's transaction.
+  virtual bool SetSchemaVersion(QSqlDatabase& db, int version) const = 0;
+  // An INSERT … VALUES that leaves an existing row of the same unique key alone.
+  virtual QString InsertOrIgnore(const QString& insert) const = 0;
+  // A statement with one bound value, the target file, that writes a consistent copy; none without one.
+  virtual std::optional<QString> BackupStatement() const = 0;
+};
+
+class CSqliteDialect final : public CSqlDialect {
+ public:
+  QString DriverName() const override { return QStringLiteral("QSQLITE"); }
+  QString Statement(const QString& neutral) const override;
+  bool Configure(QSqlDatabase& db, QString& error) const override;
+  std::optional<int> SchemaVersion(QSqlDatabase& db) const override;
+  bool SetSchemaVersion(QSqlDatabase& db, int version) const override;
+  QString InsertOrIgnore(const QString& insert) const override;
+  std::optional<QString> BackupStatement() const override;
+};

@@ -1,0 +1,422 @@
+// The journal in an SQL database through Qt SQL: the same statements for every dialect, the differences asked of it.
+#include "CSqlJournal.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <atomic>
+
+#include "CJournalMigrations.h"
+#include "CRecoveryFile.h"
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+
+const char* const kTrainingColumns =
+    "id, patient_id, module, start_time, work_time, pause_time, host_value1, host_value2, level_start, level_stop,"
+    " correct, incorrect, total, time_exp, pauses, reserved, corrections, score, min_reaction, max_reaction,"
+    " mean_reaction, script, props, percent, usr_break, note";
+
+CTrainingRecord RecordFromRow(const QSqlQuery& q) {
+  CTrainingRecord r;
+  int c = 0;
+  r.id = q.value(c++).toLongLong();
+  r.patientId = q.value(c++).toLongLong();
+  r.module = q.value(c++).toString();
+  r.startTime = q.value(c++).toDouble();
+  r.workTime = q.value(c++).toDouble();
+  r.pauseTime = q.value(c++).toDouble();
+  r.hostValue1 = q.value(c++).toInt();
+  r.hostValue2 = q.value(c++).toInt();
+  r.levelStart = q.value(c++).toInt();
+  r.levelStop = q.value(c++).toInt();
+  r.correct = q.value(c++).toInt();
+  r.incorrect = q.value(c++).toInt();
+  r.total = q.value(c++).toInt();
+  r.timeExp = q.value(c++).toInt();
+  r.pauses = q.value(c++).toInt();
+  r.reserved = q.value(c++).toInt();
+  r.corrections = q.value(c++).toInt();
+  r.score = q.value(c++).toFloat();
+  r.minReaction = q.value(c++).toFloat();
+  r.maxReaction = q.value(c++).toFloat();
+  r.meanReaction = q.value(c++).toFloat();
+  r.script = q.value(c++).toByteArray();
+  r.props = q.value(c++).toByteArray();
+  r.percent = q.value(c++).toDouble();
+  r.usrBreak = q.value(c++).toBool();
+  r.note = q.value(c++).toString();
+  return r;
+}
+
+CPatient PatientFromRow(const QSqlQuery& q) {
+  return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toBool()};
+}
+
+void Bind(QSqlQuery& q, const QVariantList& values) {
+  for (const QVariant& value : values) q.addBindValue(value);
+}
+
+QString NewConnectionName() {
+  static std::atomic<int> counter{0};
+  return QStringLiteral("talvero-journal-%1").arg(++counter);
+}
+
+// The start of a local day in the record's unit, days since 30 December 1899.
+double DayNumber(QDate date) { return double(kDayZero.daysTo(date)); }
+
+}  // namespace
+
+CSqlJournal::CSqlJournal(std::unique_ptr<CSqlDialect> dialect, QString databaseName, QString connectOptions,
+                         QString recoveryPath)
+    : dialect_(std::move(dialect)),
+      databaseName_(std::move(databaseName)),
+      connectOptions_(std::move(connectOptions)),
+      recoveryPath_(std::move(recoveryPath)),
+      connectionName_(NewConnectionName()) {}
+
+CSqlJournal::~CSqlJournal() {
+  if (QSqlDatabase::contains(connectionName_)) {
+    QSqlDatabase::database(connectionName_, false).close();
+    QSqlDatabase::removeDatabase(connectionName_);
+  }
+}
+
+QSqlDatabase CSqlJournal::Database() const { return QSqlDatabase::database(connectionName_, false); }
+
+bool CSqlJournal::Fail(const QString& what, const QString& detail) {
+  lastError_ = detail.isEmpty() ? what : what + ": " + detail;
+  return false;
+}
+
+bool CSqlJournal::Open() {
+  open_ = false;
+  QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+                        ? QSqlDatabase::database(connectionName_, false)
+                        : QSqlDatabase::addDatabase(dialect_->DriverName(), connectionName_);
+  db.setDatabaseName(databaseName_);
+  db.setConnectOptions(connectOptions_);
+  if (!db.open()) return Fail("Nie można otworzyć bazy " + databaseName_, db.lastError().text());
+  QString error;
+  if (!dialect_->Configure(db, error)) {
+    db.close();
+    return Fail("Baza " + databaseName_, error);
+  }
+  if (!Migrate()) {
+    db.close();
+    return false;
+  }
+  open_ = true;
+  lastImport_ = ImportRecovery();
+  return true;
+}
+
+bool CSqlJournal::Migrate() {
+  QSqlDatabase db = Database();
+  const std::optional<int> version = dialect_->SchemaVersion(db);
+  if (!version) return Fail("Nie można odczytać bazy " + databaseName_, db.lastError().text());
+  if (*version > JournalSchemaVersion())
+    return Fail("Baza " + databaseName_ + " pochodzi z nowszej wersji programu (schemat " +
+                    QString::number(*version) + "); zainstaluj nowszą wersję Talvero",
+                QString());
+  for (const CMigrationStep& step : JournalMigrations()) {
+    if (step.version <= *version) continue;
+    if (!db.transaction()) return Fail("Nie można zmienić bazy " + databaseName_, db.lastError().text());
+    QSqlQuery s(db);
+    bool ok = true;
+    for (const QString& statement : step.statements) ok = ok && s.exec(dialect_->Statement(statement));
+    QString detail = s.lastError().text();
+    ok = ok && dialect_->SetSchemaVersion(db, step.version);
+    if (!ok || !db.commit()) {
+      if (detail.isEmpty()) detail = db.lastError().text();
+      db.rollback();
+      return Fail("Nie można uaktualnić bazy " + databaseName_, detail);
+    }
+  }
+  return true;
+}
+
+std::optional<qint64> CSqlJournal::AddPatient(const QString& name, const QString& note) {
+  if (!open_) return std::nullopt;
+  QSqlQuery q(Database());
+  q.prepare("INSERT INTO patients (name, note) VALUES (?, ?)");
+  Bind(q, {name, note});
+  if (!q.exec()) {
+    Fail("Nie można zapisać pacjenta", q.lastError().text());
+    return std::nullopt;
+  }
+  return q.lastInsertId().toLongLong();
+}
+
+bool CSqlJournal::UpdatePatient(const CPatient& patient) {
+  if (!open_) return false;
+  QSqlQuery q(Database());
+  q.prepare("UPDATE patients SET name = ?, note = ? WHERE id = ?");
+  Bind(q, {patient.name, patient.note, patient.id});
+  if (!q.exec()) return Fail("Nie można zapisać pacjenta", q.lastError().text());
+  return q.numRowsAffected() == 1;
+}
+
+QList<CPatient> CSqlJournal::Patients(bool withArchived) const {
+  QList<CPatient> patients;
+  if (!open_) return patients;
+  QSqlQuery q(Database());
+  q.setForwardOnly(true);
+  q.prepare("SELECT id, name, note, archived FROM patients WHERE archived = 0 OR ? ORDER BY name COLLATE NOCASE, id");
+  q.addBindValue(int(withArchived));
+  if (!q.exec()) return patients;
+  while (q.next()) patients.append(PatientFromRow(q));
+  return patients;
+}
+
+std::optional<CPatient> CSqlJournal::Patient(qint64 patientId) const {
+  if (!open_) return std::nullopt;
+  QSqlQuery q(Database());
+  q.prepare("SELECT id, name, note, archived FROM patients WHERE id = ?");
+  q.addBindValue(patientId);
+  if (!q.exec() || !q.next()) return std::nullopt;
+  return PatientFromRow(q);
+}
+
+bool CSqlJournal::SetArchived(qint64 patientId, bool archived) {
+  if (!open_) return Fail("Baza " + databaseName_ + " nie jest otwarta", QString());
+  QSqlQuery q(Database());
+  q.prepare("UPDATE patients SET archived = ? WHERE id = ?");
+  Bind(q, {int(archived), patientId});
+  if (!q.exec()) return Fail("Nie można zmienić pacjenta", q.lastError().text());
+  return q.numRowsAffected() == 1;
+}
+
+bool CSqlJournal::DeletePatient(qint64 patientId) {
+  if (!open_) return Fail("Baza " + databaseName_ + " nie jest otwarta", QString());
+  QSqlDatabase db = Database();
+  if (!db.transaction()) return Fail("Baza jest zajęta lub niedostępna", db.lastError().text());
+  QString detail;
+  bool ok = true;
+  for (const char* statement : {"DELETE FROM patient_settings WHERE patient_id = ?",
+                                "DELETE FROM trainings WHERE patient_id = ?", "DELETE FROM patients WHERE id = ?"}) {
+    QSqlQuery q(db);
+    q.prepare(statement);
+    q.addBindValue(patientId);
+    if (!q.exec()) {
+      detail = q.lastError().text();
+      ok = false;
+      break;
+    }
+  }
+  if (ok && !db.commit()) {
+    detail = db.lastError().text();
+    ok = false;
+  }
+  if (!ok) {
+    db.rollback();
+    return Fail("Nie można usunąć pacjenta", detail);
+  }
+  return true;
+}
+
+int CSqlJournal::TrainingCount(qint64 patientId) const {
+  int count = int(WaitingRecords(patientId).size());
+  if (!open_) return count;
+  QSqlQuery q(Database());
+  q.prepare("SELECT COUNT(*) FROM trainings WHERE patient_id = ?");
+  q.addBindValue(patientId);
+  if (q.exec() && q.next()) count += q.value(0).toInt();
+  return count;
+}
+
+bool CSqlJournal::Insert(const CTrainingRecord& r) {
+  QSqlDatabase db = Database();
+  if (!db.transaction()) return Fail("Baza jest zajęta lub niedostępna", db.lastError().text());
+  QSqlQuery q(db);
+  q.prepare(dialect_->InsertOrIgnore(
+      "INSERT INTO trainings (patient_id, module, start_time, work_time, pause_time, host_value1, host_value2,"
+      " level_start, level_stop, correct, incorrect, total, time_exp, pauses, reserved, corrections, score,"
+      " min_reaction, max_reaction, mean_reaction, script, props, percent, usr_break, note)"
+      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  Bind(q, {r.patientId,
+           r.module,
+           r.startTime,
+           r.workTime,
+           r.pauseTime,
+           r.hostValue1,
+           r.hostValue2,
+           r.levelStart,
+           r.levelStop,
+           r.correct,
+           r.incorrect,
+           r.total,
+           r.timeExp,
+           r.pauses,
+           r.reserved,
+           r.corrections,
+           double(r.score),
+           double(r.minReaction),
+           double(r.maxReaction),
+           double(r.meanReaction),
+           r.script.isNull() ? QByteArray("") : r.script,
+           r.props.isNull() ? QByteArray("") : r.props,
+           r.percent,
+           int(r.usrBreak),
+           r.note.isNull() ? QString("") : r.note});
+  if (!q.exec() || !db.commit()) {
+    const QString detail = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
+    db.rollback();
+    return Fail("Nie można zapisać wyniku w bazie " + databaseName_, detail);
+  }
+  return true;
+}
+
+CJournal::CStoreOutcome CSqlJournal::Store(const CTrainingRecord& record) {
+  if (open_ && Insert(record)) return CStoreOutcome::Stored;
+  if (!open_ && lastError_.isEmpty()) lastError_ = "Baza " + databaseName_ + " nie jest otwarta";
+  return CRecoveryFile::Append(RecoveryPath(), record) ? CStoreOutcome::KeptInRecovery : CStoreOutcome::Lost;
+}
+
+QList<CTrainingRecord> CSqlJournal::WaitingRecords(qint64 patientId) const {
+  QList<CTrainingRecord> waiting;
+  for (const CRecoveryFile::CLine& line : CRecoveryFile::ReadLines(RecoveryPath()))
+    if (line.record && line.record->patientId == patientId) waiting.append(*line.record);
+  return waiting;
+}
+
+QList<CTrainingRecord> CSqlJournal::Select(const QString& where, const QVariantList& values) const {
+  QList<CTrainingRecord> records;
+  if (!open_) return records;
+  QSqlQuery q(Database());
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral("SELECT %1 FROM trainings WHERE %2 ORDER BY start_time, id").arg(kTrainingColumns, where));
+  Bind(q, values);
+  if (q.exec())
+    while (q.next()) records.append(RecordFromRow(q));
+  return records;
+}
+
+namespace {
+
+QList<CTrainingRecord> MergedByStart(QList<CTrainingRecord> records, const QList<CTrainingRecord>& waiting) {
+  if (waiting.isEmpty()) return records;
+  records += waiting;
+  std::stable_sort(records.begin(), records.end(),
+                   [](const CTrainingRecord& a, const CTrainingRecord& b) { return a.startTime < b.startTime; });
+  return records;
+}
+
+}  // namespace
+
+QList<CTrainingRecord> CSqlJournal::Trainings(qint64 patientId) const {
+  return MergedByStart(Select("patient_id = ?", {patientId}), WaitingRecords(patientId));
+}
+
+QList<CTrainingRecord> CSqlJournal::Trainings(qint64 patientId, QDate from, QDate to) const {
+  const double first = DayNumber(from), end = DayNumber(to.addDays(1));
+  QList<CTrainingRecord> waiting = WaitingRecords(patientId);
+  waiting.removeIf([&](const CTrainingRecord& r) { return r.startTime < first || r.startTime >= end; });
+  return MergedByStart(Select("patient_id = ? AND start_time >= ? AND start_time < ?", {patientId, first, end}),
+                       waiting);
+}
+
+qint32 CSqlJournal::NextTrainingNumber(qint64 patientId) const {
+  qint32 highest = 0;
+  if (open_) {
+    QSqlQuery q(Database());
+    q.prepare("SELECT MAX(host_value2) FROM trainings WHERE patient_id = ?");
+    q.addBindValue(patientId);
+    if (q.exec() && q.next()) highest = q.value(0).toInt();
+  }
+  for (const CTrainingRecord& record : WaitingRecords(patientId)) highest = std::max(highest, record.hostValue2);
+  return highest + 1;
+}
+
+bool CSqlJournal::SetNote(const CTrainingRecord& t, const QString& note) {
+  if (!open_) return Fail("Baza " + databaseName_ + " nie jest otwarta", QString());
+  QSqlQuery q(Database());
+  q.prepare("UPDATE trainings SET note = ? WHERE patient_id = ? AND module = ? AND start_time = ? AND host_value2 = ?");
+  Bind(q, {note, t.patientId, t.module, t.startTime, t.hostValue2});
+  if (!q.exec()) return Fail("Nie można zapisać notatki", q.lastError().text());
+  if (q.numRowsAffected() != 1)
+    return Fail("Trening czeka w pliku awaryjnym " + RecoveryPath() +
+                    "; notatkę można dopisać, gdy zostanie przeniesiony do bazy",
+                QString());
+  return true;
+}
+
+std::optional<CPanelValues> CSqlJournal::LoadSettings(qint64 patientId, const QString& module) const {
+  if (!open_) return std::nullopt;
+  QSqlQuery q(Database());
+  q.setForwardOnly(true);
+  q.prepare("SELECT control, value FROM patient_settings WHERE patient_id = ? AND module = ?");
+  Bind(q, {patientId, module});
+  if (!q.exec()) return std::nullopt;
+  CPanelValues values;
+  while (q.next()) values.insert(q.value(0).toString(), q.value(1).toString());
+  if (values.isEmpty()) return std::nullopt;
+  return values;
+}
+
+bool CSqlJournal::SaveSettings(qint64 patientId, const QString& module, const CPanelValues& values) {
+  if (!open_) return Fail("Baza " + databaseName_ + " nie jest otwarta", QString());
+  QSqlDatabase db = Database();
+  if (!db.transaction()) return Fail("Baza jest zajęta lub niedostępna", db.lastError().text());
+  QSqlQuery clear(db);
+  clear.prepare("DELETE FROM patient_settings WHERE patient_id = ? AND module = ?");
+  Bind(clear, {patientId, module});
+  QSqlQuery insert(db);
+  insert.prepare("INSERT INTO patient_settings (patient_id, module, control, value) VALUES (?, ?, ?, ?)");
+  QString detail;
+  bool ok = clear.exec();
+  if (!ok) detail = clear.lastError().text();
+  for (auto it = values.constBegin(); ok && it != values.constEnd(); ++it) {
+    insert.bindValue(0, patientId);
+    insert.bindValue(1, module);
+    insert.bindValue(2, it.key());
+    insert.bindValue(3, it.value());
+    ok = insert.exec();
+    if (!ok) detail = insert.lastError().text();
+  }
+  if (ok && !db.commit()) {
+    ok = false;
+    detail = db.lastError().text();
+  }
+  if (!ok) {
+    db.rollback();
+    return Fail("Nie można zapisać ustawień pacjenta w bazie " + databaseName_, detail);
+  }
+  return true;
+}
+
+bool CSqlJournal::Backup(const QString& targetPath) {
+  if (!open_) return Fail("Baza " + databaseName_ + " nie jest otwarta", lastError_);
+  const std::optional<QString> statement = dialect_->BackupStatement();
+  if (!statement) return Fail("Tej bazy nie można skopiować programem Talvero", QString());
+  if (QFileInfo::exists(targetPath)) return Fail("Plik " + targetPath + " już istnieje", QString());
+  QSqlQuery q(Database());
+  q.prepare(*statement);
+  // The file name goes in as a bound value, never as part of the statement's text.
+  q.addBindValue(QFileInfo(targetPath).absoluteFilePath());
+  if (!q.exec()) return Fail("Nie można zapisać kopii " + targetPath, q.lastError().text());
+  return true;
+}
+
+CRecoveryImport CSqlJournal::ImportRecovery() {
+  CRecoveryImport result;
+  const QList<CRecoveryFile::CLine> lines = CRecoveryFile::ReadLines(RecoveryPath());
+  if (lines.isEmpty()) return result;
+  QList<QByteArray> kept;
+  for (const CRecoveryFile::CLine& line : lines) {
+    if (!line.record) {
+      ++result.unreadable;
+      kept.append(line.text);
+    } else if (open_ && Insert(*line.record)) {
+      ++result.imported;
+    } else {
+      ++result.waiting;
+      kept.append(line.text);
+    }
+  }
+  if (!CRecoveryFile::Rewrite(RecoveryPath(), kept)) Fail("Nie można uaktualnić pliku " + RecoveryPath(), QString());
+  return result;
+}

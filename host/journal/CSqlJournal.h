@@ -1,0 +1,65 @@
+// The journal in an SQL database through Qt SQL: the same statements for every dialect, the differences asked of it.
+#pragma once
+
+#include <QSqlDatabase>
+#include <memory>
+
+#include "CJournal.h"
+#include "CSqlDialect.h"
+
+class CSqlJournal : public CJournal {
+ public:
+  // databaseName and connectOptions as the dialect's Qt driver takes them; recoveryPath a local file.
+  CSqlJournal(std::unique_ptr<CSqlDialect> dialect, QString databaseName, QString connectOptions,
+              QString recoveryPath);
+  ~CSqlJournal() override;
+  CSqlJournal(const CSqlJournal&) = delete;
+  CSqlJournal& operator=(const CSqlJournal&) = delete;
+
+  bool Open() override;
+  bool IsOpen() const override { return open_; }
+  QString LastError() const override { return lastError_; }
+  QString DatabasePath() const override { return databaseName_; }
+  QString RecoveryPath() const override { return recoveryPath_; }
+  const CRecoveryImport& LastImport() const override { return lastImport_; }
+
+  std::optional<qint64> AddPatient(const QString& name, const QString& note) override;
+  bool UpdatePatient(const CPatient& patient) override;
+  QList<CPatient> Patients(bool withArchived = false) const override;
+  std::optional<CPatient> Patient(qint64 patientId) const override;
+  bool SetArchived(qint64 patientId, bool archived) override;
+  bool DeletePatient(qint64 patientId) override;
+  int TrainingCount(qint64 patientId) const override;
+
+  CStoreOutcome Store(const CTrainingRecord& record) override;
+  QList<CTrainingRecord> Trainings(qint64 patientId) const override;
+  QList<CTrainingRecord> Trainings(qint64 patientId, QDate from, QDate to) const override;
+  qint32 NextTrainingNumber(qint64 patientId) const override;
+  bool SetNote(const CTrainingRecord& training, const QString& note) override;
+
+  std::optional<CPanelValues> LoadSettings(qint64 patientId, const QString& module) const override;
+  bool SaveSettings(qint64 patientId, const QString& module, const CPanelValues& values) override;
+
+  bool Backup(const QString& targetPath) override;
+
+  CRecoveryImport ImportRecovery() override;
+
+ protected:
+  bool Fail(const QString& what, const QString& detail);
+
+ private:
+  QSqlDatabase Database() const;
+  bool Migrate();
+  bool Insert(const CTrainingRecord& record);
+  QList<CTrainingRecord> Select(const QString& where, const QVariantList& values) const;
+  QList<CTrainingRecord> WaitingRecords(qint64 patientId) const;
+
+  std::unique_ptr<CSqlDialect> dialect_;
+  QString databaseName_;
+  QString connectOptions_;
+  QString recoveryPath_;
+  QString connectionName_;
+  bool open_ = false;
+  QString lastError_;
+  CRecoveryImport lastImport_;
+};

@@ -1,6 +1,7 @@
 // TUpDown stepping, its coupling to the associated edit, and its painting.
 #include "TUpDown.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QStyleOption>
 #include <charconv>
@@ -20,7 +21,11 @@ bool ParseNumber(const std::string& text, int& value) {
 
 }  // namespace
 
-TUpDown::TUpDown(QWidget* parent) : TControl<QWidget>(parent) { resize(17, 24); }
+TUpDown::TUpDown(QWidget* parent) : TControl<QWidget>(parent) {
+  resize(17, 24);
+  repeat_.setParent(this);
+  connect(&repeat_, &QTimer::timeout, this, &TUpDown::RepeatArrow);
+}
 
 void TUpDown::SetMin(int min) { min_ = min; }
 
@@ -56,19 +61,61 @@ void TUpDown::ClickArrow(TUDBtnType button) {
   if (OnClick) OnClick(this, button);
 }
 
+int TUpDown::ArrowAt(QPointF point) const {
+  if (!rect().contains(point.toPoint())) return -1;
+  return point.y() < height() / 2.0 ? btNext : btPrev;
+}
+
 void TUpDown::mousePressEvent(QMouseEvent* event) {
   TControl<QWidget>::mousePressEvent(event);
   if (event->button() != Qt::LeftButton) return;
-  const TUDBtnType arrow = event->position().y() < height() / 2.0 ? btNext : btPrev;
+  const auto arrow = static_cast<TUDBtnType>(ArrowAt(event->position()) == btPrev ? btPrev : btNext);
   pressedArrow_ = arrow;
+  overPressedArrow_ = true;
   update();
   ClickArrow(arrow);
+  // The click handler may have disabled or hidden the arrows; then nothing repeats.
+  if (pressedArrow_ == arrow && isEnabled() && !isHidden()) repeat_.start(kRepeatDelayMs);
 }
 
 void TUpDown::mouseReleaseEvent(QMouseEvent* event) {
   TControl<QWidget>::mouseReleaseEvent(event);
-  pressedArrow_ = -1;
+  if (event->button() == Qt::LeftButton) StopRepeating();
+}
+
+// Leaving the pressed arrow pauses the repeat; coming back resumes it, as with a held scroll-bar arrow.
+void TUpDown::mouseMoveEvent(QMouseEvent* event) {
+  TControl<QWidget>::mouseMoveEvent(event);
+  if (pressedArrow_ < 0) return;
+  const bool over = ArrowAt(event->position()) == pressedArrow_;
+  if (over == overPressedArrow_) return;
+  overPressedArrow_ = over;
   update();
+}
+
+void TUpDown::RepeatArrow() {
+  // A modal window took the mouse away: its release will never reach the arrows.
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (pressedArrow_ < 0 || !isEnabled() || (modal && modal != window())) return StopRepeating();
+  repeat_.setInterval(kRepeatRateMs);
+  if (overPressedArrow_) ClickArrow(static_cast<TUDBtnType>(pressedArrow_));
+}
+
+void TUpDown::StopRepeating() {
+  repeat_.stop();
+  pressedArrow_ = -1;
+  overPressedArrow_ = false;
+  update();
+}
+
+void TUpDown::hideEvent(QHideEvent* event) {
+  TControl<QWidget>::hideEvent(event);
+  StopRepeating();
+}
+
+void TUpDown::changeEvent(QEvent* event) {
+  TControl<QWidget>::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange && !isEnabled()) StopRepeating();
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
@@ -92,7 +139,7 @@ void TUpDown::paintEvent(QPaintEvent*) {
     QStyleOptionButton button;
     button.initFrom(this);
     button.rect = halves[arrow];
-    button.state |= arrow == pressedArrow_ ? QStyle::State_Sunken : QStyle::State_Raised;
+    button.state |= arrow == pressedArrow_ && overPressedArrow_ ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &painter, this);
     QStyleOption indicator;
     indicator.initFrom(this);

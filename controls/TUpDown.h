@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "TControl.h"
@@ -33,15 +34,25 @@ class TUpDown : public TControl<QWidget> {
 
   void ClickArrow(TUDBtnType button);  // as a press of that arrow
 
+  // Holding an arrow steps again after the first delay, then at the repeat rate, while the mouse stays on it.
+  static constexpr int kRepeatDelayMs = 400;
+  static constexpr int kRepeatRateMs = 75;
+
  protected:
   bool FillsOwnBackground() const override { return false; }
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   int Clamped(int value) const;
+  int ArrowAt(QPointF point) const;
+  void RepeatArrow();
+  void StopRepeating();
 
   int min_ = 0;
   int max_ = 100;
@@ -49,4 +60,6 @@ class TUpDown : public TControl<QWidget> {
   int position_ = 0;
   QPointer<TEdit> associate_;
   int pressedArrow_ = -1;
+  bool overPressedArrow_ = false;
+  QTimer repeat_;
 };

@@ -24,10 +24,14 @@ class TDerivedEdit : public TEdit {
 };
 
 // Presses one arrow of an up-down with the mouse.
-void PressArrow(TUpDown& upDown, TUDBtnType arrow) {
-  const QPoint where(upDown.width() / 2, arrow == btNext ? 2 : upDown.height() - 3);
-  QTest::mouseClick(&upDown, Qt::LeftButton, {}, where);
+QPoint ArrowPoint(const TUpDown& upDown, TUDBtnType arrow) {
+  return {upDown.width() / 2, arrow == btNext ? 2 : upDown.height() - 3};
 }
+
+void PressArrow(TUpDown& upDown, TUDBtnType arrow) { QTest::mouseClick(&upDown, Qt::LeftButton, {}, ArrowPoint(upDown, arrow)); }
+
+// One period of the up-down's repeat timer, without waiting for it.
+void Tick(QTimer* timer) { QVERIFY(QMetaObject::invokeMethod(timer, "timeout")); }
 
 }  // namespace
 
@@ -149,6 +153,66 @@ class ControlsTest : public QObject {
     QTest::keyClick(edit, Qt::Key_Down);
     QTest::keyClick(edit, Qt::Key_Down);
     QCOMPARE(edit->Text(), std::string("2"));
+  }
+
+  // Held arrows repeat after the first delay, then at the repeat rate, only while the mouse stays on the arrow.
+  void HeldArrowRepeats_data() {
+    QTest::addColumn<int>("arrow");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("moveOff");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("up, pressed only") << int(btNext) << 30 << false << 0 << "31";
+    QTest::newRow("up, first repeat") << int(btNext) << 30 << false << 1 << "32";
+    QTest::newRow("up, three repeats") << int(btNext) << 30 << false << 3 << "34";
+    QTest::newRow("down, two repeats") << int(btPrev) << 30 << false << 2 << "27";
+    QTest::newRow("up, stops at the maximum") << int(btNext) << 58 << false << 4 << "60";
+    QTest::newRow("up, mouse moved off") << int(btNext) << 30 << true << 3 << "31";
+  }
+  void HeldArrowRepeats() {
+    QFETCH(int, arrow);
+    QFETCH(int, start);
+    QFETCH(bool, moveOff);
+    QFETCH(int, ticks);
+    QFETCH(QString, shown);
+    TPanel panel;
+    auto* edit = new TEdit(&panel);
+    auto* upDown = new TUpDown(&panel);
+    upDown->SetMax(60);
+    upDown->SetAssociate(edit);
+    upDown->SetPosition(start);
+    int clicks = 0;
+    upDown->OnClick = [&](QObject*, TUDBtnType) { ++clicks; };
+    auto* timer = upDown->findChild<QTimer*>();
+    QVERIFY(timer);
+    const auto pressed = static_cast<TUDBtnType>(arrow);
+
+    QTest::mousePress(upDown, Qt::LeftButton, {}, ArrowPoint(*upDown, pressed));
+    QVERIFY(timer->isActive());
+    QVERIFY2(timer->interval() >= 350 && timer->interval() <= 450, "first repeat after about 400 ms");
+    if (moveOff) QTest::mouseMove(upDown, ArrowPoint(*upDown, pressed == btNext ? btPrev : btNext));
+    for (int i = 0; i < ticks; ++i) {
+      Tick(timer);
+      QVERIFY2(timer->interval() >= 50 && timer->interval() <= 100, "then every 50 to 100 ms");
+    }
+    QCOMPARE(QString::fromStdString(edit->Text()), shown);
+    QCOMPARE(clicks, moveOff ? 1 : 1 + ticks);
+
+    QTest::mouseRelease(upDown, Qt::LeftButton, {}, ArrowPoint(*upDown, pressed));
+    QVERIFY(!timer->isActive());
+  }
+
+  void RepeatStopsWhenTheArrowsAreDisabled() {
+    TPanel panel;
+    auto* edit = new TEdit(&panel);
+    auto* upDown = new TUpDown(&panel);
+    upDown->SetAssociate(edit);
+    upDown->SetPosition(3);
+    auto* timer = upDown->findChild<QTimer*>();
+    QTest::mousePress(upDown, Qt::LeftButton, {}, ArrowPoint(*upDown, btNext));
+    upDown->SetEnabled(false);
+    QVERIFY(!timer->isActive());
+    QCOMPARE(edit->Text(), std::string("4"));
   }
 
   void DisabledUpDownDoesNotStep() {

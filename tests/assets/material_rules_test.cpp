@@ -44,8 +44,9 @@ struct Material {
 
 struct Limits {
   std::size_t minLevels = 12;
-  std::size_t minSets = 10;
-  std::size_t minPositions = 3;  // how many different places the correct option takes within a level
+  std::size_t minSets = 12;
+  std::size_t minPositions = 4;     // how many different places the correct option takes within a level
+  std::size_t minEachPosition = 2;  // how often, at least, it takes each of the four places
 };
 
 std::string Utf8(std::string_view cp1250) { return Cp1250ToUtf8(cp1250); }
@@ -222,6 +223,37 @@ void CheckPhrase(const ReadSet& set, const std::string& where, std::vector<std::
                        Utf8(set.category) + "\"");
 }
 
+// A patient can pick the category by the phrase alone when no other name shares its grammatical number.
+void CheckNumberGivesNothingAway(const ReadSet& set, const std::string& where, std::vector<std::string>& problems) {
+  const bool plural = HeadIsPlural(set.category);
+  const auto alike = std::count_if(set.options.begin(), set.options.end(),
+                                   [&](const std::string& option) { return HeadIsPlural(option) == plural; });
+  if (alike < 2)
+    problems.push_back(where + "\"" + Utf8(set.category) + "\" is the only " + (plural ? "plural" : "singular") +
+                       " name, so the phrase gives it away");
+}
+
+// A name's stem, lower-cased: its first word without a two-letter ending, or a one-letter one when two would
+// leave fewer than four letters; empty when even that is too short to tell words apart.
+std::string Stem(const std::string& name) {
+  const std::string word = LowerCaseCp1250(Tokens(name).front());
+  if (word.size() >= 6) return word.substr(0, word.size() - 2);
+  if (word.size() == 5) return word.substr(0, 4);
+  return {};
+}
+
+// A group word holding an offered name's stem hints at that name ("Morze Czarne" beside "morza").
+void CheckGroupHidesNames(const ReadSet& set, const std::string& where, std::vector<std::string>& problems) {
+  for (const std::string& option : set.options) {
+    const std::string stem = Stem(option);
+    if (stem.empty()) continue;
+    for (const std::string& word : set.groupWords)
+      if (Contains(LowerCaseCp1250(word), stem))
+        problems.push_back(where + "group word \"" + Utf8(word) + "\" contains \"" + Utf8(stem) + "\" of the name \"" +
+                           Utf8(option) + "\"");
+  }
+}
+
 void CheckSet(const ReadSet& set, const std::string& where, std::vector<std::string>& problems) {
   if (set.groupWords.size() != 3) problems.push_back(where + std::to_string(set.groupWords.size()) + " group words");
   if (set.options.size() != 4) problems.push_back(where + std::to_string(set.options.size()) + " options");
@@ -246,6 +278,9 @@ void CheckSet(const ReadSet& set, const std::string& where, std::vector<std::str
   if (std::count(set.options.begin(), set.options.end(), std::string()) > 0)
     problems.push_back(where + "empty option");
   CheckPhrase(set, where, problems);
+  if (std::count(set.options.begin(), set.options.end(), std::string()) > 0) return;
+  CheckNumberGivesNothingAway(set, where, problems);
+  CheckGroupHidesNames(set, where, problems);
 }
 
 int CorrectPosition(const ReadSet& set) {
@@ -257,7 +292,7 @@ void CheckLevel(const ReadLevel& level, std::size_t index, const Limits& limits,
   if (level.sets.size() < limits.minSets)
     problems.push_back(name + ": " + std::to_string(level.sets.size()) + " sets");
   std::set<std::string> categories;
-  std::set<int> positions;
+  std::multiset<int> positions;
   for (std::size_t i = 0; i < level.sets.size(); ++i) {
     const ReadSet& set = level.sets[i];
     const std::string where = name + ", set " + std::to_string(i + 1) + " (line " + std::to_string(set.line) + "): ";
@@ -267,8 +302,27 @@ void CheckLevel(const ReadLevel& level, std::size_t index, const Limits& limits,
       problems.push_back(name + ": category \"" + Utf8(set.category) + "\" twice");
     positions.insert(CorrectPosition(set));
   }
-  if (positions.size() < limits.minPositions)
-    problems.push_back(name + ": the correct option takes only " + std::to_string(positions.size()) + " position(s)");
+  const std::size_t places = std::set<int>(positions.begin(), positions.end()).size();
+  if (places < limits.minPositions)
+    problems.push_back(name + ": the correct option takes only " + std::to_string(places) + " position(s)");
+  for (int place = 0; place < 4; ++place)
+    if (const std::size_t times = positions.count(place); times > 0 && times < limits.minEachPosition)
+      problems.push_back(name + ": the correct option takes place " + std::to_string(place + 1) + " only " +
+                         std::to_string(times) + " time(s)");
+}
+
+// A category whose name begins another's ("zawody" and "zawody medyczne") is the more general one and comes at a
+// lower level, or a patient meets the parts before the whole.
+void CheckGeneralBeforeNarrow(const Material& material, std::vector<std::string>& problems) {
+  std::vector<std::pair<std::string, std::size_t>> categories;
+  for (std::size_t l = 0; l < material.levels.size(); ++l)
+    for (const ReadSet& set : material.levels[l].sets)
+      if (!set.category.empty()) categories.emplace_back(set.category, l);
+  for (const auto& [general, generalLevel] : categories)
+    for (const auto& [narrow, narrowLevel] : categories)
+      if (narrow.starts_with(general + ' ') && generalLevel >= narrowLevel)
+        problems.push_back("category \"" + Utf8(general) + "\" at level " + std::to_string(generalLevel + 1) +
+                           " does not come before \"" + Utf8(narrow) + "\" at level " + std::to_string(narrowLevel + 1));
 }
 
 std::vector<std::string> CheckMaterial(const Material& material, const Limits& limits) {
@@ -276,6 +330,7 @@ std::vector<std::string> CheckMaterial(const Material& material, const Limits& l
   if (material.levels.size() < limits.minLevels)
     problems.push_back(std::to_string(material.levels.size()) + " levels");
   for (std::size_t i = 0; i < material.levels.size(); ++i) CheckLevel(material.levels[i], i, limits, problems);
+  CheckGeneralBeforeNarrow(material, problems);
   return problems;
 }
 
@@ -327,7 +382,7 @@ const std::vector<std::string> kCleanLevel = {
     "POZIOM",
     "1. jabłko, gruszka, śliwka – <b>owoce</b>, meble, pojazdy, ubrania",
     "2. marchew, ziemniak, cebula – zabawki, <b>warzywa</b>, naczynia, kolory",
-    "3. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P",
+    "3. buty, kapcie, sandały – meble, pieczywo, <b>obuwie</b>, kolory $P",
 };
 
 Material ReadLines(const std::vector<std::string>& lines) {
@@ -336,7 +391,7 @@ Material ReadLines(const std::vector<std::string>& lines) {
   return ReadMaterial(text);
 }
 
-const Limits kSmall{.minLevels = 1, .minSets = 3, .minPositions = 3};
+const Limits kSmall{.minLevels = 1, .minSets = 3, .minPositions = 3, .minEachPosition = 1};
 
 TEST(MaterialRules, CleanLevelPassesWithSmallLimits) {
   const std::vector<std::string> problems = CheckMaterial(ReadLines(kCleanLevel), kSmall);
@@ -363,19 +418,28 @@ TEST(MaterialRules, ReportsEachKindOfDamage) {
       {1, "1. jabłko, gruszka, śliwka – <b>owoce</b>, meble, pojazdy, ubrania $P", "does not agree"},
       {1, "1. jabłko, gruszka, śliwka – <b>owoce</b>, meble, pojazdy, ubrania $M", "already implies"},
       {1, "1. jabłko, gruszka, śliwka – <b>owoce</b>, meble, pojazdy, ubrania $X", "other than $P or $M"},
-      {3, "3. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory", "does not agree with \"obuwie\""},
+      {3, "3. buty, kapcie, sandały – meble, pieczywo, <b>obuwie</b>, kolory", "does not agree with \"obuwie\""},
       {3, "3. pociąg, tramwaj, statek – meble, owoce, <b>środki transportu</b>, kolory", "does not agree"},
       {3, "3. buty, kapcie, sandały – meble, owoce, <b>owoce</b>, kolory $P", "the same option twice"},
       {3, "3. gruszka, śliwka, wiśnia – meble, ryby, <b>owoce</b>, kolory", "category \"owoce\" twice"},
-      {3, "3. buty, kapcie, sandały – meble, <b>obuwie</b>, owoce, kolory $P", "only 2 position(s)"},
-      {3, "7. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P", "numbered 7"},
-      {3, "para butów, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P", "no set number in front"},
-      {3, "buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P", "\"buty,\" is not a set number"},
-      {3, "Trzy. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P", "is not a set number"},
-      {3, "3. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P\r", "carriage return"},
-      {3, "3. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolorowezabawkiiinnerzeczy $P", "longer than 25"},
-      {3, "3. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory a b c d e f g h i j k $P", "21 tokens"},
-      {3, "3. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P " + std::string(9950, ' '),
+      {3, "3. buty, kapcie, sandały – meble, <b>obuwie</b>, pieczywo, kolory $P", "only 2 position(s)"},
+      {3, "3. buty, kapcie, sandały – meble, owoce, <b>obuwie</b>, kolory $P", "\"obuwie\" is the only singular name"},
+      {1, "1. jabłko, gruszka, śliwka – <b>owoce</b>, pieczywo, nabiał, obuwie", "\"owoce\" is the only plural name"},
+      {1, "1. jabłko, gruszka, owoc leśny – <b>owoce</b>, meble, pojazdy, ubrania",
+       "group word \"owoc leśny\" contains \"owoc\" of the name \"owoce\""},
+      {2, "2. marchew, ziemniak, kolorowa papryka – zabawki, <b>warzywa</b>, naczynia, kolory",
+       "contains \"kolo\" of the name \"kolory\""},
+      {2, "2. Wielkanoc, Boże Narodzenie, Wszystkich Świętych – zabawki, <b>święta</b>, naczynia, kolory",
+       "\"Wszystkich Świętych\" contains \"świę\""},
+      {2, "2. Bałtyk, Adriatyk, Morze Czarne – zabawki, <b>morza</b>, naczynia, kolory", "contains \"morz\""},
+      {3, "7. buty, kapcie, sandały – meble, pieczywo, <b>obuwie</b>, kolory $P", "numbered 7"},
+      {3, "para butów, kapcie, sandały – meble, pieczywo, <b>obuwie</b>, kolory $P", "no set number in front"},
+      {3, "buty, kapcie, sandały – meble, pieczywo, <b>obuwie</b>, kolory $P", "\"buty,\" is not a set number"},
+      {3, "Trzy. buty, kapcie, sandały – meble, pieczywo, <b>obuwie</b>, kolory $P", "is not a set number"},
+      {3, "3. buty, kapcie, sandały – meble, pieczywo, <b>obuwie</b>, kolory $P\r", "carriage return"},
+      {3, "3. buty, kapcie, sandały – meble, pieczywo, <b>obuwie</b>, kolorowezabawkiiinnerzeczy $P", "longer than 25"},
+      {3, "3. buty, kapcie, sandały – meble, pieczywo, <b>obuwie</b>, kolory a b c d e f g h i j k $P", "21 tokens"},
+      {3, "3. buty, kapcie, sandały – meble, pieczywo, <b>obuwie</b>, kolory $P " + std::string(9950, ' '),
        "longer than 9998"},
       {0, "1. jabłko, gruszka, śliwka – <b>owoce</b>, meble, pojazdy, ubrania", "before the first POZIOM"},
       {4, "POZIOM", "level 2: 0 sets"},
@@ -394,10 +458,57 @@ TEST(MaterialRules, ReportsEachKindOfDamage) {
 TEST(MaterialRules, ReportsBytesOutsideTheCodePageAndTooFewLevels) {
   std::string text;
   for (const std::string& line : kCleanLevel) text += Stored(line) + '\n';
-  EXPECT_EQ(Joined(CheckMaterial(ReadMaterial(text), Limits{.minLevels = 2, .minSets = 3})), "1 levels\n");
+  const Limits twoLevels{.minLevels = 2, .minSets = 3, .minPositions = 3, .minEachPosition = 1};
+  EXPECT_EQ(Joined(CheckMaterial(ReadMaterial(text), twoLevels)), "1 levels\n");
   for (const char undefined : {'\x81', '\x83', '\x88', '\x90', '\x98'}) {
     const std::string damaged = text + "4. a" + undefined + ", b, c " + kDash + " <b>d</b>, e, f, g\n";
     EXPECT_NE(Joined(CheckMaterial(ReadMaterial(damaged), kSmall)).find("no Windows-1250 text"), std::string::npos);
+  }
+}
+
+TEST(MaterialRules, StemIsTheFirstWordWithoutItsEnding) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"morza", "morz"},   {"święta", "świę"}, {"Środki transportu", "środ"}, {"ŻÓŁWIE", "żółw"},
+      {"zboża", "zboż"},   {"ryby", ""},       {"przybory do szycia", "przybo"}, {"gry planszowe", ""},
+  };
+  for (const auto& [name, stem] : cases) EXPECT_EQ(Utf8(Stem(Stored(name))), stem) << name;
+}
+
+TEST(MaterialRules, ReportsAPlaceTheCorrectOptionTakesTooRarely) {
+  std::vector<std::string> lines = kCleanLevel;
+  lines.push_back("4. kos, wróbel, sikorka – meble, owoce, kolory, <b>ptaki</b>");
+  const Material material = ReadLines(lines);
+  const Limits twiceEach{.minLevels = 1, .minSets = 4, .minPositions = 4, .minEachPosition = 2};
+  EXPECT_EQ(Joined(CheckMaterial(material, twiceEach)),
+            "level 1: the correct option takes place 1 only 1 time(s)\n"
+            "level 1: the correct option takes place 2 only 1 time(s)\n"
+            "level 1: the correct option takes place 3 only 1 time(s)\n"
+            "level 1: the correct option takes place 4 only 1 time(s)\n");
+  const Limits onceEach{.minLevels = 1, .minSets = 4, .minPositions = 4, .minEachPosition = 1};
+  EXPECT_EQ(Joined(CheckMaterial(material, onceEach)), "");
+}
+
+TEST(MaterialRules, ReportsAGeneralCategoryNotBeforeItsNarrowerOne) {
+  struct Case {
+    std::string first, second;  // the categories of level 1 and level 2; empty: that level has none
+    std::string third;          // a second category in level 1, or empty
+    bool reported;
+  };
+  const std::vector<Case> cases = {
+      {"zawody", "zawody medyczne", "", false},
+      {"zawody medyczne", "zawody", "", true},
+      {"ptaki wodne", "", "ptaki", true},  // both in one level
+      {"gryzonie", "gry", "", false},      // a shared beginning that is not a whole word
+      {"części mowy", "części", "", true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = {"POZIOM", "1. a, b, c – <b>" + c.first + "</b>, meble, pojazdy, ubrania"};
+    if (!c.third.empty()) lines.push_back("2. a, b, c – <b>" + c.third + "</b>, meble, pojazdy, ubrania");
+    lines.push_back("POZIOM");
+    if (!c.second.empty()) lines.push_back("1. a, b, c – <b>" + c.second + "</b>, meble, pojazdy, ubrania");
+    const std::string problems = Joined(CheckMaterial(ReadLines(lines), kSmall));
+    EXPECT_EQ(problems.find("does not come before") != std::string::npos, c.reported)
+        << c.first << " / " << c.second << c.third << "\n" << problems;
   }
 }
 

@@ -33,6 +33,7 @@ void COrlanta::ResetEngine() {
   pauseTime_ = 0.0;
   startTime_ = Now();
   blocks_.clear();
+  blockHasMean_.clear();
   exercise_.Reset();
   ResetResults();
   levelChange_ = 0;

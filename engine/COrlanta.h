@@ -119,6 +119,7 @@ class COrlanta {
   std::vector<CWyniki> answers_;
   TRN_RESULTS results_{};
   std::vector<TRN_RESULTS> blocks_;
+  std::vector<bool> blockHasMean_;  // per block: it had a correct answer in time, so its MeanReaction is a value
   TDateTime pauseTime_ = 0.0;
   TDateTime startTime_ = 0.0;
   char levelChange_ = 0;

@@ -36,12 +36,24 @@ void AddCounts(TRN_RESULTS& block, const CWyniki& answer) {
   block.LevelStop = answer.level;
 }
 
-void AddReaction(TRN_RESULTS& block, const CWyniki& answer) {
-  if (answer.timedOut != 0) return;
+// A block whose answers all timed out keeps the reset figures (60 and 0): it has no reaction time at all.
+bool HasReactionTime(const TRN_RESULTS& block) { return block.TimeExp < block.Total; }
+
+// Takes in one minimum and maximum; the first reaction replaces the reset 60, which stands for "none" and would
+// otherwise cap a minimum of answers slower than a minute.
+void TakeExtremes(TRN_RESULTS& into, bool first, float min, float max) {
+  into.MinReaction = first ? min : std::min(into.MinReaction, min);
+  into.MaxReaction = first ? max : std::max(into.MaxReaction, max);
+}
+
+// Adds the answer (already counted) to the block's reaction figures; true when it counts in the mean: correct
+// and in time.
+bool AddReaction(TRN_RESULTS& block, const CWyniki& answer) {
+  if (answer.timedOut != 0) return false;
   const auto seconds = static_cast<float>(SecondsOf(answer.reactionTime));
+  TakeExtremes(block, block.Total - block.TimeExp == 1, seconds, seconds);
   if (answer.correct) block.MeanReaction += seconds;
-  block.MinReaction = std::min(block.MinReaction, seconds);
-  block.MaxReaction = std::max(block.MaxReaction, seconds);
+  return answer.correct;
 }
 
 // The three shares are single-precision values; the formula runs on them in double and is rounded once.
@@ -98,21 +110,26 @@ void COrlanta::CloseResultsBlock() {
   if (answers_.empty()) return;
   TRN_RESULTS block = NewBlockSummary();
   block.LevelStart = answers_.front().level;
+  int inMean = 0;
   for (const CWyniki& answer : answers_) {
     AddCounts(block, answer);
-    AddReaction(block, answer);
+    if (AddReaction(block, answer)) ++inMean;
   }
-  // The sum holds correct answers only; the divisor counts every answer that did not time out.
-  if (block.Total - block.TimeExp != 0) block.MeanReaction /= static_cast<float>(block.Total - block.TimeExp);
+  // The mean of the correct answers in time; 0 when there is none.
+  if (inMean > 0) block.MeanReaction /= static_cast<float>(inMean);
   if (block.Total > 0) block.Score = BlockScore(block);
   blocks_.push_back(block);
+  blockHasMean_.push_back(inMean > 0);
   WriteLog(kLogSource, BlockLine(block));
   answers_.clear();
 }
 
 void COrlanta::FinishResults() {
   TRN_RESULTS& r = results_;
-  for (const TRN_RESULTS& b : blocks_) {
+  int meanBlocks = 0;
+  bool anyReaction = false;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    const TRN_RESULTS& b = blocks_[i];
     r.LevelStart = std::min(r.LevelStart, b.LevelStart);
     r.LevelStop = b.LevelStop;
     r.Correct += b.Correct;
@@ -122,20 +139,23 @@ void COrlanta::FinishResults() {
     r.Pauses += b.Pauses;
     r.Corrections += b.Corrections;
     r.Score += b.Score;
-    r.MeanReaction += b.MeanReaction;
-    r.MinReaction = std::min(r.MinReaction, b.MinReaction);
-    r.MaxReaction = std::max(r.MaxReaction, b.MaxReaction);
-    if (r.MinReaction > r.MaxReaction) r.MinReaction = 1.0f;
+    // Without a correct answer in time the block's MeanReaction of 0 is no value, not zero seconds.
+    if (blockHasMean_[i]) {
+      r.MeanReaction += b.MeanReaction;
+      ++meanBlocks;
+    }
+    if (HasReactionTime(b)) {
+      TakeExtremes(r, !anyReaction, b.MinReaction, b.MaxReaction);
+      anyReaction = true;
+    }
   }
-  if (!blocks_.empty()) {
-    const auto count = static_cast<float>(blocks_.size());
-    r.MeanReaction /= count;
-    r.Score /= count;
-  }
+  if (!blocks_.empty()) r.Score /= static_cast<float>(blocks_.size());
+  if (meanBlocks > 0) r.MeanReaction /= static_cast<float>(meanBlocks);
   r.CzasPracy = Now() - startTime_;
   r.PauseTime = pauseTime_;
   props_ = panel_ ? panel_->SettingsSnapshot() : std::string{};
   blocks_.clear();
+  blockHasMean_.clear();
 }
 
 void COrlanta::EndTraining(TrainingCallback callback, bool userBreak) {

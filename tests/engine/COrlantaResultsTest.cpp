@@ -42,7 +42,7 @@ TEST_F(ResultsTest, BlockOfFiveAnswers) {
   const TRN_RESULTS& b = engine->Blocks()[0];
   EXPECT_EQ(b.MinReaction, 2.0f);
   EXPECT_EQ(b.MaxReaction, 5.0f);
-  EXPECT_FLOAT_EQ(b.MeanReaction, 2.4f);
+  EXPECT_FLOAT_EQ(b.MeanReaction, 3.0f);  // (2 + 3 + 3 + 4) / 4: the wrong answer has no part in the mean
   EXPECT_FLOAT_EQ(b.Score, 60.0f);
   EXPECT_EQ(b.Correct, 4);
   EXPECT_EQ(b.Incorrect, 1);
@@ -82,8 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"TimedOut", {Answer(true, 3), Answer(true, 9, 2, 1)}, 3, 3, 3, 0.5f / 1.4f * 200.0f, 1, 0},
         ScoreCase{"Corrections", {Answer(true, 3, 2, 0, 1), Answer(true, 5, 2, 0, 1)}, 3, 5, 4,
                   0.5f / 1.2f * 200.0f, 0, 2},
-        ScoreCase{"HalfCorrect", {Answer(true, 4), Answer(false, 6)}, 4, 6, 2, 0, 0, 0},
-        ScoreCase{"AllTimedOut", {Answer(false, 9, 2, 1)}, 60, 0, 0, -0.5f / 1.8f * 200.0f, 1, 0}),
+        ScoreCase{"HalfCorrect", {Answer(true, 4), Answer(false, 6)}, 4, 6, 4, 0, 0, 0},
+        ScoreCase{"AllTimedOut", {Answer(false, 9, 2, 1)}, 60, 0, 0, -0.5f / 1.8f * 200.0f, 1, 0},
+        ScoreCase{"NoneCorrect", {Answer(false, 4), Answer(false, 7)}, 4, 7, 0, -100.0f, 0, 0},
+        // A correct answer that timed out has no part in the mean; the wrong ones in time none either.
+        ScoreCase{"CorrectOnlyWhenTimedOut", {Answer(true, 9, 2, 1), Answer(false, 5)}, 5, 5, 0,
+                  0.0f, 1, 0},
+        // The reset 60 means "none"; it caps nothing.
+        ScoreCase{"SlowerThanAMinute", {Answer(true, 75), Answer(true, 95)}, 75, 95, 85, 100.0f, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // r, a and t are rounded to single precision; the score formula then runs on them in double and is rounded once.
@@ -155,20 +161,57 @@ TEST_F(ResultsTest, TwoBlocksMergeIntoTheResults) {
   EXPECT_EQ(r.Correct, 3);
   EXPECT_EQ(r.MinReaction, 2.0f);
   EXPECT_EQ(r.MaxReaction, 8.0f);
-  EXPECT_FLOAT_EQ(r.MeanReaction, (3.0f + 4.0f) / 2);  // block means 3 and 8 / 2
+  EXPECT_FLOAT_EQ(r.MeanReaction, (3.0f + 8.0f) / 2);  // block means 3 and 8 / 1
   EXPECT_FLOAT_EQ(r.Score, (100.0f + 0.0f) / 2);
   EXPECT_NEAR(r.CzasPracy * 86400.0, 120.0, 1e-6);
   EXPECT_NEAR(r.PauseTime * 86400.0, 15.0, 1e-6);
   EXPECT_TRUE(engine->Blocks().empty());
 }
 
-TEST_F(ResultsTest, MergeOfOnlyTimedOutAnswersSetsTheMinimumToOne) {
-  Append({Answer(false, 9, 2, 1)});
-  engine->CloseResultsBlock();
+// The merge of the blocks' reaction figures: a block without reaction time has no part in the extremes, a block
+// without a correct answer in time none in the mean; the score stays the plain mean of every block's score.
+struct MergeCase {
+  const char* name;
+  std::vector<std::vector<CWyniki>> blocks;
+  float min, max, mean, score;
+};
+
+class MergeTest : public ResultsTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergeTest, ReactionFiguresOfTheTraining) {
+  const MergeCase& c = GetParam();
+  for (const std::vector<CWyniki>& block : c.blocks) {
+    for (const CWyniki& answer : block) engine->AppendAnswer(answer);
+    engine->CloseResultsBlock();
+  }
   engine->FinishResults();
-  EXPECT_EQ(engine->Results().MinReaction, 1.0f);
-  EXPECT_EQ(engine->Results().MaxReaction, 0.0f);
+  const TRN_RESULTS& r = engine->Results();
+  EXPECT_EQ(r.MinReaction, c.min);
+  EXPECT_EQ(r.MaxReaction, c.max);
+  EXPECT_FLOAT_EQ(r.MeanReaction, c.mean);
+  EXPECT_FLOAT_EQ(r.Score, c.score);
 }
+
+const CWyniki kTimedOut = Answer(false, 9, 2, 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MergeTest,
+    ::testing::Values(
+        MergeCase{"OnlyTimedOut", {{kTimedOut}}, 60, 0, 0, -0.5f / 1.8f * 200.0f},
+        MergeCase{"TwoBlocksOnlyTimedOut", {{kTimedOut}, {kTimedOut, kTimedOut}}, 60, 0, 0, -0.5f / 1.8f * 200.0f},
+        MergeCase{"TimedOutBlockAfterSlowAnswers",
+                  {{Answer(true, 70), Answer(true, 80)}, {kTimedOut}},
+                  70, 80, 75, (100.0f - 0.5f / 1.8f * 200.0f) / 2},
+        MergeCase{"BlockWithoutACorrectAnswer",
+                  {{Answer(true, 2), Answer(true, 4)}, {Answer(false, 1), Answer(false, 9)}},
+                  1, 9, 3, (100.0f - 100.0f) / 2},
+        MergeCase{"SubSecondCorrectAnswersAreAValue",
+                  {{Answer(true, 0), Answer(true, 0)}, {Answer(true, 4)}},
+                  0, 4, 2, 100.0f},
+        MergeCase{"ThreeBlocks",
+                  {{Answer(true, 3)}, {Answer(true, 5), Answer(false, 2)}, {Answer(true, 10, 2, 0, 1)}},
+                  2, 10, (3.0f + 5.0f + 10.0f) / 3, (100.0f + 0.0f + 0.5f / 1.2f * 200.0f) / 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultsTest, EndOfTrainingLogsDeliversAndResets) {
   FakeSettingsPanel panel;

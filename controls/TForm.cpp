@@ -82,12 +82,24 @@ void TForm::AdjustToChildren() {
 }
 
 void TForm::Show() {
-  if (position_ == poScreenCenter) {
-    if (const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen())
-      move(shown->geometry().center() - QPoint(width() / 2, height() / 2));
-  }
   if (windowState_ == wsMaximized) return showMaximized();
   show();
+}
+
+void TForm::setVisible(bool visible) {
+  if (visible && !isVisible() && position_ == poScreenCenter) CentreOnScreen();
+  TControl<QWidget>::setVisible(visible);
+}
+
+// The screen of the owner's window when there is one, since a form not yet shown has no screen of its own.
+void TForm::CentreOnScreen() {
+  const QWidget* anchor = parentWidget() ? parentWidget()->window() : this;
+  const QScreen* shown = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+  if (!shown) return;
+  const QRect area = shown->geometry();
+  create();  // the window's frame is known only once it exists
+  const QSize frame = frameGeometry().size();
+  move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
 }
 
 int TForm::ShowModal() {

@@ -43,6 +43,7 @@ class TForm : public TControl<QWidget> {
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool keyPreview) { keyPreview_ = keyPreview; }
 
+  // However the form is shown (here, by show() or setVisible()), a centred form first centres itself on its screen.
   void Show();
   int ShowModal();  // runs until the form closes or gets a modal result; returns the result
   bool IsModal() const { return loop_ != nullptr; }
@@ -52,6 +53,8 @@ class TForm : public TControl<QWidget> {
 
   TNotifyEvent OnShow;
   std::function<void(QObject* sender, TCloseAction& action)> OnClose;
+
+  void setVisible(bool visible) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -64,6 +67,7 @@ class TForm : public TControl<QWidget> {
   bool HandleFormKey(QKeyEvent* event);
   TButton* FindButton(bool wantDefault) const;
   void AdjustToChildren();
+  void CentreOnScreen();
   void ApplyWindowFlags();
 
   TFormBorderStyle borderStyle_ = bsSizeable;

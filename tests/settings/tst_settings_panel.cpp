@@ -554,6 +554,50 @@ class SettingsPanelTest : public QObject {
     QCOMPARE(form.SettingsSnapshot(), before);
   }
 
+  // However the form is shown, and again at every showing after it was moved away.
+  void FormCentresOnItsScreenWhenShown_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("show") << 0;
+    QTest::newRow("setVisible") << 1;
+    QTest::newRow("Show") << 2;
+    QTest::newRow("ShowModal") << 3;
+  }
+  void FormCentresOnItsScreenWhenShown() {
+    QFETCH(int, way);
+    TOrlantaPanelForm form(nullptr);
+    const QRect screen = form.screen()->geometry();
+    for (const QPoint away : {QPoint(0, 0), QPoint(150, 40)}) {
+      form.move(away);
+      QRect shownAt;
+      switch (way) {
+        case 0:
+          form.show();
+          break;
+        case 1:
+          form.setVisible(true);
+          break;
+        case 2:
+          form.Show();
+          break;
+        default:
+          QMetaObject::invokeMethod(
+              &form,
+              [&] {
+                shownAt = form.frameGeometry();
+                form.SetModalResult(mrCancel);
+              },
+              Qt::QueuedConnection);
+          form.ShowModal();
+          break;
+      }
+      if (way != 3) shownAt = form.frameGeometry();
+      // The frame (title and border) is centred, as the window stands on the screen.
+      QCOMPARE(shownAt.topLeft(), QPoint(screen.x() + (screen.width() - shownAt.width()) / 2,
+                                         screen.y() + (screen.height() - shownAt.height()) / 2));
+      form.hide();
+    }
+  }
+
   void FontSizeByDotsPerInch_data() {
     QTest::addColumn<int>("dpi");
     QTest::addColumn<int>("points");

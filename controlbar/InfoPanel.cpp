@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 
 #include "TGroupBox.h"
@@ -91,8 +92,8 @@ QFont SummaryFont(bool bold) {
   return font;
 }
 
-QRect DisplayGeometry() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
+QRect DisplayGeometry(const QScreen* display) {
+  const QScreen* screen = display ? display : QGuiApplication::primaryScreen();
   return screen ? screen->geometry() : QRect(0, 0, 0, 0);
 }
 
@@ -104,12 +105,16 @@ std::string FormatGroupedTwoDecimals(long long value) {
   return (value < 0 ? "-" : "") + digits + ",00";
 }
 
-InfoPanel::InfoPanel(QWidget* owner) : TPanel(owner) {
-  const QRect display = DisplayGeometry();
-  const int left = (display.width() - 457) / 2;
-  const int top = static_cast<int>((display.height() - 230) - 0.13 * display.height());
-  SetBounds(left, top, 457, 230);
+InfoPanel::InfoPanel(QWidget* owner, const QScreen* display) : TPanel(owner) {
+  PlaceOn(display);
   CreateControls();
+}
+
+void InfoPanel::PlaceOn(const QScreen* display) {
+  const QRect geometry = DisplayGeometry(display);
+  const int left = (geometry.width() - 457) / 2;
+  const int top = static_cast<int>((geometry.height() - 230) - 0.13 * geometry.height());
+  SetBounds(left, top, 457, 230);
 }
 
 void InfoPanel::CreateControls() {
@@ -150,7 +155,8 @@ void InfoPanel::SetValue(int number, const std::string& text) {
 
 void InfoPanel::ShowSummary(const TRN_RESULTS& results, TDateTime trainingTimeLimit) {
   SetValue(kStopTime, DateText(results.StartTime) + " " + TimeText(results.StartTime));
-  SetValue(kTimeLeft, TimeText(trainingTimeLimit - results.CzasPracy));
+  // Past the limit the time left stays at zero, as the status panel's does.
+  SetValue(kTimeLeft, TimeText(std::max(0.0, trainingTimeLimit - results.CzasPracy)));
   SetValue(kWorkTime, TimeText(results.CzasPracy));
   SetValue(kLevelStart, std::to_string(results.LevelStart));
   SetValue(kLevelStop, std::to_string(results.LevelStop));

@@ -7,14 +7,20 @@
 #include "TPanel.h"
 #include "TalveroModule.h"
 
+class QScreen;
+
 class InfoPanel : public TPanel {
   Q_OBJECT
 
  public:
   static constexpr int kControls = 34;
 
-  // 457 x 230, centred on the display with its bottom 13 % of the display height above the display's bottom.
-  explicit InfoPanel(QWidget* owner);
+  // 457 x 230, centred on the display with its bottom 13 % of the display height above the display's bottom; the
+  // display is the screen the owner covers (null: the primary screen).
+  explicit InfoPanel(QWidget* owner, const QScreen* display = nullptr);
+
+  // Places the panel for that display, as construction does; the exercise screen calls it when its display changes.
+  void PlaceOn(const QScreen* display);
 
   // Fills the figures from a results snapshot and the training-time limit, then shows the panel.
   void ShowSummary(const TRN_RESULTS& results, TDateTime trainingTimeLimit);

@@ -92,6 +92,7 @@ int LevelMessageTop(int ch) { return ch / 3; }
 int VirtualKeyOf(int qtKey, bool keypad) {
   switch (qtKey) {
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:  // Shift+Tab arrives as its own key
       return vkTab;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -14,8 +14,8 @@ TCleverLabel::TCleverLabel(QWidget* parent) : TLabel(parent) {
   SetLayout(tlCenter);
 }
 
-// Measured as the label sizes itself on one line: the text's bounds without the leading below the last line, and
-// never less than one line; an empty caption measures as one blank.
+// An auto-sized label is as wide as its text's advance; its height is the text's bounds without the leading below
+// the last line, never less than one line. An empty caption measures as one blank.
 QSize TCleverLabel::AutoSizeAt(int points) const {
   QFont sized = font();
   sized.setPointSize(std::max(1, points));
@@ -23,5 +23,5 @@ QSize TCleverLabel::AutoSizeAt(int points) const {
   const QString text = Caption().empty() ? QStringLiteral(" ") : FromCp1250(Caption());
   const int flags = Qt::TextShowMnemonic | Qt::TextExpandTabs | Qt::AlignHCenter | Qt::AlignVCenter;
   const QRect bounds = metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), flags, text);
-  return {bounds.width(), std::max(metrics.height(), bounds.height() - metrics.leading())};
+  return {metrics.horizontalAdvance(text), std::max(metrics.height(), bounds.height() - metrics.leading())};
 }

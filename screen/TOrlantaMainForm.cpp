@@ -103,11 +103,12 @@ TOrlantaMainForm::TOrlantaMainForm(ISettingsPanel* settingsPanel, QScreen* displ
   Randomize();
   if (engine_.LoadMaterial()) {
     timerSec_->stop();
-    summary_ = new InfoPanel(this);
+    summary_ = new InfoPanel(this, Display());
     summary_->hide();
   } else {
     loadFailed_ = true;
   }
+  connect(qGuiApp, &QGuiApplication::screenRemoved, this, &TOrlantaMainForm::OnScreenRemoved);
 
   OnShow = [this](QObject*) { FormShow(); };
   OnClose = [this](QObject*, TCloseAction&) { FormClose(); };
@@ -199,22 +200,47 @@ void TOrlantaMainForm::FreeTaskLabels() {
     }
 }
 
+QScreen* TOrlantaMainForm::Display() const { return display_ ? display_.data() : QGuiApplication::primaryScreen(); }
+
+void TOrlantaMainForm::SetDisplay(QScreen* display) {
+  display_ = display;
+  if (summary_) summary_->PlaceOn(Display());
+}
+
 int TOrlantaMainForm::ShowModal() {
-  QScreen* shown = display_ ? display_ : QGuiApplication::primaryScreen();
-  if (shown) {
+  if (QScreen* shown = Display()) {
     setScreen(shown);
     setGeometry(shown->geometry());
   }
   SetWindowState(wsMaximized);
-  return TForm::ShowModal();
+  const int result = TForm::ShowModal();
+  // QCoreApplication::exit() ends every running event loop, this one too, without closing the screen.
+  if (trainingOpen_) FormClose();
+  return result;
 }
 
 // Without a window manager nobody applies the maximised state, and with one it arrives later: the form takes its
 // display's geometry itself, so the layout is computed for the real screen size at once.
 void TOrlantaMainForm::ApplyDisplayGeometry() {
   SetWindowState(wsMaximized);
-  const QScreen* shown = display_ ? display_ : screen();
+  const QScreen* shown = display_ ? display_.data() : screen();
   if (shown && geometry() != shown->geometry()) setGeometry(shown->geometry());
+}
+
+// The screen goes on on the primary display once Qt has moved its window there.
+void TOrlantaMainForm::OnScreenRemoved(QScreen* removed) {
+  if (removed != display_) return;
+  display_ = nullptr;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (summary_) summary_->PlaceOn(Display());
+        if (!isVisible()) return;
+        if (QScreen* shown = Display()) setScreen(shown);
+        ApplyDisplayGeometry();
+        FormResize();
+      },
+      Qt::QueuedConnection);
 }
 
 bool TOrlantaMainForm::IsCategoryLevel() const {
@@ -392,6 +418,8 @@ void TOrlantaMainForm::FormClose() {
   timerOpoznienie_->setInterval(200);  // a time-out broken off by Esc must not shorten the next training's debounce
   if (!trainingOpen_) return;
   trainingOpen_ = false;
+  // Closed by the host, its event loop's end or the window system, not by the screen's own end: broken off.
+  if (!closingItself_) userBreak_ = 1;
   if (summary_) summary_->hide();
   engine_.EndTraining(callback_, userBreak_ != 0);
   FreeTaskLabels();
@@ -401,7 +429,11 @@ void TOrlantaMainForm::FormClose() {
   }
 }
 
-void TOrlantaMainForm::CloseScreen() { Close(); }
+void TOrlantaMainForm::CloseScreen() {
+  closingItself_ = true;
+  Close();
+  closingItself_ = false;
+}
 
 void TOrlantaMainForm::ShowTrainingEnd() {
   lInfo_->SetCaption(kTrainingEndText);
@@ -428,7 +460,7 @@ void TOrlantaMainForm::ResetTaskVisuals() {
 }
 
 void TOrlantaMainForm::ShowNextTask() {
-  timerSec_->start();
+  if (!timerSec_->isActive()) timerSec_->start();  // a running second keeps its beat; restarting would delay it
   ResetTaskVisuals();
   timerOpoznienie_->stop();
   const int level = engine_.AbsoluteLevel();

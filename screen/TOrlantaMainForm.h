@@ -1,6 +1,8 @@
 // TOrlantaMainForm: the full-screen exercise screen: layout, task presentation, answering and the phase machine.
 #pragma once
 
+#include <QPointer>
+#include <QScreen>
 #include <array>
 #include <string>
 
@@ -10,7 +12,6 @@
 
 class ControlPanel;
 class InfoPanel;
-class QScreen;
 class QTimer;
 class TCleverLabel;
 class TLabel;
@@ -31,8 +32,12 @@ class TOrlantaMainForm : public TForm, public ITrainingScreen {
   bool LoadFailed() const { return loadFailed_; }
   void SetCallback(TrainingCallback callback) { callback_ = callback; }
   COrlanta& Engine() { return engine_; }
-  void SetDisplay(QScreen* display) { display_ = display; }
+  // The screen the form covers and the summary centres on; null, or a screen Qt has removed, means the primary one.
+  void SetDisplay(QScreen* display);
+  QScreen* Display() const;
   // Shows the form over its whole display, maximised and with the display's geometry, and returns when it closes.
+  // A host that leaves its event loops meanwhile ends the training here, broken off, so its record is delivered
+  // before the call returns.
   int ShowModal();
 
   // The level adaptation ends the training.
@@ -105,6 +110,8 @@ class TOrlantaMainForm : public TForm, public ITrainingScreen {
   void CreateBar();
   void PrepareBar();
   void ApplyDisplayGeometry();
+  void OnScreenRemoved(QScreen* removed);
+  TDateTime WorkTime(TDateTime now) const;
   void PlaceTaskArea(const screen_rules::TaskLayout& layout);
   void PlacePhrase(const screen_rules::TaskLayout& layout);
   void LayOutMessageAtShow();
@@ -143,7 +150,7 @@ class TOrlantaMainForm : public TForm, public ITrainingScreen {
 
   COrlanta engine_;
   ISettingsPanel* settingsPanel_;
-  QScreen* display_;
+  QPointer<QScreen> display_;
   std::string containerPath_;
   TrainingCallback callback_ = nullptr;
 
@@ -177,5 +184,6 @@ class TOrlantaMainForm : public TForm, public ITrainingScreen {
   float fade_ = 1.0f;
   int taskFontSize_ = 0;
   bool trainingOpen_ = false;  // from FormShow to FormClose, so a training ends exactly once
+  bool closingItself_ = false;  // the screen's own end; any other close breaks the training off
   bool pointerHidden_ = false;
 };

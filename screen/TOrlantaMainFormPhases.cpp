@@ -111,7 +111,7 @@ void TOrlantaMainForm::UpdateStatusLabels(TDateTime now) {
   const CProperties& p = engine_.Properties();
   const std::string level = std::to_string(LevelShown());
   const AnswerCounts counts = engine_.CountAnswers();
-  const TDateTime worked = now - showTime_ - engine_.Cwiczenie().taskPauseTime;
+  const TDateTime worked = WorkTime(now);
   // Past the limit the display stays at zero instead of wrapping round to the previous day's hours.
   const TDateTime left = std::max(0.0, TrainingLimitShown(p.CzasTreningu) - worked);
   bar_->SetStatusText(2, TimeText(worked));
@@ -120,6 +120,10 @@ void TOrlantaMainForm::UpdateStatusLabels(TDateTime now) {
   bar_->SetStatusText(5, std::to_string(counts.correct));
   bar_->SetStatusText(6, std::to_string(counts.incorrect));
   bar_->SetStatusText(7, level);
+}
+
+TDateTime TOrlantaMainForm::WorkTime(TDateTime now) const {
+  return now - showTime_ - engine_.Cwiczenie().taskPauseTime;
 }
 
 void TOrlantaMainForm::ConfirmedTick() {
@@ -293,6 +297,7 @@ void TOrlantaMainForm::TogglePause() {
   if (task.phase == kAnswering) {
     TRN_RESULTS snapshot = engine_.ResultsSnapshot();
     snapshot.LevelStart = startingLevel_;
+    snapshot.CzasPracy = WorkTime(Now());  // the summary shows the times the status panel shows
     if (summary_) {
       summary_->ShowSummary(snapshot, TrainingLimitShown(engine_.Properties().CzasTreningu));
       summary_->raise();

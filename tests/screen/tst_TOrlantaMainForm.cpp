@@ -38,6 +38,7 @@ class TOrlantaMainFormTest : public QObject {
   void layoutAt800x600();
   void instructionThenFirstTask();
   void fontsFitTheLongestText();
+  void fontsFitByAdvanceWidth();
   void fontsStayAtOnePointWhenNothingFits();
   void correctAnswer();
   void wrongThenCorrect();
@@ -58,6 +59,7 @@ class TOrlantaMainFormTest : public QObject {
   void downIsDebounced();
   void realKeyEventsReachTheScreen();
   void clickWhereAMissingAnswerWouldBe();
+  void tabJumpsToTheAnswers_data();
   void tabJumpsToTheAnswers();
   void taskStateBox();
   void touchScreenHidesThePointer();
@@ -74,11 +76,13 @@ class TOrlantaMainFormTest : public QObject {
   void categoryLevel();
   void noReactionLimitNoClockNoTimeOut();
   void pauseOutsideAnsweringDoesNothing();
+  void pauseSummaryShowsTheStatusPanelsTimes_data();
+  void pauseSummaryShowsTheStatusPanelsTimes();
   void timeLeftStopsAtZero();
 
  private:
   void Create();
-  void Start();
+  [[nodiscard]] bool Start();
   void Tick(int count = 1);
   CCwiczenie& Task() { return form->Engine().Cwiczenie(); }
   int Phase() { return Task().phase; }
@@ -112,14 +116,18 @@ void TOrlantaMainFormTest::Create() {
   form->SetCallback(RecordResults);
 }
 
-// Shows the screen and runs the six ticks of the instruction, which present the first task.
-void TOrlantaMainFormTest::Start() {
+// Shows the screen and runs the six ticks of the instruction, which present the first task. False, with the failure
+// recorded, when the material did not load or no task came: the calling test stops at QVERIFY(Start()).
+bool TOrlantaMainFormTest::Start() {
   Create();
-  QVERIFY(!form->LoadFailed());
-  form->show();
-  QCOMPARE(Phase(), int(kInstruction));
-  Tick(6);
-  QCOMPARE(Phase(), int(kAnswering));
+  [this] {
+    QVERIFY(!form->LoadFailed());
+    form->show();
+    QCOMPARE(Phase(), int(kInstruction));
+    Tick(6);
+    QCOMPARE(Phase(), int(kAnswering));
+  }();
+  return !QTest::currentTestFailed();
 }
 
 void TOrlantaMainFormTest::Tick(int count) {
@@ -159,7 +167,7 @@ bool TOrlantaMainFormTest::ButtonShown(int kind) const {
 }
 
 void TOrlantaMainFormTest::controlsNamedAndStackedAsDrawn() {
-  Start();
+  QVERIFY(Start());
   QVERIFY(form->windowFlags().testFlag(Qt::FramelessWindowHint));
   QCOMPARE(form->Color(), TColor(10801789));
   QStringList names = {"LInfo", "CenterPanel", "PanelGrupa", "ShapeGrupa", "LabelFraza", "SDuzaRamka", "SKursor"};
@@ -184,7 +192,7 @@ void TOrlantaMainFormTest::controlsNamedAndStackedAsDrawn() {
 }
 
 void TOrlantaMainFormTest::layoutAt1024x768() {
-  Start();
+  QVERIFY(Start());
   QCOMPARE(form->geometry(), QRect(0, 0, 1024, 768));
   QCOMPARE(form->Bar()->geometry(), QRect(0, 672, 1024, 96));
   QCOMPARE(form->CenterPanel()->geometry(), QRect(0, 0, 1024, 672));
@@ -207,7 +215,7 @@ void TOrlantaMainFormTest::layoutAt1024x768() {
 }
 
 void TOrlantaMainFormTest::layoutAt800x600() {
-  Start();
+  QVERIFY(Start());
   form->setGeometry(0, 0, 800, 600);
   form->FormResize();
   QCOMPARE(form->Bar()->geometry(), QRect(0, 525, 800, 75));
@@ -253,7 +261,7 @@ void TOrlantaMainFormTest::instructionThenFirstTask() {
 }
 
 void TOrlantaMainFormTest::fontsFitTheLongestText() {
-  Start();
+  QVERIFY(Start());
   const int size = form->TaskFontSize();
   QVERIFY(size >= 1 && size <= 48);
   bool someTextDecides = size == 48;
@@ -275,17 +283,46 @@ void TOrlantaMainFormTest::fontsFitTheLongestText() {
   }
   QVERIFY(someTextDecides);
 
-  // The label's own auto-size agrees with the measurement the fitting steps through.
+  // The fitting measures a text by its advance, as wide as an auto-sized label is, and a line high.
   TCleverLabel* label = form->AnswerLabel(0);
   const QSize measured = label->AutoSizeAt(size + 3);
   label->SetAlign(alNone);
   label->SetAutoSize(true);
   label->SetFontSize(size + 3);
-  QCOMPARE(label->size(), measured);
+  QCOMPARE(measured.width(), QFontMetrics(label->font()).horizontalAdvance(FromCp1250(label->Caption())));
+  QCOMPARE(label->height(), measured.height());
+}
+
+// "owoce egzotyczne" ends a point below where its advance reaches the margin if its drawn bounds are measured
+// instead, which are wider by a pixel or two.
+void TOrlantaMainFormTest::fontsFitByAdvanceWidth() {
+  material = QByteArray(W("POZIOM\n1. mango, papaja, kiwi – <b>owoce egzotyczne</b>, meble, napoje, kwiaty\n"
+                          "2. pies, kot, chomik – <b>zwierzęta domowe</b>, meble, napoje, kwiaty\n")
+                            .c_str());
+  QVERIFY(Start());
+  const int size = form->TaskFontSize();
+  int longest = -1;
+  for (int k = 0; k < 4; ++k)
+    if (form->AnswerLabel(k)->Caption().size() > 10) longest = k;
+  QVERIFY(longest >= 0);
+  const TCleverLabel* label = form->AnswerLabel(longest);
+  const QString text = FromCp1250(label->Caption());
+  const int limit = form->AnswerPanel(longest)->Width() - 80;
+  auto at = [&](int points) {
+    QFont font = label->font();
+    font.setPointSize(points);
+    return QFontMetrics(font);
+  };
+  QVERIFY(at(size - 1).horizontalAdvance(text) < limit);
+  QVERIFY(at(size).horizontalAdvance(text) >= limit);
+  QVERIFY(at(size).height() < form->AnswerPanel(longest)->Height() - 8);
+  // The fixture tells the two measures apart: the bounds at the point below already reach the margin.
+  const int flags = Qt::TextShowMnemonic | Qt::TextExpandTabs | Qt::AlignCenter;
+  QVERIFY(at(size - 1).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), flags, text).width() >= limit);
 }
 
 void TOrlantaMainFormTest::fontsStayAtOnePointWhenNothingFits() {
-  Start();
+  QVERIFY(Start());
   form->setGeometry(0, 0, 200, 150);  // answers 73 pixels wide: less than the margin of 80
   form->FormResize();
   form->FitTaskFonts(Task());
@@ -295,7 +332,7 @@ void TOrlantaMainFormTest::fontsStayAtOnePointWhenNothingFits() {
 }
 
 void TOrlantaMainFormTest::correctAnswer() {
-  Start();
+  QVERIFY(Start());
   const int column = CorrectColumn();
   Confirm(column);
   QCOMPARE(Phase(), int(kConfirmed));
@@ -330,7 +367,7 @@ void TOrlantaMainFormTest::correctAnswer() {
 }
 
 void TOrlantaMainFormTest::wrongThenCorrect() {
-  Start();
+  QVERIFY(Start());
   const int wrong = WrongColumn();
   Confirm(wrong);
   Tick(2);
@@ -369,7 +406,7 @@ void TOrlantaMainFormTest::wrongWithNoCorrectionsShowsTheCorrectAnswer() {
   QFETCH(int, shownTicks);
   env->panel.Set("CkLiczbaPoprawek", false);
   env->panel.itemIndex["CBSzybkosc"] = speedIndex;
-  Start();
+  QVERIFY(Start());
   const int correct = CorrectColumn();
   Confirm(WrongColumn());
   Tick(1 + 4);  // confirmed (one tick at any tempo but the slow one), judged
@@ -397,7 +434,7 @@ void TOrlantaMainFormTest::wrongWithNoCorrectionsShowsTheCorrectAnswer() {
 
 void TOrlantaMainFormTest::reactionTimeOut() {
   env->panel.texts["ECzasReakcji"] = "1";
-  Start();
+  QVERIFY(Start());
   env->Advance(0.5);  // ticks half a second off the task's start, as a real timer falls
   Tick(59);
   QCOMPARE(Phase(), int(kAnswering));
@@ -429,7 +466,7 @@ void TOrlantaMainFormTest::reactionTimeOut() {
 
 void TOrlantaMainFormTest::escDuringTimeOutLeavesTheNextDebounceAt200ms() {
   env->panel.texts["ECzasReakcji"] = "1";
-  Start();
+  QVERIFY(Start());
   Tick(61);
   QCOMPARE(Phase(), int(kTimeOut));
   QCOMPARE(form->TimerOpoznienie()->interval(), 15);
@@ -448,7 +485,7 @@ void TOrlantaMainFormTest::escDuringTimeOutLeavesTheNextDebounceAt200ms() {
 void TOrlantaMainFormTest::pauseCountsNeitherTowardReactionNorTrainingTime() {
   env->panel.texts["ECzasReakcji"] = "1";
   env->panel.texts["ECzasTreningu"] = "2";
-  Start();
+  QVERIFY(Start());
   env->Advance(0.5);
   Tick(30);
   form->FormKeyDown(vkPause, {});
@@ -490,7 +527,7 @@ void TOrlantaMainFormTest::pauseCountsNeitherTowardReactionNorTrainingTime() {
 }
 
 void TOrlantaMainFormTest::escDuringPause() {
-  Start();
+  QVERIFY(Start());
   form->FormKeyDown(vkPause, {});
   QVERIFY(form->Summary()->Visible());
   form->FormKeyDown(vkEscape, {});
@@ -507,7 +544,7 @@ void TOrlantaMainFormTest::escDuringPause() {
 }
 
 void TOrlantaMainFormTest::escTwiceClosesAtOnce() {
-  Start();
+  QVERIFY(Start());
   form->FormKeyDown(vkEscape, {});
   QVERIFY(Delivered().empty());
   form->FormKeyDown(vkEscape, {});
@@ -521,7 +558,7 @@ void TOrlantaMainFormTest::escTwiceClosesAtOnce() {
 
 void TOrlantaMainFormTest::levelMessageFollowsTheTaskDrawnWithTheChange() {
   env->panel.Set("CkInformacjaZmianyPoziomu", true);
-  Start();
+  QVERIFY(Start());
   for (int task = 0; task < 3; ++task) {
     AnswerCorrectlyAndFinish();
     QCOMPARE(Phase(), int(kAnswering));  // no message between the tasks of the first level
@@ -549,7 +586,7 @@ void TOrlantaMainFormTest::levelMessageFollowsTheTaskDrawnWithTheChange() {
 void TOrlantaMainFormTest::trainingEndedByTheLevelAdaptation() {
   env->panel.Set("CkLiczbaPoprawek", false);
   env->panel.itemIndex["CBSzybkosc"] = 2;
-  Start();
+  QVERIFY(Start());
   for (int task = 0; task < 3; ++task) {
     Confirm(WrongColumn());
     Tick(1 + 4 + 1 + 4 + 1);
@@ -567,9 +604,15 @@ void TOrlantaMainFormTest::trainingEndedByTheLevelAdaptation() {
 }
 
 void TOrlantaMainFormTest::numpadPlusSkipsWithoutRecord() {
-  Start();
+  QVERIFY(Start());
   const int before = form->Engine().RemainingSets(0);
+  // The running second keeps its beat: the skip neither stops nor restarts it.
+  int timerChanges = 0;
+  QVERIFY(form->TimerSec()->isActive());
+  const QPropertyNotifier watch = form->TimerSec()->bindableActive().addNotifier([&] { ++timerChanges; });
   form->FormKeyDown(vkAdd, Qt::KeypadModifier);
+  QCOMPARE(timerChanges, 0);
+  QVERIFY(form->TimerSec()->isActive());
   QCOMPARE(form->Engine().RemainingSets(0), before - 1);
   QCOMPARE(Phase(), int(kAnswering));
   QVERIFY(form->Engine().Answers().empty());
@@ -609,7 +652,7 @@ void TOrlantaMainFormTest::keyConditions() {
   QFETCH(int, columnAfter);
   env->panel.Set("CkKlawiatura", klawiatura);
   env->panel.Set("CkMysz", mysz);
-  Start();
+  QVERIFY(Start());
   form->SelectAnswer(2, 1);
   form->FormKeyDown(key, {});
   QCOMPARE(Phase(), phaseAfter);
@@ -630,7 +673,7 @@ void TOrlantaMainFormTest::mouseConditions() {
   QFETCH(int, phaseAfter);
   QFETCH(int, columnAfter);
   env->panel.Set("CkMysz", mysz);
-  Start();
+  QVERIFY(Start());
   form->SelectAnswer(2, 1);
   QTest::mousePress(form->AnswerLabel(3), Qt::LeftButton);
   form->PanelClick(form->AnswerPanel(2));
@@ -644,7 +687,7 @@ void TOrlantaMainFormTest::mouseConditions() {
 }
 
 void TOrlantaMainFormTest::downIsDebounced() {
-  Start();
+  QVERIFY(Start());
   form->FormKeyDown(vkDown, {});
   form->FormKeyDown(vkDown, {});
   QCOMPARE(Task().cursorColumn, 1);
@@ -663,7 +706,7 @@ void TOrlantaMainFormTest::downIsDebounced() {
 }
 
 void TOrlantaMainFormTest::realKeyEventsReachTheScreen() {
-  Start();
+  QVERIFY(Start());
   QWidget* target = form->focusWidget() ? form->focusWidget() : form.get();
   QTest::keyClick(target, Qt::Key_Down);
   QCOMPARE(Task().cursorColumn, 1);
@@ -681,7 +724,7 @@ void TOrlantaMainFormTest::clickWhereAMissingAnswerWouldBe() {
                           "2. lalka, piłka, klocki – <b>zabawki</b>, naczynia, owoce\n")
                             .c_str());
   env->panel.texts["ELiczbaPoprawek"] = "2";
-  Start();
+  QVERIFY(Start());
   QCOMPARE(Task().optionCount, 3);
   QVERIFY(!form->AnswerPanel(3)->Visible());
   form->SelectAnswer(2, 2);
@@ -696,19 +739,31 @@ void TOrlantaMainFormTest::clickWhereAMissingAnswerWouldBe() {
            static_cast<QWidget*>(form->AnswerPanel(1)));
 }
 
+void TOrlantaMainFormTest::tabJumpsToTheAnswers_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
+  QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+}
+
+// Real key events: Shift+Tab reaches the screen as a key of its own, and acts as Tab.
 void TOrlantaMainFormTest::tabJumpsToTheAnswers() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
   env->panel.Set("CkKlawiatura", false);
-  Start();
+  QVERIFY(Start());
   form->PanelClick(form->PanelGrupa());
   QCOMPARE(Task().cursorRow, 0);
   QCOMPARE(form->SKursor()->geometry(), Grown(form->PanelGrupa()->geometry(), 8));
-  form->FormKeyUp(vkTab, {});
+  QWidget* target = form->focusWidget() ? form->focusWidget() : form.get();
+  QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
   QCOMPARE(Task().cursorRow, 2);
   QCOMPARE(Task().cursorColumn, 0);
+  QCOMPARE(form->SKursor()->geometry(), Grown(form->AnswerPanel(0)->geometry(), 8));
 }
 
 void TOrlantaMainFormTest::taskStateBox() {
-  Start();
+  QVERIFY(Start());
   form->FormKeyUp(vkDivide, Qt::ControlModifier | Qt::ShiftModifier);
   QVERIFY(env->messages.empty());
   form->FormKeyUp(vkDivide, Qt::ControlModifier | Qt::KeypadModifier);
@@ -721,7 +776,7 @@ void TOrlantaMainFormTest::taskStateBox() {
 void TOrlantaMainFormTest::touchScreenHidesThePointer() {
   env->panel.Set("CkEkran", true);
   env->panel.Set("CkMysz", false);
-  Start();
+  QVERIFY(Start());
   QVERIFY(QGuiApplication::overrideCursor());
   QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
   QVERIFY(form->Engine().Properties().Mysz);  // the touch screen answers through the mouse handlers
@@ -749,7 +804,7 @@ void TOrlantaMainFormTest::materialMissingClosesAtOnce() {
 
 // Level 1: right, wrong then right, right; level 2: wrong three times, right after a pause; Esc during the sixth.
 void TOrlantaMainFormTest::scriptedTrainingResults() {
-  Start();
+  QVERIFY(Start());
   AnswerCorrectlyAndFinish();
   Confirm(WrongColumn());
   Tick(2 + 4 + 2);
@@ -799,7 +854,7 @@ void TOrlantaMainFormTest::statusLabelsEverySecond() {
   QFETCH(bool, trainingLimit);
   QFETCH(std::string, left);
   env->panel.Set("CkCzasTreningu", trainingLimit);
-  Start();
+  QVERIFY(Start());
   Tick(5);
   auto text = [this](const char* name) { return form->Bar()->findChild<TLabel*>(name)->Caption(); };
   QCOMPARE(text("LabelTimeExpired"), std::string("00:00:11"));  // six instruction ticks and five answering
@@ -828,7 +883,7 @@ void TOrlantaMainFormTest::askSpeedChangesTheTempo() {
     for (TRadioButton* radio : dialog.findChildren<TRadioButton*>()) radio->SetChecked(false);
     if (ticked > 0) dialog.findChild<TRadioButton*>("RBTempo" + QString::number(ticked))->SetChecked(true);
   });
-  Start();
+  QVERIFY(Start());
   form->FormKeyDown(vkMultiply, Qt::KeypadModifier);
   QCOMPARE(form->Speed(), speed);
   QCOMPARE(form->Engine().Properties().Szybkosc, speed);
@@ -837,10 +892,10 @@ void TOrlantaMainFormTest::askSpeedChangesTheTempo() {
 }
 
 void TOrlantaMainFormTest::destroyedDuringATrainingDeliversOnce() {
-  Start();
+  QVERIFY(Start());
   form.reset();
   QCOMPARE(Delivered().size(), std::size_t(1));
-  QVERIFY(!Delivered().front().record.UsrBreak);
+  QVERIFY(Delivered().front().record.UsrBreak);  // the training did not end by itself
 }
 
 void TOrlantaMainFormTest::showModalCoversTheDisplay() {
@@ -904,7 +959,7 @@ void TOrlantaMainFormTest::categoryLevel() {
 
 void TOrlantaMainFormTest::noReactionLimitNoClockNoTimeOut() {
   env->panel.Set("CkCzasReakcji", false);
-  Start();
+  QVERIFY(Start());
   QVERIFY(!form->Bar()->Clock());
   Tick(3600);
   QCOMPARE(Phase(), int(kAnswering));
@@ -912,7 +967,7 @@ void TOrlantaMainFormTest::noReactionLimitNoClockNoTimeOut() {
 }
 
 void TOrlantaMainFormTest::pauseOutsideAnsweringDoesNothing() {
-  Start();
+  QVERIFY(Start());
   form->ConfirmAnswer();
   form->FormKeyDown(vkPause, {});
   QCOMPARE(Phase(), int(kConfirmed));
@@ -924,9 +979,37 @@ void TOrlantaMainFormTest::pauseOutsideAnsweringDoesNothing() {
 }
 
 // The training time is checked between tasks only, so an answer may go on past it; the display does not wrap.
+void TOrlantaMainFormTest::pauseSummaryShowsTheStatusPanelsTimes_data() {
+  QTest::addColumn<QString>("trainingMinutes");
+  QTest::addColumn<int>("ticks");
+  QTest::newRow("within the limit") << "30" << 20;
+  QTest::newRow("past the limit") << "1" << 70;
+}
+
+// The summary's training time and time left are those of the status panel at that second, not the answer time of
+// the open block; past the limit the time left stays at zero.
+void TOrlantaMainFormTest::pauseSummaryShowsTheStatusPanelsTimes() {
+  QFETCH(QString, trainingMinutes);
+  QFETCH(int, ticks);
+  env->panel.texts["ECzasTreningu"] = trainingMinutes.toStdString();
+  QVERIFY(Start());
+  Tick(3);
+  AnswerCorrectlyAndFinish();
+  Tick(ticks);
+  auto status = [this](const char* name) { return form->Bar()->findChild<TLabel*>(name)->Caption(); };
+  const std::string worked = status("LabelTimeExpired");
+  const std::string left = status("LabelTimeLeft");
+  form->FormKeyDown(vkPause, {});
+  QCOMPARE(Phase(), int(kPaused));
+  QCOMPARE(form->Summary()->Text(7), worked);
+  QCOMPARE(form->Summary()->Text(34), left);
+  QVERIFY(worked != "00:00:00");
+  if (ticks > 60) QCOMPARE(left, std::string("00:00:00"));
+}
+
 void TOrlantaMainFormTest::timeLeftStopsAtZero() {
   env->panel.texts["ECzasTreningu"] = "1";
-  Start();
+  QVERIFY(Start());
   Tick(70);
   QCOMPARE(Phase(), int(kAnswering));
   QCOMPARE(form->Bar()->findChild<TLabel*>("LabelTimeExpired")->Caption(), std::string("00:01:16"));

@@ -116,10 +116,36 @@ TEST_F(OrlantaPackTest, CollectsEveryFileSortedWithKindsFromExtensions) {
   EXPECT_EQ(kinds, (std::vector<int>{3, 3, 255, 2, 4, 4, 1}));
 }
 
-TEST_F(OrlantaPackTest, RefusesNamesThatDifferOnlyInCase) {
-  dir_.Write("src/std/Clock.bmp", "a");
-  dir_.Write("src/std/clock.BMP", "b");
-  EXPECT_THROW(CollectPackFiles(dir_.Path() / "src"), PackError);
+// Two files the module could not tell apart: the build names both and says how they clash.
+struct TwinCase {
+  const char* what;
+  Strings files;
+  std::string message;
+};
+
+TEST_F(OrlantaPackTest, RefusesTwoFilesUnderOneNameSayingHowTheyClash) {
+  const TwinCase cases[] = {
+      {"names that differ only in case", {"std/Clock.bmp", "std/clock.BMP"}, "names differ only in letter case: "},
+      {"a folder and a backslash in a file name", {"std/x.bmp", "std\\x.bmp"}, "the name \"std\\x.bmp\" appears twice: "},
+      {"equal names beside a case twin", {"std/Y.bmp", "std/y.bmp", "std\\y.bmp"},
+       "the name \"std\\y.bmp\" appears twice: "},
+  };
+  for (const TwinCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_.Path() / "src");
+    for (const std::string& file : c.files) dir_.Write("src/" + file, "x");
+    try {
+      CollectPackFiles(dir_.Path() / "src");
+      ADD_FAILURE() << "no error";
+    } catch (const PackError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+    }
+    const std::string out = (dir_.Path() / "out.dat").string();
+    const RunResult build = Pack({"build", (dir_.Path() / "src").string(), out});
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_EQ(build.err.rfind("orlanta-pack: " + c.message, 0), 0u) << build.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
 }
 
 TEST_F(OrlantaPackTest, BuiltContainerReadsBackThroughTheModuleReader) {

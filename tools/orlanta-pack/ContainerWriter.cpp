@@ -72,7 +72,15 @@ void CopyFileInto(const PackFile& file, std::FILE* out) {
     throw PackError(file.source.string() + " changed while it was packed");
 }
 
-void CheckNoCaseTwins(const std::vector<PackFile>& files) {
+// Two files under one stored name ("std/x.bmp" and a file named "std\\x.bmp") appear twice; names equal only
+// after lower-casing differ in letter case. Either way the module could find only one of them. The files come
+// sorted by stored name, so equal names lie next to each other.
+void CheckNoTwins(const std::vector<PackFile>& files) {
+  const auto same = std::adjacent_find(files.begin(), files.end(),
+                                       [](const PackFile& a, const PackFile& b) { return a.storedName == b.storedName; });
+  if (same != files.end())
+    throw PackError("the name \"" + Cp1250ToUtf8(same->storedName) + "\" appears twice: " + same->source.string() +
+                    " and " + std::next(same)->source.string());
   std::vector<std::pair<std::string, const PackFile*>> lowered;
   for (const PackFile& file : files) lowered.emplace_back(LowerCaseCp1250(file.storedName), &file);
   std::sort(lowered.begin(), lowered.end());
@@ -152,7 +160,7 @@ std::vector<PackFile> CollectPackFiles(const fs::path& folder, const fs::path& e
   if (error) throw PackError("cannot read the folder " + folder.string() + ": " + error.message());
   std::sort(files.begin(), files.end(), StoredNameLess);
 
-  CheckNoCaseTwins(files);
+  CheckNoTwins(files);
   return files;
 }
 

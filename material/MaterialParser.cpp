@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "MessageBox.h"
-#include "StrToInt.h"
 #include "Trim.h"
 
 namespace {
@@ -45,20 +45,37 @@ struct TokenList {
   std::size_t count = 0;
 };
 
+// The next white-space-free piece from `at` on, which moves past it; empty when the line has no more.
+std::string_view NextToken(std::string_view line, std::size_t& at) {
+  while (at < line.size() && IsBlank(line[at])) ++at;
+  const std::size_t start = at;
+  while (at < line.size() && !IsBlank(line[at])) ++at;
+  return line.substr(start, at - start);
+}
+
 // False when a token is longer than allowed or there are more tokens than the buffers hold.
 bool Tokenise(std::string_view line, TokenList& list) {
   std::size_t at = 0;
-  while (true) {
-    while (at < line.size() && IsBlank(line[at])) ++at;
-    if (at == line.size()) return true;
-    const std::size_t start = at;
-    while (at < line.size() && !IsBlank(line[at])) ++at;
-    if (at - start > MaterialParser::kMaxTokenLength || list.count == MaterialParser::kMaxTokens) return false;
-    list.tokens[list.count++] = line.substr(start, at - start);
+  for (std::string_view token; !(token = NextToken(line, at)).empty();) {
+    if (token.size() > MaterialParser::kMaxTokenLength || list.count == MaterialParser::kMaxTokens) return false;
+    list.tokens[list.count++] = token;
   }
+  return true;
 }
 
 bool EndsInNumberMark(std::string_view token) { return token.back() == '.' || token.back() == ','; }
+
+// A set number is decimal digits only: no sign, no "$" hexadecimal.
+std::optional<std::int64_t> SetNumber(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  }
+  return value;
+}
 
 }  // namespace
 
@@ -77,16 +94,18 @@ bool MaterialParser::ParseText(std::string_view text) {
 bool MaterialParser::ParseLine(std::string_view line) {
   if (line.size() > kMaxLineLength) return false;
   line = line.substr(0, line.find('\0'));  // the line buffer is a zero-terminated text
-  TokenList list;
-  if (!Tokenise(line, list)) return false;
-  if (list.count == 0) return true;
-  if (list.tokens[0] == kLevelKeyword) {
+  // The first token decides; a level line's rest is ignored, however many or long its tokens.
+  std::size_t afterFirst = 0;
+  if (NextToken(line, afterFirst) == kLevelKeyword) {
     ++levelIndex_;
     ++levelCount_;
     levels_.AddLevel();
     if (onLevel_) onLevel_(levelCount_);
     return true;
   }
+  TokenList list;
+  if (!Tokenise(line, list)) return false;
+  if (list.count == 0) return true;
   return ParseSetLine(list.tokens.data(), list.count);
 }
 
@@ -99,9 +118,9 @@ bool MaterialParser::ParseSetLine(const std::string_view* tokens, std::size_t co
   category_.clear();
 
   if (EndsInNumberMark(tokens[0])) {
-    const auto written = TryStrToInt(Trimmed(tokens[0].substr(0, tokens[0].size() - 1)));
+    const auto written = SetNumber(Trimmed(tokens[0].substr(0, tokens[0].size() - 1)));
     if (!written) return false;
-    const std::int64_t stored = std::int64_t{*written} + 100 * (std::int64_t{levelIndex_} + 1);
+    const std::int64_t stored = *written + 100 * (std::int64_t{levelIndex_} + 1);
     if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max()) return false;
     set_.number = static_cast<int>(stored);
     ++tokens;

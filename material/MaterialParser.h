@@ -17,8 +17,9 @@ class MaterialParser {
 
   explicit MaterialParser(CVektorPoziomow& levels, LevelListener onLevel = {});
 
-  // Reads the whole text line by line; false at the first line that ends the load (a set number that is not an
-  // integer, a line, token or token count beyond the limits above). What was read before stays in the levels.
+  // Reads the whole text line by line; false at the first line that ends the load (a set number that is not
+  // decimal digits, a line beyond the limit, a set line's token or token count beyond them; a level line's tokens
+  // after "POZIOM" are ignored). What was read before stays in the levels.
   bool ParseText(std::string_view text);
   bool ParseLine(std::string_view line);
 

@@ -126,6 +126,36 @@ TEST_F(MaterialParserTest, WordWithFullStopEndsTheLoad) {
   EXPECT_EQ(levels.SetsInLevel(0), 1);
 }
 
+struct NumberCase {
+  const char* name;
+  std::string token;
+  int stored;  // in the first level; -1: the load ends
+};
+
+class SetNumberTest : public MaterialParserTest, public ::testing::WithParamInterface<NumberCase> {};
+
+// A set number is decimal digits only; anything else in a token ending in "." or "," ends the load.
+TEST_P(SetNumberTest, DecimalDigitsOnly) {
+  const NumberCase& c = GetParam();
+  const bool loads = ParseBytes("POZIOM\n" + c.token + " a, b, c \x96 d, e, <b>f</b>, g\nPOZIOM\n");
+  EXPECT_EQ(loads, c.stored >= 0);
+  EXPECT_EQ(levels.LevelCount(), loads ? 2 : 1);
+  if (loads) {
+    EXPECT_EQ(Set(0, 0).number, c.stored);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, SetNumberTest,
+    ::testing::Values(NumberCase{"Digits", "7.", 107}, NumberCase{"DigitsWithComma", "12,", 112},
+                      NumberCase{"LeadingZeros", "0000000000007.", 107}, NumberCase{"Zero", "0.", 100},
+                      NumberCase{"Hexadecimal", "$A.", -1}, NumberCase{"HexadecimalWithComma", "$1F,", -1},
+                      NumberCase{"PlusSign", "+7.", -1}, NumberCase{"MinusSign", "-7.", -1},
+                      NumberCase{"LoneMark", ".", -1}, NumberCase{"DigitsAndLetter", "7a.", -1},
+                      NumberCase{"Largest", "2147483547.", 2147483647}, NumberCase{"TooLarge", "2147483548.", -1},
+                      NumberCase{"BeyondThirtyTwoBits", "99999999999.", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MaterialParserTest, NumberOutsideThirtyTwoBitsEndsTheLoad) {
   EXPECT_TRUE(Parse("2147483647. a, b, c – d, e, <b>f</b>, g\n"));  // before any level: 100 x 0 is added
   EXPECT_FALSE(Parse("POZIOM\n2147483647. a, b, c – d, e, <b>f</b>, g\n"));
@@ -173,6 +203,7 @@ struct LimitCase {
   const char* name;
   std::string line;
   bool loads;
+  bool levelLine = false;
 };
 
 std::string Repeat(const std::string& piece, int times) {
@@ -185,7 +216,7 @@ class MaterialLimitTest : public MaterialParserTest, public ::testing::WithParam
 
 TEST_P(MaterialLimitTest, LinesOutsideTheBuffersEndTheLoad) {
   EXPECT_EQ(ParseBytes("POZIOM\n" + GetParam().line + "\nPOZIOM\n"), GetParam().loads);
-  EXPECT_EQ(levels.LevelCount(), GetParam().loads ? 2 : 1);
+  EXPECT_EQ(levels.LevelCount(), GetParam().loads ? (GetParam().levelLine ? 3 : 2) : 1);
 }
 
 const std::string kSet = "a, b, c \x96 d, e, <b>f</b>, g";  // 8 tokens after the number
@@ -197,7 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"LineOf9999", "1. " + kSet + std::string(9999 - 3 - kSet.size(), ' '), false},
         LimitCase{"TokenOf25", "1. " + kSet + " " + std::string(25, 'x'), true},
         LimitCase{"TokenOf26", "1. " + kSet + " " + std::string(26, 'x'), false},
-        LimitCase{"LongTokenOnLevelLine", "POZIOM " + std::string(26, 'x'), false},
+        // A level line ignores everything after "POZIOM", within the line limit.
+        LimitCase{"LongTokenOnLevelLine", "POZIOM " + std::string(26, 'x'), true, true},
+        LimitCase{"LevelLineOf30Tokens", "POZIOM" + Repeat(" poziom", 29), true, true},
+        LimitCase{"LevelLineOf9998", "POZIOM " + Repeat("x ", 4995) + "x", true, true},
+        LimitCase{"LevelLineOf9999", "POZIOM " + Repeat("x ", 4996), false, true},
+        LimitCase{"LevelKeywordAfterBlanks", "\t  POZIOM" + Repeat(" 2", 25), true, true},
         LimitCase{"NumberAnd19Tokens", "1. " + kSet + Repeat(" h", 11), true},
         LimitCase{"NumberAnd20Tokens", "1. " + kSet + Repeat(" h", 12), false},
         LimitCase{"NoNumber19Tokens", "czarny " + kSet + Repeat(" h", 10), true},

@@ -5,6 +5,8 @@
 
 #include "MessageBox.h"
 #include "QtMessageHandler.h"
+#include "TCheckBox.h"
+#include "TForm.h"
 
 namespace {
 
@@ -67,6 +69,20 @@ class QtMessageHandlerTest : public QObject {
     QCOMPARE(seen.icon, QMessageBox::Question);
     QCOMPARE(seen.title, QStringLiteral("Orlanta"));
     QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+  }
+
+  // Only a press that the box interrupted is dropped: after a box answered from the keyboard, clicks act at once.
+  void ClickAfterAKeyboardMessageActs() {
+    TForm form;
+    auto* box = new TCheckBox(&form);
+    box->setGeometry(10, 10, 97, 17);
+    form.show();
+    SeenBox seen;
+    AnswerNextBox(seen, QMessageBox::Ok);
+    ShowMessageBox(MsgKind::Information, "x", {}, mbOK);
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(18, 18));
+    QVERIFY(box->Checked());
+    QVERIFY(!box->isDown());
   }
 
   void PlainMessageGetsAnOkButton() {

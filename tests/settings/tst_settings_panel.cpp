@@ -1,8 +1,11 @@
 // Tests of the settings form: the panel as built, the entry check, the thresholds, the level source,
 // the devices rule, the names, the dialog buttons and the engine's access.
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include "MessageBox.h"
+#include "QtMessageHandler.h"
 #include "TOrlantaPanelForm.h"
 
 namespace {
@@ -285,6 +288,52 @@ class SettingsPanelTest : public QObject {
     QCOMPARE(form.ECzasTreningu->Text(), std::string("30"));
     QCOMPARE(messages.shown.size(), std::size_t(1));
     QCOMPARE(messages.shown[0].text, RangeMessage("4", 5, 60));
+  }
+
+  // A press on a control while an edit holds a wrong value: the focus change shows the real message box, the mouse
+  // is released over the box (so the control never sees the release), and the box's button closes it.
+  void NothingStaysPressedAfterTheMessage_data() {
+    QTest::addColumn<QByteArray>("target");
+    QTest::newRow("słuchowa") << QByteArray("CkInformacjaSluchowa");
+    QTest::newRow("wzrokowa, checked") << QByteArray("CkInformacjaWzrokowa");
+    QTest::newRow("mysz") << QByteArray("CkMysz");
+  }
+  void NothingStaysPressedAfterTheMessage() {
+    QFETCH(QByteArray, target);
+    InstallQtMessageHandler();
+    TOrlantaPanelForm form(nullptr);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    if (!form.isActiveWindow()) QSKIP("the platform does not activate windows");
+    const std::string before = form.SettingsSnapshot();
+    form.ECzasTreningu->setFocus(Qt::TabFocusReason);
+    form.ECzasTreningu->selectAll();
+    QTest::keyClicks(form.ECzasTreningu, "4");
+    QWidget* control = form.Panel_Orlanta()->findChild<QWidget*>(QString::fromUtf8("Orlanta" + target));
+    QVERIFY(control);
+    auto* box = qobject_cast<TCheckBox*>(control);
+    QVERIFY(box);
+    const QPoint at = box->mapTo(&form, QPoint(8, box->height() / 2));  // on the box itself
+
+    QString shown;
+    QTimer answer;
+    answer.setInterval(0);
+    connect(&answer, &QTimer::timeout, [&] {
+      auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!message) return;
+      answer.stop();
+      shown = message->text();
+      QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, at);
+      message->button(QMessageBox::Cancel)->click();
+    });
+    answer.start();
+    QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, at);
+    answer.stop();
+    SetMessageHandler({});
+
+    QCOMPARE(shown, QString::fromUtf8("Wartość poza zakresem: 4.\nDopuszczalny zakres to: 5 - 60."));
+    QVERIFY(!box->isDown());
+    QCOMPARE(form.SettingsSnapshot(), before);  // the interrupted press changed nothing
   }
 
   void TypedThresholds_data() {

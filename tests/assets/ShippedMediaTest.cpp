@@ -1,8 +1,11 @@
 // The built container's sounds and pictures: every name the module reads, the wave format and the clock frames.
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <ostream>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,9 +24,20 @@
 namespace {
 
 constexpr const char* kMaterial = "vmx_Orlanta_Czytanie.txt";
-const std::vector<std::string> kSounds = {
-    "proszę wybrać nazwę kategorii.wav", "minął czas.wav", "proszę poprawić.wav", "prawidłowe wykonanie.wav",
-    "_ping_dobrze.wav",                  "_ping_zle.wav"};
+
+// Each sound's name and length. Feedback blocks the screen while it plays, so it stays short; the instruction
+// plays while it shows for six seconds, spoken at the pace of the others.
+struct SoundSpec {
+  std::string name;
+  double minSeconds, maxSeconds;
+  bool speech;
+};
+const std::vector<SoundSpec> kSounds = {
+    {"proszę wybrać nazwę kategorii.wav", 2.5, 4.0, true}, {"minął czas.wav", 0.5, 2.5, true},
+    {"proszę poprawić.wav", 0.5, 2.5, true},              {"prawidłowe wykonanie.wav", 0.5, 2.5, true},
+    {"_ping_dobrze.wav", 0.2, 1.0, false},                {"_ping_zle.wav", 0.2, 1.0, false}};
+
+void PrintTo(const SoundSpec& sound, std::ostream* out) { *out << sound.name; }
 constexpr const char* kSpeaker = "std\\_głośnik.bmp";
 
 std::string Stored(const std::string& utf8) { return Utf8ToCp1250(utf8).value(); }
@@ -73,7 +87,7 @@ TEST_F(ShippedMedia, HoldsEveryNameTheModuleReadsAndNothingElse) {
   std::set<std::string> expected = ClockFrameNames();
   expected.insert(kMaterial);
   expected.insert(kSpeaker);
-  expected.insert(kSounds.begin(), kSounds.end());
+  for (const SoundSpec& sound : kSounds) expected.insert(sound.name);
   for (const std::string& name : expected) EXPECT_GE(container_->FindEntry(Stored(name)), 0) << name;
   EXPECT_EQ(container_->Directory().size(), expected.size());
 }
@@ -116,27 +130,148 @@ std::optional<WaveInfo> ParseWave(const std::vector<char>& b) {
   return std::nullopt;
 }
 
-class ShippedSound : public ShippedMedia, public testing::WithParamInterface<std::string> {};
+// Levels in dB against full scale, the reference sox uses too (32768 is 0 dB).
+double DecibelsOf(double amplitude) { return 20 * std::log10(amplitude / 32768); }
 
-TEST_P(ShippedSound, IsShortNormalisedMono16BitPcmWithoutClicks) {
-  const std::optional<WaveInfo> wave = ParseWave(Bytes(GetParam()));
+double RmsDecibels(const std::vector<std::int16_t>& samples) {
+  double sum = 0;
+  for (std::int16_t s : samples) sum += static_cast<double>(s) * s;
+  return DecibelsOf(std::sqrt(sum / static_cast<double>(std::max<std::size_t>(samples.size(), 1))));
+}
+
+double PeakDecibels(const std::vector<std::int16_t>& samples) {
+  int peak = 0;
+  for (std::int16_t s : samples) peak = std::max(peak, std::abs(int{s}));
+  return DecibelsOf(peak);
+}
+
+// Loudness spread across the six files, and how far the signals may sit from the speech.
+constexpr double kQuietestRms = -24, kLoudestRms = -18, kMostSpread = 3, kHighestPeak = -0.9;
+
+class ShippedSound : public ShippedMedia, public testing::WithParamInterface<SoundSpec> {
+ protected:
+  static std::optional<WaveInfo> Wave(const std::string& name) { return ParseWave(Bytes(name)); }
+};
+
+TEST_P(ShippedSound, IsMono16BitPcmOfItsLengthAndLoudnessWithoutClicks) {
+  const SoundSpec& sound = GetParam();
+  const std::optional<WaveInfo> wave = Wave(sound.name);
   ASSERT_TRUE(wave) << "not a RIFF wave file with a format and a data chunk";
   EXPECT_EQ(wave->format, 1) << "PCM";
   EXPECT_EQ(wave->channels, 1);
   EXPECT_EQ(wave->bitsPerSample, 16);
   ASSERT_GT(wave->sampleRate, 0u);
   const double seconds = static_cast<double>(wave->samples.size()) / wave->sampleRate;
-  EXPECT_GT(seconds, 0.2);
-  EXPECT_LE(seconds, 2.5);
-  int peak = 0;
-  for (std::int16_t s : wave->samples) peak = std::max(peak, std::abs(int{s}));
-  EXPECT_GT(peak, 32768 * 0.7) << "normalised close to full scale";
-  EXPECT_LT(peak, 32767) << "clipped";
+  EXPECT_GE(seconds, sound.minSeconds);
+  EXPECT_LE(seconds, sound.maxSeconds);
+  const double rms = RmsDecibels(wave->samples);
+  EXPECT_GE(rms, kQuietestRms) << "too quiet";
+  EXPECT_LE(rms, kLoudestRms) << "too loud";
+  EXPECT_LE(PeakDecibels(wave->samples), kHighestPeak) << "no headroom left";
   EXPECT_LT(std::abs(int{wave->samples.front()}), 330) << "starts with a click";
   EXPECT_LT(std::abs(int{wave->samples.back()}), 330) << "ends with a click";
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySound, ShippedSound, testing::ValuesIn(kSounds));
+
+// A message and a signal played one after the other sound about equally loud, and no signal startles.
+TEST_F(ShippedMedia, SoundsMatchInLoudnessAndNoSignalIsLouderThanTheSpeech) {
+  double quietest = 0, loudest = -200, quietestSpeech = 0, loudestSignal = -200;
+  for (const SoundSpec& sound : kSounds) {
+    const std::optional<WaveInfo> wave = ParseWave(Bytes(sound.name));
+    ASSERT_TRUE(wave) << sound.name;
+    const double rms = RmsDecibels(wave->samples);
+    quietest = std::min(quietest, rms);
+    loudest = std::max(loudest, rms);
+    if (sound.speech)
+      quietestSpeech = std::min(quietestSpeech, rms);
+    else
+      loudestSignal = std::max(loudestSignal, rms);
+  }
+  EXPECT_LE(loudest - quietest, kMostSpread);
+  EXPECT_LE(loudestSignal, quietestSpeech);
+}
+
+// In-place radix-2 transform; the size is a power of two.
+void Fourier(std::vector<std::complex<double>>& x) {
+  const std::size_t n = x.size();
+  for (std::size_t i = 1, j = 0; i < n; ++i) {
+    std::size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(x[i], x[j]);
+  }
+  for (std::size_t length = 2; length <= n; length <<= 1) {
+    const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(length));
+    for (std::size_t start = 0; start < n; start += length) {
+      std::complex<double> w = 1;
+      for (std::size_t k = 0; k < length / 2; ++k, w *= step) {
+        const std::complex<double> even = x[start + k], odd = x[start + k + length / 2] * w;
+        x[start + k] = even + odd;
+        x[start + k + length / 2] = even - odd;
+      }
+    }
+  }
+}
+
+// The share of a sound's energy between two frequencies, from its whole-length spectrum.
+double EnergyShare(const WaveInfo& wave, double fromHz, double toHz) {
+  std::size_t size = 1;
+  while (size < wave.samples.size()) size <<= 1;
+  std::vector<std::complex<double>> spectrum(size);
+  std::copy(wave.samples.begin(), wave.samples.end(), spectrum.begin());
+  Fourier(spectrum);
+  double inBand = 0, total = 0;
+  for (std::size_t k = 1; k <= size / 2; ++k) {
+    const double hz = static_cast<double>(k) * wave.sampleRate / static_cast<double>(size);
+    const double energy = std::norm(spectrum[k]);
+    total += energy;
+    if (hz >= fromHz && hz < toHz) inBand += energy;
+  }
+  return total > 0 ? inBand / total : 0;
+}
+
+TEST(SpectrumMeasure, FindsAToneInItsBand) {
+  struct Case {
+    double toneHz, fromHz, toHz, share;
+  };
+  for (const Case& c : std::vector<Case>{{300, 250, 400, 1}, {300, 0, 250, 0}, {150, 0, 250, 1}, {1200, 800, 2000, 1}}) {
+    WaveInfo wave;
+    wave.sampleRate = 22050;
+    for (int i = 0; i < 8192; ++i)
+      wave.samples.push_back(static_cast<std::int16_t>(8000 * std::sin(2 * std::numbers::pi * c.toneHz * i / 22050)));
+    EXPECT_NEAR(EnergyShare(wave, c.fromHz, c.toHz), c.share, 0.02) << c.toneHz << " Hz";
+  }
+}
+
+// The negative signal must carry on laptop and monitor speakers, which barely play below 250 Hz, and stay unlike
+// the bright chime of a correct answer.
+struct BandShare {
+  std::string name;
+  double fromHz, toHz, least, most;
+};
+
+void PrintTo(const BandShare& band, std::ostream* out) {
+  *out << band.name << " " << band.fromHz << "-" << band.toHz << " Hz";
+}
+
+class ShippedSignalBand : public ShippedMedia, public testing::WithParamInterface<BandShare> {};
+
+TEST_P(ShippedSignalBand, KeepsItsEnergyWhereSmallSpeakersPlayIt) {
+  const BandShare band = GetParam();
+  const std::optional<WaveInfo> wave = ParseWave(Bytes(band.name));
+  ASSERT_TRUE(wave) << band.name;
+  const double share = EnergyShare(*wave, band.fromHz, band.toHz);
+  EXPECT_GE(share, band.least) << band.fromHz << "-" << band.toHz << " Hz";
+  EXPECT_LE(share, band.most) << band.fromHz << "-" << band.toHz << " Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ShippedSignalBand,
+                         testing::Values(BandShare{"_ping_zle.wav", 250, 400, 0.8, 1},
+                                         BandShare{"_ping_zle.wav", 0, 250, 0, 0.05},
+                                         BandShare{"_ping_zle.wav", 800, 11025, 0, 0.1},
+                                         BandShare{"_ping_dobrze.wav", 800, 11025, 0.9, 1},
+                                         BandShare{"_ping_dobrze.wav", 0, 400, 0, 0.05}));
 
 // A frame's size is its layer's rectangle on a 192-pixel clock; the left strip is 30 wide because the stored
 // fraction lies just below 31/192.

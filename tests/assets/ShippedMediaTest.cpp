@@ -1,4 +1,4 @@
-// The built container's sounds and pictures: every name the module reads, the wave format and the clock frames.
+// The built container's sounds and pictures: every name read, the sounds' format, length, loudness and spectrum.
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -145,7 +145,7 @@ double PeakDecibels(const std::vector<std::int16_t>& samples) {
   return DecibelsOf(peak);
 }
 
-// Loudness spread across the six files, and how far the signals may sit from the speech.
+// The RMS range every sound keeps, the widest spread across the six, and the highest peak (a little headroom).
 constexpr double kQuietestRms = -24, kLoudestRms = -18, kMostSpread = 3, kHighestPeak = -0.9;
 
 class ShippedSound : public ShippedMedia, public testing::WithParamInterface<SoundSpec> {

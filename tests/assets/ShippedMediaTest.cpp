@@ -1,4 +1,4 @@
-// The built container's sounds and pictures: every name read, the sounds' format, length, loudness and spectrum.
+// The built container: every name the module reads, the sounds' format, length, loudness and spectrum, the clock frames.
 #include <algorithm>
 #include <cmath>
 #include <complex>

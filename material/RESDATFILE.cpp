@@ -1,7 +1,9 @@
 // The read-only resource container: directory reading, lookups, stored files as bytes, pictures and sounds.
 #include "RESDATFILE.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +11,7 @@
 
 #include "BitmapCheck.h"
 #include "Cp1250.h"
+#include "RegularFile.h"
 #include "Sound.h"
 
 namespace {
@@ -38,11 +41,6 @@ std::vector<unsigned char> ReadDirectoryBlock(std::FILE* file) {
   return block;
 }
 
-bool IsDirectory(std::FILE* file) {
-  struct stat info {};
-  return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::int64_t FileSizeOf(std::FILE* file) {
   struct stat info {};
   return fstat(fileno(file), &info) == 0 ? static_cast<std::int64_t>(info.st_size) : 0;
@@ -62,11 +60,12 @@ std::uint8_t KindFromExtension(std::string_view lowerName) {
 }
 
 RESDATFILE::RESDATFILE(std::string path) : path_(std::move(path)) {
-  file_ = std::fopen(path_.c_str(), "rb");
-  // fopen accepts a folder on Linux; a folder is no container.
-  if (file_ != nullptr && IsDirectory(file_)) {
-    std::fclose(file_);
-    file_ = nullptr;
+  // Only a regular file is a container: a folder, a device or a named pipe (whose open would wait for a writer)
+  // counts as missing.
+  const int fd = OpenRegularFile(path_, O_RDONLY);
+  if (fd >= 0) {
+    file_ = fdopen(fd, "rb");
+    if (file_ == nullptr) close(fd);
   }
   if (file_ == nullptr) {
     status_ = -1;

@@ -13,6 +13,7 @@
 #include "Cp1250.h"
 #include "DateTime.h"
 #include "Paths.h"
+#include "RegularFile.h"
 
 namespace {
 
@@ -81,8 +82,9 @@ std::string LogLine(TDateTime now, const std::string& message) {
   return ReplaceAll(TimeText(now) + " > " + message + "\n", "\n", "\r\n");
 }
 
+// A pipe, a device or a folder in the file's place drops the line: logging never holds the caller up.
 void AppendToFile(const std::string& path, const std::string& bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0666);
   if (fd < 0) return;
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);

@@ -6,6 +6,7 @@
 #include "ContainerBytes.h"
 #include "EngineTraining.h"
 #include "RecordingPictureTarget.h"
+#include "../support/NamedPipes.h"
 
 namespace faults {
 namespace {
@@ -93,6 +94,28 @@ TEST_F(ContainerFaults, ContainerTruncatedBeforeTheMaterialIsReadDeliversAnEmpty
   const Delivery d = OnlyDelivery(0);
   EXPECT_EQ(d.record.Total, 0);
   EXPECT_EQ(d.record.Percent, 0.0);
+}
+
+// A named pipe where the container should be reads as a missing container: the engine never waits on it, nor keeps
+// it open. The test holds the pipe open at both ends, so an open that would wait returns at once instead.
+TEST_F(ContainerFaults, NamedPipeAsTheContainerIsAMissingOneAndTheTrainingStillRuns) {
+  fs::remove(containerPath_);
+  testfifo::HeldFifo pipe(containerPath_.string());
+  ASSERT_TRUE(pipe.Made());
+  auto engine = StartEngine();
+  EXPECT_EQ(engine->Container().Status(), -1);
+  EXPECT_FALSE(pipe.OpenElsewhere());
+  EXPECT_FALSE(engine->LoadMaterial());
+  std::ifstream log(LogFile(), std::ios::binary);
+  const std::string logText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logText.find(kLoadFailed), std::string::npos);
+
+  EXPECT_EQ(PlayTraining(*engine, 10, AlwaysRight), 0);
+  EXPECT_EQ(OnlyDelivery(0).record.Total, 0);
+  RESDATFILE barContainer(containerPath_.string());
+  RecordingPictureTarget icon;
+  EXPECT_EQ(barContainer.LoadPicture("std\\_g\xb3o\x9cnik.bmp", icon), -1);
+  EXPECT_FALSE(pipe.OpenElsewhere());
 }
 
 struct OverlongLine {

@@ -2,6 +2,7 @@
 // and no APPDATA at all. The training runs on and its record arrives.
 #include <sys/stat.h>
 
+#include "../support/NamedPipes.h"
 #include "EngineTraining.h"
 
 namespace faults {
@@ -67,6 +68,23 @@ TEST_F(LogFaults, LogLostMidTrainingLeavesTheTrainingAndItsRecordWhole) {
     }
     EXPECT_FALSE(fs::exists("/nonexistent/orlanta"));
   }
+}
+
+// A named pipe as today's log drops every line: logging never waits for a reader, and writes nothing into it. The
+// test holds the pipe open at both ends, so an open that would wait returns at once instead.
+TEST_F(LogFaults, NamedPipeAsTodaysLogDropsEveryLineAndTheTrainingRunsOn) {
+  auto engine = StartEngine();
+  const fs::path file = LogFile();
+  fs::remove(file);
+  testfifo::HeldFifo pipe(file.string());
+  ASSERT_TRUE(pipe.Made());
+  EXPECT_TRUE(engine->LoadMaterial());
+  const int answered = PlayTraining(*engine, 12, EveryThirdWrong);
+  const Delivery d = OnlyDelivery(engine->LevelCount());
+  EXPECT_EQ(d.record.Total, answered);
+  EXPECT_EQ(d.record.Correct, RightAnswers(EveryThirdWrong, answered));
+  EXPECT_EQ(pipe.Drain(), "");
+  EXPECT_FALSE(pipe.OpenElsewhere());
 }
 
 TEST_F(LogFaults, LogFolderStaysGoneOnceRemoved) {

@@ -1,5 +1,6 @@
 // Faults a host meets through the module's exports: material beyond the reader's limits, a directory past its
-// block, the container deleted or truncated after the module started, no APPDATA, no audio. The module is loaded
+// block, the container deleted or truncated after the module started or a named pipe in its place, no APPDATA,
+// no audio. The module is loaded
 // with dlopen and reads the container beside this program; every training delivers exactly one well-formed record.
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/NamedPipes.h"
 #include "ModuleHost.h"
 #include "TrainingChecks.h"
 
@@ -66,6 +68,7 @@ class ModuleFaults : public QObject {
   void containerTruncatedAfterTheStartStillTrains();
   void emptyAppDataStillTrainsAndLogsBelowTheStateFolder();
   void noAudioDeviceStillTrains();
+  void namedPipeAsTheContainerFailsTheStartWithoutWaiting();
 
  private:
   int Start(const std::string& container);
@@ -182,6 +185,31 @@ void ModuleFaults::noAudioDeviceStillTrains() {
   spoken->setChecked(true);
   TrainAndBreakOff();
   CheckOneRecord(2, false);
+}
+
+// A named pipe beside the program in the container's place fails the start as a missing container would, and no
+// part of the module waits on it or keeps it open. The test holds the pipe open at both ends, so an open that would
+// wait returns at once instead of hanging.
+void ModuleFaults::namedPipeAsTheContainerFailsTheStartWithoutWaiting() {
+  const std::string path = e2e::ContainerBesideUs().toStdString();
+  fs::remove(path);
+  testfifo::HeldFifo pipe(path);
+  QVERIFY(pipe.Made());
+  const std::string failure = module_.Load(ORLANTA_MODULE_PATH);
+  if (!failure.empty()) qFatal("%s", failure.c_str());
+  QCOMPARE(module_->InitializeScriptForms(qApp, QGuiApplication::primaryScreen()), -1);
+  module_->SetCallbackFunction(Deliver);
+  QVERIFY(!pipe.OpenElsewhere());
+  QCOMPARE(module_->ShowExerForm(7, 9), 0);  // the screen closes at once
+  CheckOneRecord(0, true);
+  QVERIFY(!pipe.OpenElsewhere());
+
+  const QString logFolder = appData_.path() + "/Mendrel/Talvero/Log/vmx_Orlanta";
+  const QStringList logs = QDir(logFolder).entryList({"*.log"}, QDir::Files);
+  QCOMPARE(logs.size(), 1);
+  QFile log(logFolder + "/" + logs[0]);
+  QVERIFY(log.open(QIODevice::ReadOnly));
+  QVERIFY(log.readAll().contains("Wyst\xb9pi\xb3 b\xb3\xb9" "d przy \xb3" "adowaniu zasob\xf3w."));
 }
 
 QTEST_MAIN(ModuleFaults)

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "ContainerBytes.h"
+#include "NamedPipes.h"
 #include "RESDATFILE.h"
 #include "RecordingPictureTarget.h"
 #include "Sound.h"
@@ -48,10 +49,24 @@ TEST_F(ContainerTest, MissingFileLeavesAFailedEmptyContainer) {
   EXPECT_EQ(StreamContents(stream), std::string(1, '\0'));
 }
 
-TEST_F(ContainerTest, FolderIsNoContainer) {
-  RESDATFILE container(dir_.Path().string());
-  EXPECT_EQ(container.Status(), -1);
-  EXPECT_TRUE(container.Directory().empty());
+// Only a regular file is a container; anything else reads as a missing file, and nothing waits on a pipe. The
+// pipe's writing partner lets a reader that waited go on, so the test fails rather than hangs.
+TEST_F(ContainerTest, WhatIsNoRegularFileIsNoContainer) {
+  testfifo::FifoPartner pipe((dir_.Path() / "pipe.dat").string(), testfifo::FifoPartner::Side::Writer);
+  ASSERT_TRUE(pipe.Made());
+  const std::pair<const char*, std::string> cases[] = {
+      {"folder", dir_.Path().string()},
+      {"named pipe", pipe.Path()},
+      {"device", "/dev/zero"},
+  };
+  for (const auto& [what, path] : cases) {
+    SCOPED_TRACE(what);
+    RESDATFILE container(path);
+    EXPECT_EQ(container.Status(), -1);
+    EXPECT_TRUE(container.Directory().empty());
+    memistream stream(container, "vmx_Orlanta_Czytanie.txt");
+    EXPECT_EQ(StreamContents(stream), std::string(1, '\0'));
+  }
 }
 
 TEST_F(ContainerTest, KeepsPathAndReadsEveryEntry) {

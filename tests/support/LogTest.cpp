@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "DateTime.h"
+#include "NamedPipes.h"
 #include "Log.h"
 #include "Paths.h"
 
@@ -121,6 +122,26 @@ TEST_F(LogTest, RewritesTheMessageBeforeWriting) {
     expected += "09:05:07 > " + logged + "\r\n";
   }
   EXPECT_EQ(LoggedText(), expected);
+}
+
+// Something other than a regular file in the place of today's file: the line is dropped and nothing waits for a
+// partner. The reading partner of the pipe lets a writer that waited go on, so the test fails rather than hangs.
+TEST_F(LogTest, DropsTheLineWhenTodaysFileIsNoRegularFile) {
+  MakeBaseAndPrepare();
+  const fs::path day = SourceFolder() / "2026-12-22.log";
+  {
+    testfifo::FifoPartner pipe(day.string(), testfifo::FifoPartner::Side::Reader);
+    ASSERT_TRUE(pipe.Made());
+    WriteLog(kSource, "Start");
+    WriteLog(kSource, "Koniec");
+    EXPECT_EQ(pipe.Received(), "");
+  }
+  fs::create_directory(day);
+  WriteLog(kSource, "Start");
+  EXPECT_TRUE(fs::is_empty(day));
+  fs::remove(day);
+  WriteLog(kSource, "Znowu plik");
+  EXPECT_EQ(LoggedText(), "09:05:07 > Znowu plik\r\n");
 }
 
 TEST_F(LogTest, AShortSourceRemovesNothing) {

@@ -10,6 +10,7 @@
 #include "ContainerBytes.h"
 #include "ContainerScan.h"
 #include "ContainerWriter.h"
+#include "NamedPipes.h"
 #include "PackError.h"
 #include "RESDATFILE.h"
 
@@ -250,6 +251,44 @@ TEST_F(OrlantaPackTest, BadInputExitsWithOneAndOneLine) {
     EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
   }
   EXPECT_FALSE(fs::exists(out));
+}
+
+// A named pipe, a device or a folder given as a container is refused with its reason, and nothing waits on the
+// pipe: its writing partner lets a tool that waited go on, so the test fails rather than hangs.
+TEST_F(OrlantaPackTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  const std::string out = (dir_.Path() / "out").string();
+  struct Refusal {
+    Strings args;  // the path under test is appended after the command
+    Strings rest;
+  };
+  const Refusal commands[] = {{{"list"}, {}}, {{"check"}, {}}, {{"extract"}, {"a.txt", out}}};
+  const std::pair<std::string, std::string> targets[] = {
+      {"named pipe", "it is a named pipe"}, {"/dev/zero", "it is a device"}, {"folder", "it is a folder"}};
+  for (const Refusal& command : commands) {
+    for (const auto& [target, reason] : targets) {
+      SCOPED_TRACE(command.args[0] + " " + target);
+      const std::string pipePath = (dir_.Path() / "pipe.dat").string();
+      testfifo::FifoPartner pipe(pipePath, testfifo::FifoPartner::Side::Writer);
+      ASSERT_TRUE(pipe.Made());
+      const std::string path = target == "named pipe" ? pipePath : target == "folder" ? dir_.Path().string() : target;
+      Strings args = command.args;
+      args.push_back(path);
+      args.insert(args.end(), command.rest.begin(), command.rest.end());
+      const RunResult run = Pack(args);
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_EQ(run.err, "orlanta-pack: cannot open " + path + ": " + reason + "\n");
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  EXPECT_FALSE(fs::exists(out));
+
+  // A pipe among the files to pack is no file to pack.
+  const fs::path src = MakeMaterialFolder();
+  testfifo::FifoPartner pipe((src / "pipe.txt").string(), testfifo::FifoPartner::Side::Writer);
+  ASSERT_TRUE(pipe.Made());
+  const std::string container = (dir_.Path() / "out.dat").string();
+  EXPECT_EQ(Pack({"build", src.string(), container}).exitCode, 0);
+  EXPECT_EQ(RESDATFILE(container).FindEntry("pipe.txt"), -1);
 }
 
 TEST_F(OrlantaPackTest, WrongUsageExitsWithTwo) {

@@ -1,6 +1,10 @@
 // Container scanning: the stored directory within the first block, and the problems the module would meet.
 #include "ContainerScan.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +15,7 @@
 #include "Cp1250.h"
 #include "PackError.h"
 #include "RESDATFILE.h"
+#include "RegularFile.h"
 
 namespace {
 
@@ -35,16 +40,14 @@ struct Block {
 };
 
 Block ReadFirstBlock(const std::filesystem::path& path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  std::error_code error;
-  if (!file || std::filesystem::is_directory(path, error))
-    throw PackError("cannot open " + path.string() + ": " + (file ? "it is a folder" : std::strerror(errno)));
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenInputFile(path), &std::fclose);
   Block block;
   block.bytes.resize(kDirectoryBlockSize);
   block.bytes.resize(std::fread(block.bytes.data(), 1, block.bytes.size(), file.get()));
   if (std::ferror(file.get())) throw PackError("cannot read " + path.string());
-  block.fileSize = static_cast<std::int64_t>(std::filesystem::file_size(path, error));
-  if (error) throw PackError("cannot take the size of " + path.string());
+  struct stat info {};
+  if (::fstat(::fileno(file.get()), &info) != 0) throw PackError("cannot take the size of " + path.string());
+  block.fileSize = static_cast<std::int64_t>(info.st_size);
   return block;
 }
 
@@ -98,6 +101,18 @@ void CheckDuplicates(const ContainerScan& scan, std::vector<std::string>& proble
 }
 
 }  // namespace
+
+std::FILE* OpenInputFile(const std::filesystem::path& path) {
+  std::string why;
+  const int fd = OpenRegularFile(path.string(), O_RDONLY, 0, &why);
+  if (fd < 0) throw PackError("cannot open " + path.string() + ": " + why);
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    ::close(fd);
+    throw PackError("cannot open " + path.string() + ": " + std::strerror(errno));
+  }
+  return file;
+}
 
 ContainerScan ScanContainer(const std::filesystem::path& path) {
   const Block block = ReadFirstBlock(path);

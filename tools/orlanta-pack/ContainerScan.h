@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct ContainerScan {
   std::vector<ScannedEntry> entries;  // in stored order, as far as the module reads them
   std::vector<std::string> problems;  // one line each, names in UTF-8
 };
+
+// Opens a file the tool reads (a container or a file to pack) without blocking; throws PackError naming the path
+// and the reason when it cannot be opened or is no regular file (a folder, a named pipe, a device).
+std::FILE* OpenInputFile(const std::filesystem::path& path);
 
 // Throws PackError when the file cannot be opened or read.
 ContainerScan ScanContainer(const std::filesystem::path& path);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "ContainerScan.h"
 #include "Cp1250.h"
 #include "PackError.h"
 #include "RESDATFILE.h"
@@ -59,8 +60,8 @@ void CheckLimits(const std::vector<PackFile>& files) {
 }
 
 void CopyFileInto(const PackFile& file, std::FILE* out) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.source.c_str(), "rb"), &std::fclose);
-  if (!in) throw PackError("cannot read " + file.source.string() + ": " + std::strerror(errno));
+  // A file replaced by a pipe since it was collected must not hold the build up.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenInputFile(file.source), &std::fclose);
   std::vector<char> chunk(1 << 16);
   std::uint64_t copied = 0;
   for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), in.get())) > 0; copied += got) {

@@ -38,6 +38,7 @@ int List(const std::string& path) {
 }
 
 int Extract(const std::string& path, const std::string& name, const std::string& out) {
+  std::fclose(OpenInputFile(path));  // says why a path that is no regular file cannot be opened
   const RESDATFILE container(path);
   if (container.Status() != 0) throw PackError("cannot open " + path);
   const auto stored = Utf8ToCp1250(name);

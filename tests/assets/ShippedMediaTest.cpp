@@ -1,4 +1,4 @@
-// The built container: every name the module reads, the sounds' format, length, loudness and spectrum, the clock frames.
+// The built container: every name the module reads, the sounds' format, length, loudness, spectrum, the clock frames.
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -235,7 +235,8 @@ TEST(SpectrumMeasure, FindsAToneInItsBand) {
   struct Case {
     double toneHz, fromHz, toHz, share;
   };
-  for (const Case& c : std::vector<Case>{{300, 250, 400, 1}, {300, 0, 250, 0}, {150, 0, 250, 1}, {1200, 800, 2000, 1}}) {
+  const std::vector<Case> cases = {{300, 250, 400, 1}, {300, 0, 250, 0}, {150, 0, 250, 1}, {1200, 800, 2000, 1}};
+  for (const Case& c : cases) {
     WaveInfo wave;
     wave.sampleRate = 22050;
     for (int i = 0; i < 8192; ++i)

@@ -322,7 +322,8 @@ void CheckGeneralBeforeNarrow(const Material& material, std::vector<std::string>
     for (const auto& [narrow, narrowLevel] : categories)
       if (narrow.starts_with(general + ' ') && generalLevel >= narrowLevel)
         problems.push_back("category \"" + Utf8(general) + "\" at level " + std::to_string(generalLevel + 1) +
-                           " does not come before \"" + Utf8(narrow) + "\" at level " + std::to_string(narrowLevel + 1));
+                           " does not come before \"" + Utf8(narrow) + "\" at level " +
+                           std::to_string(narrowLevel + 1));
 }
 
 std::vector<std::string> CheckMaterial(const Material& material, const Limits& limits) {

@@ -1,4 +1,9 @@
-// The eight functions a host calls: identity, forms, settings panel, results callback, one training, teardown.
+// The functions a host calls: identity, forms, settings panel, results callback, one training, teardown, and the
+// optional choice of the container.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstring>
@@ -41,8 +46,19 @@ void CreateForms(QScreen* screen) {
   CModuleState& module = Module();
   module.SetPanelForm(new TOrlantaPanelForm(nullptr));
   module.PanelForm()->setScreen(screen);
-  module.SetMainForm(new TOrlantaMainForm(module.PanelForm(), screen));
+  module.SetMainForm(new TOrlantaMainForm(module.PanelForm(), screen, nullptr, module.ResourceFile()));
   module.MainForm()->setScreen(screen);
+}
+
+// Opened without blocking, so a named pipe or a device at the path cannot hold the host up; only a regular file
+// that can be read is a container.
+bool IsReadableRegularFile(const char* path) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  close(fd);
+  return regular;
 }
 
 bool CanTrain(TOrlantaMainForm& form) { return form.Engine().Container().Status() == 0 && !form.LoadFailed(); }
@@ -98,6 +114,16 @@ QWidget* GetExerFormAddress() { return Module().MainForm(); }
 int SetCallbackFunction(TrainingCallback callback) {
   // Without an exercise screen there is nowhere to keep the callback; the call is then without effect.
   if (TOrlantaMainForm* form = Module().MainForm()) form->SetCallback(callback);
+  return 0;
+}
+
+int SetResourceFile(const char* path) {
+  if (!path || !*path) {
+    Module().SetResourceFile({});
+    return 0;
+  }
+  if (!IsReadableRegularFile(path)) return -1;
+  Module().SetResourceFile(path);
   return 0;
 }
 

@@ -1,7 +1,7 @@
 // The module-wide state, the forms' tie to the host application, and the library's unload notification.
 #include "ModuleState.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <utility>
 
 #include "TOrlantaMainForm.h"
@@ -9,22 +9,31 @@
 
 namespace {
 
-constinit CModuleState moduleState;
+CModuleState* moduleState = nullptr;
 bool postRoutineAdded = false;
 
 // The forms belong to the host application: a host that ends its application without FinalizeScriptForms still
 // has them destroyed while the application stands, instead of leaving widgets behind it.
 void DestroyFormsWithApplication() {
   postRoutineAdded = false;
-  moduleState.DestroyForms();
+  Module().DestroyForms();
 }
 
 // The unload notification: give back what was adopted and leave no routine of this library inside Qt.
-__attribute__((destructor)) void OnLibraryUnload() { moduleState.RestoreOwnObjects(); }
+__attribute__((destructor)) void OnLibraryUnload() {
+  if (!moduleState) return;
+  moduleState->RestoreOwnObjects();
+  delete std::exchange(moduleState, nullptr);
+}
 
 }  // namespace
 
-CModuleState& Module() { return moduleState; }
+CModuleState& Module() {
+  if (!moduleState) moduleState = new CModuleState;
+  return *moduleState;
+}
+
+QScreen* CModuleState::Screen() const { return screen_ ? screen_.data() : QGuiApplication::primaryScreen(); }
 
 void CModuleState::AdoptHostObjects(QApplication* application, QScreen* screen) {
   if (!adopted_) {

@@ -1,8 +1,11 @@
 // The module-wide state: the application and screen the forms belong to, the two forms, and the training flag.
 #pragma once
 
+#include <QPointer>
+#include <QScreen>
+#include <string>
+
 class QApplication;
-class QScreen;
 class TOrlantaMainForm;
 class TOrlantaPanelForm;
 
@@ -13,7 +16,12 @@ class CModuleState {
   void AdoptHostObjects(QApplication* application, QScreen* screen);
   void RestoreOwnObjects();
   QApplication* Application() const { return application_; }
-  QScreen* Screen() const { return screen_; }
+  // The adopted screen, or the primary one once Qt has removed it (a monitor unplugged).
+  QScreen* Screen() const;
+
+  // The container the next initialisation opens; empty means the one beside the host executable.
+  const std::string& ResourceFile() const { return resourceFile_; }
+  void SetResourceFile(std::string path) { resourceFile_ = std::move(path); }
 
   TOrlantaPanelForm* PanelForm() const { return panelForm_; }
   TOrlantaMainForm* MainForm() const { return mainForm_; }
@@ -31,9 +39,10 @@ class CModuleState {
 
  private:
   QApplication* application_ = nullptr;
-  QScreen* screen_ = nullptr;
+  QPointer<QScreen> screen_;
   QApplication* savedApplication_ = nullptr;
-  QScreen* savedScreen_ = nullptr;
+  QPointer<QScreen> savedScreen_;
+  std::string resourceFile_;
   bool adopted_ = false;
   TOrlantaPanelForm* panelForm_ = nullptr;
   TOrlantaMainForm* mainForm_ = nullptr;
@@ -41,6 +50,6 @@ class CModuleState {
   bool teardownPending_ = false;
 };
 
-// The one state of the loaded library. It has no destructor of its own, so the unload notification can still
-// read it after the library's other static objects are gone.
+// The one state of the loaded library. It lives until the unload notification has given back what was adopted, so
+// that notification never reads an object the library's static destructors have already ended.
 CModuleState& Module();

@@ -78,4 +78,8 @@ TALVERO_EXPORT QWidget* GetExerFormAddress();
 TALVERO_EXPORT int SetCallbackFunction(TrainingCallback callback);
 TALVERO_EXPORT int ShowExerForm(std::int32_t hostValue1, std::int32_t hostValue2);
 TALVERO_EXPORT void FinalizeScriptForms();
+// Optional: the container (a UTF-8 path) that the next InitializeScriptForms opens instead of the one beside the
+// host executable. 0 when it names a readable regular file, else -1 and the earlier choice stays; null or empty goes
+// back to the container beside the executable. A host that never calls it sees no difference.
+TALVERO_EXPORT int SetResourceFile(const char* path);
 }

@@ -1,4 +1,4 @@
-// The test host's side of the module: the library loaded with dlopen, its eight functions, a container beside us.
+// The test host's side of the module: the library loaded with dlopen, its functions, a container beside us.
 #pragma once
 
 #include <dlfcn.h>
@@ -26,6 +26,7 @@ struct ModuleFunctions {
   decltype(&::SetCallbackFunction) SetCallbackFunction = nullptr;
   decltype(&::ShowExerForm) ShowExerForm = nullptr;
   decltype(&::FinalizeScriptForms) FinalizeScriptForms = nullptr;
+  decltype(&::SetResourceFile) SetResourceFile = nullptr;  // optional: null when the module has no such export
 };
 
 class LoadedModule {
@@ -48,6 +49,8 @@ class LoadedModule {
     Resolve("SetCallbackFunction", f_.SetCallbackFunction, missing);
     Resolve("ShowExerForm", f_.ShowExerForm, missing);
     Resolve("FinalizeScriptForms", f_.FinalizeScriptForms, missing);
+    std::string optional;
+    Resolve("SetResourceFile", f_.SetResourceFile, optional);
     return missing.empty() ? std::string() : "missing exports:" + missing;
   }
 

@@ -1,4 +1,6 @@
 // Whole trainings through the module's real exports, driven in real time by a test host that loads it with dlopen.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +31,29 @@ const std::string kOneLevelOfThreeSets =
     "3. lalka, pi\xb3ka, klocki \x96 zabawki, zabawki, zabawki, <b>zabawki</b>\n";
 
 std::string TrainingContainer() { return e2e::ContainerBytes({{"vmx_Orlanta_Czytanie.txt", kOneLevelOfThreeSets}}); }
+
+// A level of four sets, every option right: a training on it answers four tasks where the one beside us has three.
+const std::string kOneLevelOfFourSets =
+    kOneLevelOfThreeSets + "4. pies, kot, ko\xf1 \x96 zwierz\xeata, <b>zwierz\xeata</b>, zwierz\xeata, zwierz\xeata\n";
+
+bool WriteFile(const QString& path, const std::string& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+// The screen's own children, found by their kind, as a host that knows no header of the module finds them.
+QWidget* ChildOfKind(QWidget* form, const char* className) {
+  for (QWidget* child : form->findChildren<QWidget*>())
+    if (std::strcmp(child->metaObject()->className(), className) == 0) return child;
+  return nullptr;
+}
+
+// The first task is on screen once the central area shows.
+bool Answering(QWidget& form) {
+  QWidget* center = form.findChild<QWidget*>("CenterPanel");
+  return center && center->isVisible();
+}
 
 struct Delivery {
   TRN_RESULTS record{};
@@ -163,6 +188,12 @@ class tst_ModuleHost : public QObject {
   void nullCallbackAndRepeatedTraining();
   void teardownFromCallbackWaitsForTheTraining();
   void completeTraining();
+  void summaryStandsOnTheHostsScreen();
+  void hostLeavesItsEventLoopDuringATraining_data();
+  void hostLeavesItsEventLoopDuringATraining();
+  void resourceFileMustBeAReadableRegularFile_data();
+  void resourceFileMustBeAReadableRegularFile();
+  void resourceFileChoosesTheContainerOfTheNextInitialisation();
 
  private:
   void LoadModule();
@@ -172,6 +203,7 @@ class tst_ModuleHost : public QObject {
   int RunTraining(std::int32_t value1, std::int32_t value2, int intervalMs, const std::function<void(QWidget&)>& step,
                   int limitSeconds);
   void CheckSnapshotShape(const Delivery& delivery);
+  void AnswerEveryTask(std::int32_t value1, std::int32_t value2);
   void SetSpeed(int itemIndex);
 
   QTemporaryDir appData_;
@@ -445,10 +477,7 @@ void tst_ModuleHost::completeTraining() {
   SetSpeed(2);
   QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
   const double before = NowAsDays();
-  // Enter outside the answering phase does nothing, so the host may keep pressing it.
-  QCOMPARE(RunTraining(
-               41, 2, 300, [](QWidget& form) { Press(form, Qt::Key_Return); }, 90),
-           0);
+  AnswerEveryTask(41, 2);
   const double after = NowAsDays();
 
   QCOMPARE(deliveries.size(), std::size_t{1});
@@ -483,6 +512,152 @@ void tst_ModuleHost::completeTraining() {
   QVERIFY(ReadLogs(appData_.path())
               .find("Zamkni\xea"
                     "cie: Ekranow=3;") != std::string::npos);
+}
+
+
+// The summary centres on the display the host gave, a second screen of 1024 x 768 beside an 800 x 600 primary one.
+void tst_ModuleHost::summaryStandsOnTheHostsScreen() {
+  QVERIFY(e2e::WriteContainerBesideUs(TrainingContainer()));
+  LoadModule();
+  QCOMPARE(Initialize(), 0);
+  QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
+  QRect summaryAt;
+  bool paused = false;
+  QCOMPARE(RunTraining(
+               1, 2, 100,
+               [&](QWidget& form) {
+                 if (!Answering(form) && !paused) return;
+                 if (!std::exchange(paused, true)) return Press(form, Qt::Key_Pause);
+                 QWidget* summary = ChildOfKind(&form, "InfoPanel");
+                 if (!summary || !summary->isVisible() || !summaryAt.isNull()) return;
+                 summaryAt = summary->geometry();
+                 BreakOff(form);
+               },
+               30),
+           0);
+  QCOMPARE(seen_.geometry, hostScreen_->geometry());
+  QCOMPARE(summaryAt, QRect(283, 438, 457, 230));
+  QCOMPARE(deliveries.size(), std::size_t{1});
+}
+
+void tst_ModuleHost::hostLeavesItsEventLoopDuringATraining_data() {
+  QTest::addColumn<bool>("quit");
+  QTest::newRow("exit") << false;
+  QTest::newRow("quit") << true;
+}
+
+// The host ends its event loops (and so the training's) while the task is on screen: the training ends there,
+// broken off, and its one record arrives before ShowExerForm returns, not later from the forms' teardown.
+void tst_ModuleHost::hostLeavesItsEventLoopDuringATraining() {
+  QFETCH(bool, quit);
+  QVERIFY(e2e::WriteContainerBesideUs(TrainingContainer()));
+  LoadModule();
+  QCOMPARE(Initialize(), 0);
+  QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
+  QWidget* form = module_->GetExerFormAddress();
+  QVERIFY(form);
+  int result = -99;
+  std::size_t deliveredOnReturn = 99;
+  bool left = false;
+  QTimer driver;
+  connect(&driver, &QTimer::timeout, this, [&] {
+    if (!form->isVisible() || !Answering(*form) || std::exchange(left, true)) return;
+    if (quit) {
+      QCoreApplication::quit();
+    } else {
+      QCoreApplication::exit(3);
+    }
+  });
+  // Quitting needs the host's own event loop to be running, as in a real host.
+  QTimer::singleShot(0, this, [&] {
+    driver.start(100);
+    result = module_->ShowExerForm(21, 22);
+    deliveredOnReturn = deliveries.size();
+    driver.stop();
+  });
+  QTimer::singleShot(30000, this, [] { QCoreApplication::exit(1); });
+  QCoreApplication::exec();
+  QVERIFY(left);
+  QCOMPARE(result, 0);
+  QCOMPARE(deliveredOnReturn, std::size_t{1});
+  QVERIFY(!form->isVisible());
+  module_->FinalizeScriptForms();
+  QCOMPARE(deliveries.size(), std::size_t{1});
+  const TRN_RESULTS& r = deliveries[0].record;
+  QCOMPARE(r.HostValue1, 21);
+  QCOMPARE(r.HostValue2, 22);
+  QCOMPARE(r.Total, 0);
+  QCOMPARE(r.UsrBreak, true);
+  CheckSnapshotShape(deliveries[0]);
+}
+
+void tst_ModuleHost::resourceFileMustBeAReadableRegularFile_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("result");
+  QTest::newRow("missing") << QString::fromUtf8("Materiał Żółw/brak.dat") << -1;
+  QTest::newRow("folder") << QString::fromUtf8("Materiał Żółw") << -1;
+  QTest::newRow("named pipe") << QString::fromUtf8("Materiał Żółw/potok.dat") << -1;
+  QTest::newRow("container") << QString::fromUtf8("Materiał Żółw/własny.dat") << 0;
+}
+
+// Only a regular file that can be read is taken; a named pipe answers at once instead of holding the host up, and
+// a refused path keeps the earlier choice.
+void tst_ModuleHost::resourceFileMustBeAReadableRegularFile() {
+  QFETCH(QString, name);
+  QFETCH(int, result);
+  LoadModule();
+  QVERIFY(module_->SetResourceFile);
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkpath(QString::fromUtf8("Materiał Żółw")));
+  const QString own = dir.filePath(QString::fromUtf8("Materiał Żółw/własny.dat"));
+  QVERIFY(WriteFile(own, TrainingContainer()));
+  QCOMPARE(mkfifo(dir.filePath(QString::fromUtf8("Materiał Żółw/potok.dat")).toUtf8().constData(), 0600), 0);
+  QFile::remove(e2e::ContainerBesideUs());
+
+  QCOMPARE(module_->SetResourceFile(own.toUtf8().constData()), 0);
+  QCOMPARE(module_->SetResourceFile(dir.filePath(name).toUtf8().constData()), result);
+  // Either way the container chosen last with success is the one the forms open.
+  QCOMPARE(Initialize(), 0);
+}
+
+// The container named in UTF-8 serves the next initialisation, and only that; null and empty go back to the one
+// beside the executable for the initialisation after.
+void tst_ModuleHost::resourceFileChoosesTheContainerOfTheNextInitialisation() {
+  QFile::remove(e2e::ContainerBesideUs());
+  LoadModule();
+  QVERIFY(module_->SetResourceFile);
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkpath(QString::fromUtf8("Materiał Żółw")));
+  const QByteArray own = dir.filePath(QString::fromUtf8("Materiał Żółw/własny.dat")).toUtf8();
+  QVERIFY(WriteFile(QString::fromUtf8(own), e2e::ContainerBytes({{"vmx_Orlanta_Czytanie.txt", kOneLevelOfFourSets}})));
+
+  QCOMPARE(Initialize(), -1);
+  QCOMPARE(module_->SetResourceFile(own.constData()), 0);
+  QCOMPARE(Initialize(), 0);
+  QCOMPARE(module_->SetResourceFile(nullptr), 0);  // for the next initialisation; these forms keep their container
+  SetSpeed(2);
+  QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
+  AnswerEveryTask(31, 0);
+  QCOMPARE(deliveries.size(), std::size_t{1});
+  QCOMPARE(deliveries[0].record.Total, 4);
+  QCOMPARE(deliveries[0].record.Correct, 4);
+  QCOMPARE(deliveries[0].record.UsrBreak, false);
+
+  QCOMPARE(Initialize(), -1);  // back beside the executable, where there is none
+  QCOMPARE(module_->SetResourceFile(own.constData()), 0);
+  QCOMPARE(Initialize(), 0);
+  QCOMPARE(module_->SetResourceFile(""), 0);
+  QCOMPARE(Initialize(), -1);
+  QVERIFY(e2e::WriteContainerBesideUs(TrainingContainer()));
+  QCOMPARE(Initialize(), 0);
+}
+
+// Every task answered with Enter as soon as it can be, until the level range ends the training by itself.
+void tst_ModuleHost::AnswerEveryTask(std::int32_t value1, std::int32_t value2) {
+  // Enter outside the answering phase does nothing, so the host may keep pressing it.
+  QCOMPARE(RunTraining(
+               value1, value2, 300, [](QWidget& form) { Press(form, Qt::Key_Return); }, 120),
+           0);
 }
 
 QTEST_MAIN(tst_ModuleHost)

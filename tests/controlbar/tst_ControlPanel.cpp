@@ -365,6 +365,66 @@ class TestControlPanel : public QObject {
     }
   }
 
+  // Two narrow buttons, W/8 wide and W/100 apart, centred, over a wide one spanning both; the rows share the height
+  // between the H/16 margins at an equal pitch, each button H/32 short of it. With the icons above, they take the
+  // first of three rows, each as high as a button and centred over its button; otherwise they stand at the right.
+  // 1024 x 96: gap 10, narrow 128, left 512 - 266/2 = 379, margin 6; two rows: pitch 84/2 = 42, height 39;
+  // three rows: pitch 84/3 = 28, height 25, icons 25 x 25 at 379 + 103/2 = 430 and 517 + 51 = 568.
+  // 1280 x 120: gap 12, narrow 160, left 640 - 332/2 = 474, margin 7; two rows: pitch 106/2 = 53, height 50;
+  // three rows: pitch 106/3 = 35, height 32, icons at 474 + 64 = 538 and 646 + 64 = 710. At the right, 1280 x 120
+  // with p = 40: R = 512, x = 1249, y0 = 7, h0 = 109 < q = 209.8, so the clock is 109 x 109 at 1140.
+  void pairOverWideGeometry_data() {
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("speaker");
+    QTest::addColumn<QRect>("left");
+    QTest::addColumn<QRect>("right");
+    QTest::addColumn<QRect>("wide");
+    QTest::addColumn<QRect>("clock");
+    QTest::addColumn<QRect>("icon");
+    const QSize small(1024, 96), large(1280, 120);
+    for (int layout : {0, 5}) {
+      QTest::addRow("%d at 1024", layout) << layout << small << false << QRect(379, 6, 128, 39)
+                                          << QRect(517, 6, 128, 39) << QRect(379, 48, 266, 39)
+                                          << QRect(911, 5, 88, 88) << QRect();
+      QTest::addRow("%d at 1024 with speaker", layout)
+          << layout << small << true << QRect(379, 6, 128, 39) << QRect(517, 6, 128, 39) << QRect(379, 48, 266, 39)
+          << QRect(911, 5, 88, 88) << QRect(810, 5, 88, 88);
+      QTest::addRow("%d at 1280", layout) << layout << large << false << QRect(474, 7, 160, 50)
+                                          << QRect(646, 7, 160, 50) << QRect(474, 60, 332, 50)
+                                          << QRect(1140, 7, 109, 109) << QRect();
+    }
+    for (int layout : {1, 6}) {
+      QTest::addRow("%d at 1024 with speaker", layout)
+          << layout << small << true << QRect(379, 34, 128, 25) << QRect(517, 34, 128, 25) << QRect(379, 62, 266, 25)
+          << QRect(568, 6, 25, 25) << QRect(430, 6, 25, 25);
+      QTest::addRow("%d at 1280 with speaker", layout)
+          << layout << large << true << QRect(474, 42, 160, 32) << QRect(646, 42, 160, 32) << QRect(474, 77, 332, 32)
+          << QRect(710, 7, 32, 32) << QRect(538, 7, 32, 32);
+    }
+  }
+  void pairOverWideGeometry() {
+    QFETCH(int, layout);
+    QFETCH(QSize, size);
+    QFETCH(bool, speaker);
+    QFETCH(QRect, left);
+    QFETCH(QRect, right);
+    QFETCH(QRect, wide);
+    QFETCH(QRect, clock);
+    QFETCH(QRect, icon);
+    QWidget screen;
+    screen.resize(size.width(), size.height() * 8);
+    auto* bar = new ControlPanel(&screen, path_);
+    bar->SetBounds(0, size.height() * 7, size.width(), size.height());
+    bar->BuildLayout(layout, speaker, true, 40, true, true);
+    const bool answers = layout == 0 || layout == 1;
+    QCOMPARE(RectOf(bar->Button(answers ? ControlPanel::kTak : ControlPanel::kDobrze)), left);
+    QCOMPARE(RectOf(bar->Button(answers ? ControlPanel::kNie : ControlPanel::kZle)), right);
+    QCOMPARE(RectOf(bar->Button(answers ? ControlPanel::kGotowe : ControlPanel::kMinalCzas)), wide);
+    QCOMPARE(RectOf(bar->Clock()), clock);
+    QCOMPARE(RectOf(bar->SpeakerIcon()), icon);
+  }
+
   void speakerIconAndClockAtTheRight() {
     QWidget screen;
     screen.resize(1024, 768);

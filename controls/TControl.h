@@ -31,6 +31,8 @@ void SetAlignOf(QWidget* control, TAlign align);
 TAlign AlignOf(const QWidget* control);
 void RealignChildren(QWidget* parent);  // every aligned child of parent, in child order
 TMouseButton ButtonOf(Qt::MouseButton button);
+void SetSelectedOf(QWidget* control, bool selected);
+bool SelectedOf(const QWidget* control);
 }  // namespace controls_detail
 
 // The kinds derive from TControl<QtWidget> and add Q_OBJECT, so className() is the kind's own name.
@@ -108,6 +110,10 @@ class TControl : public QtBase {
     this->setPalette(palette);
     this->update();
   }
+
+  // The item a screen's own cursor points at; screen readers hear it as the focused, selected item.
+  bool Selected() const { return controls_detail::SelectedOf(this); }
+  void SetSelected(bool selected) { controls_detail::SetSelectedOf(this, selected); }
 
   // Client alignment: the control fills a side (or the rest) of its parent, again at every parent resize.
   TAlign Align() const { return controls_detail::AlignOf(this); }

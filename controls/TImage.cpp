@@ -1,10 +1,15 @@
 // TImage: the picture, its decoding from bitmap bytes and its drawing.
 #include "TImage.h"
 
+#include "TAccessibleControl.h"
+
 #include <QPainter>
 #include <climits>
 
-TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) { resize(105, 105); }
+TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) {
+  InstallAccessibleKinds();
+  resize(105, 105);
+}
 
 void TImage::SetEmptyPicture() {
   picture_ = QImage();

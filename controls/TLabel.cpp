@@ -3,7 +3,10 @@
 
 #include <QPainter>
 
+#include "TAccessibleControl.h"
+
 TLabel::TLabel(QWidget* parent) : TControl<QWidget>(parent) {
+  InstallAccessibleKinds();
   resize(65, 17);
   AdjustSize();
 }
@@ -12,6 +15,7 @@ void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;
   AdjustSize();
   update();
+  controls_detail::AnnounceTextChange(this);
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {

@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include "TAccessibleControl.h"
+
 namespace {
 
 // Draws one bevel of the given width inside rect and returns the rect inside it.
@@ -40,6 +42,7 @@ int AlignmentFlags(TAlignment alignment) {
 }  // namespace
 
 TPanel::TPanel(QWidget* parent) : TControl<QWidget>(parent) {
+  InstallAccessibleKinds();
   resize(185, 41);
   SetColor(clBtnFace);
   BevelsChanged();
@@ -48,6 +51,7 @@ TPanel::TPanel(QWidget* parent) : TControl<QWidget>(parent) {
 void TPanel::SetCaption(const std::string& caption) {
   caption_ = caption;
   update();
+  controls_detail::AnnounceTextChange(this);
 }
 
 void TPanel::SetBevelOuter(TBevelCut bevel) {

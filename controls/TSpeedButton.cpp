@@ -3,11 +3,17 @@
 
 #include <QPainter>
 
-TSpeedButton::TSpeedButton(QWidget* parent) : TControl<QWidget>(parent), canvasFont_(font()) { resize(23, 22); }
+#include "TAccessibleControl.h"
+
+TSpeedButton::TSpeedButton(QWidget* parent) : TControl<QWidget>(parent), canvasFont_(font()) {
+  InstallAccessibleKinds();
+  resize(23, 22);
+}
 
 void TSpeedButton::SetCaption(const std::string& caption) {
   caption_ = caption;
   update();
+  controls_detail::AnnounceTextChange(this);
 }
 
 void TSpeedButton::SetCanvasFont(const QFont& font) {

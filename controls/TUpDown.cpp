@@ -6,6 +6,7 @@
 #include <QStyleOption>
 #include <charconv>
 
+#include "TAccessibleControl.h"
 #include "TEdit.h"
 
 namespace {
@@ -22,6 +23,7 @@ bool ParseNumber(const std::string& text, int& value) {
 }  // namespace
 
 TUpDown::TUpDown(QWidget* parent) : TControl<QWidget>(parent) {
+  InstallAccessibleKinds();
   resize(17, 24);
   repeat_.setParent(this);
   connect(&repeat_, &QTimer::timeout, this, &TUpDown::RepeatArrow);

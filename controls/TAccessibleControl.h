@@ -1,0 +1,37 @@
+// TAccessibleControl: what screen readers learn of the kinds that paint their own text (name, role, state, actions).
+#pragma once
+
+#include <QAccessibleWidget>
+
+// The kinds Qt knows (check boxes, edits, buttons, group boxes...) keep Qt's own interfaces; labels, panels, speed
+// buttons, up-downs and images get this one, and so do the classes derived from them.
+class TAccessibleControl : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  TAccessibleControl(QWidget* control, QAccessible::Role role);
+
+  QString text(QAccessible::Text t) const override;
+  QAccessible::Role role() const override;
+  QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType type) override;
+
+  QStringList actionNames() const override;
+  void doAction(const QString& actionName) override;
+
+  // An up-down's position and range.
+  QVariant currentValue() const override;
+  void setCurrentValue(const QVariant& value) override;
+  QVariant maximumValue() const override;
+  QVariant minimumValue() const override;
+  QVariant minimumStepSize() const override;
+};
+
+// Makes Qt's accessibility ask us for the kinds above; the first control of such a kind calls it. The factory is
+// removed again when the library holding it is unloaded.
+void InstallAccessibleKinds();
+
+namespace controls_detail {
+// The caption as it reads on screen: a label's "&x" shows x, "&&" shows "&"; panels and buttons show it as it is.
+QString ShownText(const QWidget* control);
+// Tells a listening screen reader that the shown text changed.
+void AnnounceTextChange(QWidget* control);
+}  // namespace controls_detail

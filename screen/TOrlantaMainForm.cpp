@@ -294,6 +294,10 @@ void TOrlantaMainForm::PlaceCursor(int row, int column, bool visible, TColor col
   SetBox(sKursor_, BoxOf(element).Grown(8));
   sKursor_->SetVisible(visible);
   sKursor_->SetBrushColor(color);
+  // Screen readers hear the cursor's element as the focused item: an answer's label, or the whole group.
+  panelGrupa_->SetSelected(visible && !answerRow);
+  for (int k = 0; k < 4; ++k)
+    if (answerLabels_[k]) answerLabels_[k]->SetSelected(visible && answerRow && k == column);
   CCwiczenie& task = engine_.Cwiczenie();
   task.cursorRow = row;
   task.cursorColumn = column;

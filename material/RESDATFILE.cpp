@@ -157,6 +157,9 @@ bool RESDATFILE::LoadPictureEntry(int index, IPictureTarget& image) {
   if (!ReadEntry(index, bytes)) return false;
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   if (!IsCompleteBitmapFile(data, bytes.size())) return false;
+  // The decoder gets run-length coded pictures as plain rows, which it reads within what the header announces.
+  const std::vector<unsigned char> plain = ExpandRunLengthBitmap(data, bytes.size());
+  if (!plain.empty()) return image.LoadBitmapFile(plain.data(), plain.size());
   return image.LoadBitmapFile(data, bytes.size());
 }
 

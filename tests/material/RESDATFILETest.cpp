@@ -205,6 +205,21 @@ TEST_F(ContainerTest, HandsACheckedBitmapToTheImage) {
   EXPECT_TRUE(container.LoadPictureEntry(0, image));
 }
 
+TEST_F(ContainerTest, HandsARunLengthBitmapToTheImageAsPlainRows) {
+  const std::string coded = RunLengthBitmapFile(4, 2, 8, RleRun(4, 3) + kEndOfLine + RleRun(2, 5) + kEndOfBitmap);
+  const std::string damaged = RunLengthBitmapFile(4, 2, 8, RleRun(5, 3) + kEndOfBitmap);
+  RESDATFILE container(WriteContainer({{"coded.bmp", coded}, {"damaged.bmp", damaged}}));
+  RecordingPictureTarget image;
+  EXPECT_EQ(container.LoadPicture("coded.bmp", image), 1);
+  EXPECT_EQ(image.calls, (Strings{"empty", "load"}));
+  const std::string plainRows = std::string("\x03\x03\x03\x03", 4) + std::string("\x05\x05\0\0", 4);
+  EXPECT_EQ(image.loadedBytes.substr(image.loadedBytes.size() - 8), plainRows);
+  EXPECT_EQ(image.loadedBytes.substr(30, 4), Le32(0));  // uncompressed
+  RecordingPictureTarget refused;
+  EXPECT_EQ(container.LoadPicture("damaged.bmp", refused), 0);
+  EXPECT_EQ(refused.calls, Strings{"empty"});
+}
+
 TEST_F(ContainerTest, ReportsWhatTheImageCannotDecode) {
   RESDATFILE container(WriteContainer({{"a.bmp", BitmapFile({})}}));
   RecordingPictureTarget image;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "CCommandLine.h"
 #include "CDataPaths.h"
 #include "CSqliteJournal.h"
 #include "CModuleCatalog.h"
@@ -28,9 +29,28 @@ QIcon TalveroIcon() {
   return QIcon(pixmap);
 }
 
+QStringList Arguments(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  return arguments;
+}
+
+// Everything the command line asks for runs without a display: no GUI application object is made for it.
+int RunWithoutWindow(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName("talvero");
+  QCoreApplication::setOrganizationName("Mendrel");
+  QCoreApplication::setApplicationVersion(QStringLiteral(TALVERO_VERSION));
+  InstallPolishQtTexts(app);
+  // Read again with the application and its translation in place, for the program's name and Qt's texts.
+  return RunCommandLine(CCommandLine::Parse(QCoreApplication::arguments()));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (!CCommandLine::Parse(Arguments(argc, argv)).NeedsWindow()) return RunWithoutWindow(argc, argv);
+
   QApplication app(argc, argv);
   QApplication::setApplicationName("Talvero");
   QApplication::setOrganizationName("Mendrel");

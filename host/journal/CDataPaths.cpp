@@ -1,4 +1,4 @@
-// Where the host finds its modules and keeps its journal.
+// Where the host finds its modules and keeps its journal and settings.
 #include "CDataPaths.h"
 
 #include <QCoreApplication>
@@ -23,6 +23,12 @@ QString DataFolder() {
 }
 
 QString JournalPath() { return DataFolder() + "/talvero.sqlite"; }
+
+QString SettingsPath() {
+  QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + "/.config";
+  return base + "/Mendrel/Talvero/talvero.conf";
+}
 
 QString LogBaseFolder() {
   const QString appData = qEnvironmentVariable("APPDATA");

@@ -1,4 +1,4 @@
-// Where the host finds its modules and keeps its journal.
+// Where the host finds its modules and keeps its journal and settings.
 #pragma once
 
 #include <QString>
@@ -14,6 +14,10 @@ QString DataFolder();
 
 // The journal database inside DataFolder().
 QString JournalPath();
+
+// The host's own settings (the last patient and exercise): $XDG_CONFIG_HOME (or ~/.config when the variable is
+// unset, empty or relative)/Mendrel/Talvero/talvero.conf.
+QString SettingsPath();
 
 // The family's state folder in which modules keep their daily logs: $APPDATA/Mendrel/Talvero when APPDATA is set,
 // else $XDG_STATE_HOME (or ~/.local/state)/Mendrel/Talvero. Modules create only their own folders below it, so

@@ -65,7 +65,14 @@ std::optional<int> CTrainingRecord::LevelTo() const {
 }
 
 QDateTime DateTimeFromDays(double days) {
-  const double wholeDays = std::floor(days);
-  const qint64 ms = std::llround((days - wholeDays) * kMsPerDay);
-  return QDateTime(kDayZero.addDays(static_cast<qint64>(wholeDays)), QTime(0, 0)).addMSecs(ms);
+  double wholeDays = std::floor(days);
+  qint64 ms = std::llround((days - wholeDays) * kMsPerDay);
+  // A fraction that rounds up to a whole day is midnight of the next one.
+  if (ms >= qint64(kMsPerDay)) {
+    wholeDays += 1;
+    ms = 0;
+  }
+  // The stored value is a wall-clock date and time of day; adding elapsed time to midnight would shift it by
+  // an hour on the days the clocks change.
+  return QDateTime(kDayZero.addDays(static_cast<qint64>(wholeDays)), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }

@@ -32,3 +32,12 @@ CModuleLibrary* CModuleCatalog::FindByCodeName(const QString& codeName) const {
     if (module->CodeName() == codeName) return module.get();
   return nullptr;
 }
+
+QHash<QString, QString> CModuleCatalog::DisplayNames(const QString& folder) {
+  QHash<QString, QString> names;
+  const QDir dir(folder);
+  for (const QString& name : dir.entryList({"lib*.so"}, QDir::Files | QDir::Readable, QDir::Name))
+    if (const std::unique_ptr<CModuleLibrary> module = CModuleLibrary::Load(dir.absoluteFilePath(name)))
+      names.insert(module->CodeName(), module->DisplayName());
+  return names;
+}

@@ -1,6 +1,7 @@
 // Every module found beside the program, started and listed by group and name.
 #pragma once
 
+#include <QHash>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,9 @@ class CModuleCatalog {
   // Sorted by Group, then DisplayName.
   const std::vector<std::unique_ptr<CModuleLibrary>>& Modules() const { return modules_; }
   CModuleLibrary* FindByCodeName(const QString& codeName) const;
+
+  // CodeName → DisplayName of every module in the folder, read without starting them (no display needed).
+  static QHash<QString, QString> DisplayNames(const QString& folder);
 
  private:
   std::vector<std::unique_ptr<CModuleLibrary>> modules_;

@@ -1,59 +1,92 @@
-// The progress table as CSV: UTF-8, a header line, ISO dates, comma-separated, dot decimals.
+// Trainings as a CSV a Polish spreadsheet opens as it stands: UTF-8 with a BOM, semicolons, decimal commas.
 #include "CCsvExport.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace {
 
+constexpr char16_t kSeparator = u';';
+
 QString Quoted(const QString& field) {
-  if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r')) return field;
+  if (!field.contains(kSeparator) && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
+    return field;
   QString escaped = field;
   escaped.replace(u'"', QStringLiteral("\"\""));
   return u'"' + escaped + u'"';
 }
 
+// A text typed by a person that starts like a formula is shown as text, never run by the spreadsheet.
+QString AsText(const QString& text) {
+  static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+  if (!text.isEmpty() && formulaStarts.contains(text[0])) return u'\'' + text;
+  return text;
+}
+
 QString Optional(const std::optional<int>& value) { return value ? QString::number(*value) : QString(); }
 
-QString Decimal(double value, int decimals) { return QString::number(value, 'f', decimals); }
+QString Decimal(double value) {
+  static const QLocale polish(QLocale::Polish, QLocale::Poland);
+  QString text = polish.toString(value, 'f', 1);
+  text.remove(polish.groupSeparator());
+  return text;
+}
 
-QStringList Fields(const CTrainingRecord& r, const QString& module) {
-  const auto share = r.CorrectShare();
-  return {r.StartDateTime().toString(Qt::ISODate),
-          module,
+QString YesNo(bool value) { return value ? QStringLiteral("tak") : QStringLiteral("nie"); }
+
+QStringList Fields(const CTrainingRecord& r, const QString& module, const QString& patient) {
+  const bool reactions = r.HasReactions();
+  return {QString::number(r.patientId),
+          AsText(patient),
+          // The local wall-clock time as stored; the blank instead of "T" is what spreadsheets read as a date.
+          r.StartDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+          AsText(module),
+          QString::number(r.WorkSeconds()),
+          QString::number(r.PauseSeconds()),
           Optional(r.LevelFrom()),
           Optional(r.LevelTo()),
           QString::number(r.correct),
           QString::number(r.incorrect),
           QString::number(r.total),
-          share ? Decimal(*share, 1) : QString(),
-          r.total > 0 ? Decimal(r.score, 1) : QString(),
-          r.HasReactions() ? Decimal(r.meanReaction, 1) : QString(),
-          r.Counted() ? "tak" : "nie",
-          r.usrBreak ? "tak" : "nie"};
+          QString::number(r.timeExp),
+          QString::number(r.corrections),
+          QString::number(r.pauses),
+          r.total > 0 ? Decimal(r.score) : QString(),
+          reactions ? Decimal(r.minReaction) : QString(),
+          reactions ? Decimal(r.meanReaction) : QString(),
+          reactions ? Decimal(r.maxReaction) : QString(),
+          YesNo(r.Counted()),
+          YesNo(r.usrBreak),
+          AsText(r.note)};
 }
 
 QByteArray Line(const QStringList& fields) {
   QStringList quoted;
   for (const QString& field : fields) quoted.append(Quoted(field));
-  return quoted.join(u',').toUtf8() + "\r\n";
+  return quoted.join(kSeparator).toUtf8() + "\r\n";
 }
 
 }  // namespace
 
-QByteArray TrainingsCsv(const QList<CTrainingRecord>& records,
-                        const std::function<QString(const QString&)>& displayName) {
-  QByteArray csv = Line({"data", "moduł", "poziom od", "poziom do", "poprawne", "błędne", "razem", "poprawne %",
-                         "wynik", "średnia reakcja [s]", "zaliczony", "przerwany"});
-  for (const CTrainingRecord& record : records) csv += Line(Fields(record, displayName(record.module)));
+QByteArray TrainingsCsv(const QList<CTrainingRecord>& records, const CModuleNames& moduleName,
+                        const CPatientNames& patientName) {
+  QByteArray csv = "\xEF\xBB\xBF";
+  csv += Line({"nr pacjenta", "pacjent", "data i godzina", "ćwiczenie", "czas pracy [s]", "czas przerw [s]",
+               "poziom od", "poziom do", "poprawne", "błędne", "razem", "przekroczony czas reakcji", "poprawki",
+               "przerwy", "wynik", "najkrótsza reakcja [s]", "średnia reakcja [s]", "najdłuższa reakcja [s]",
+               "w statystyce", "przerwany", "notatka"});
+  for (const CTrainingRecord& record : records)
+    csv += Line(Fields(record, moduleName(record.module), patientName(record.patientId)));
   return csv;
 }
 
-QString CsvFileName(const QString& patientName) {
+QString CsvFileName(const QString& patientName, qint64 patientId) {
   // Unicode \w, or every Polish letter would turn into "_".
   static const QRegularExpression unsafe(QStringLiteral("[^\\w\\- ]"), QRegularExpression::UseUnicodePropertiesOption);
   QString name = patientName;
   name.replace(unsafe, QStringLiteral("_"));
-  name = name.trimmed();
-  return (name.isEmpty() ? QStringLiteral("pacjent") : name) + " - treningi.csv";
+  name = name.simplified();
+  if (name.isEmpty()) name = QStringLiteral("pacjent");
+  return QStringLiteral("%1 nr %2 - treningi.csv").arg(name).arg(patientId);
 }

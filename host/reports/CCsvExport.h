@@ -1,4 +1,4 @@
-// The progress table as CSV: UTF-8, a header line, ISO dates, comma-separated, dot decimals.
+// Trainings as a CSV a Polish spreadsheet opens as it stands: UTF-8 with a BOM, semicolons, decimal commas.
 #pragma once
 
 #include <QByteArray>
@@ -8,10 +8,13 @@
 
 #include "CTrainingRecord.h"
 
-// displayName gives the module's name for a CodeName.
-QByteArray TrainingsCsv(const QList<CTrainingRecord>& records,
-                        const std::function<QString(const QString&)>& displayName);
+using CModuleNames = std::function<QString(const QString& codeName)>;
+using CPatientNames = std::function<QString(qint64 patientId)>;
+
+// One header line, then one line per record in the given order.
+QByteArray TrainingsCsv(const QList<CTrainingRecord>& records, const CModuleNames& moduleName,
+                        const CPatientNames& patientName);
 
 // The file name offered for a patient's table: the name with its letters (Polish ones too), digits, blanks and
-// dashes, anything else (a slash, a dot) as "_", so it can never point into another folder.
-QString CsvFileName(const QString& patientName);
+// dashes, anything else (a slash, a dot) as "_", so it can never point into another folder; then the number.
+QString CsvFileName(const QString& patientName, qint64 patientId);

@@ -19,9 +19,25 @@ QString TwoDigits(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1C
 
 }  // namespace
 
-QString DateTime(const CTrainingRecord& record) {
-  return record.StartDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+QString Date(QDate date) { return date.toString(QLatin1String(kDateFormat)); }
+
+QString DateTime(const QDateTime& dateTime) {
+  return dateTime.toString(QLatin1String(kDateFormat) + QStringLiteral(" HH:mm"));
 }
+
+QString DateTime(const CTrainingRecord& record) { return DateTime(record.StartDateTime()); }
+
+QString PatientLine(const QString& name, qint64 patientId) {
+  return QStringLiteral("Pacjent: %1 (nr %2)").arg(name).arg(patientId);
+}
+
+QString TrainingTitle(const QString& patientName, const CTrainingRecord& record) {
+  return PatientLine(patientName, record.patientId) + QStringLiteral(" — trening nr %1").arg(record.hostValue2);
+}
+
+const QString kScoreLegend =
+    QStringLiteral("Wynik: 100 – wszystkie odpowiedzi poprawne od razu, 0 – połowa poprawnych, poniżej 0 – mniej "
+                   "niż połowa.");
 
 QString Duration(qint64 seconds) {
   if (seconds < 0) seconds = 0;
@@ -52,7 +68,8 @@ QString Answers(const CTrainingRecord& record) {
 }
 
 QString Counted(const CTrainingRecord& record) {
-  return record.Counted() ? QStringLiteral("tak") : QStringLiteral("nie (za mało zadań)");
+  return record.Counted() ? QStringLiteral("tak (wykonano co najmniej 3 zadania)")
+                          : QStringLiteral("nie (wykonano mniej niż 3 zadania)");
 }
 
 QString Broken(const CTrainingRecord& record) {
@@ -71,11 +88,11 @@ QList<CRow> ResultRows(const CTrainingRecord& r) {
       {"Przekroczony czas reakcji", QString::number(r.timeExp)},
       {"Poprawki", QString::number(r.corrections)},
       {"Przerwy", QString::number(r.pauses)},
-      {"Wynik (100 najlepszy)", r.total > 0 ? Number(r.score) : kNone},
+      {"Wynik", r.total > 0 ? Number(r.score) : kNone},
       {"Najkrótsza reakcja", reactions ? Seconds(r.minReaction) : kNone},
       {"Najdłuższa reakcja", reactions ? Seconds(r.maxReaction) : kNone},
       {"Średnia reakcja", reactions ? Seconds(r.meanReaction) : kNone},
-      {"Trening zaliczony", Counted(r)},
+      {"Liczony w statystyce", Counted(r)},
       {"Przerwany", Broken(r)},
   };
 }

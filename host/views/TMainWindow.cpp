@@ -2,22 +2,32 @@
 #include "TMainWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "CDataPaths.h"
+#include "CRecordFormat.h"
+#include "TNoteDialog.h"
 #include "TPatientDialog.h"
 #include "TProgressView.h"
 #include "TResultsView.h"
 #include "TSettingsDialog.h"
+#include "TWrapLabel.h"
 
 namespace {
 
@@ -31,11 +41,35 @@ const char* const kKeys =
     "do pierwszej odpowiedzi. * (klaw. numeryczna) – tempo, + (klaw. numeryczna) – pomiń zadanie, "
     "Pause – przerwa (w czasie odpowiadania), Esc – zakończ trening.";
 
+QSettings HostSettings() { return QSettings(CDataPaths::SettingsPath(), QSettings::IniFormat); }
+
+bool AskWithMessageBox(QWidget* parent, const QString& title, const QString& text) {
+  return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+bool SameName(const QString& a, const QString& b) {
+  return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
+}
+
+// The name, the number, or the number written as "nr 3".
+bool Matches(const CPatient& patient, const QString& search) {
+  const QString wanted = search.simplified();
+  if (wanted.isEmpty()) return true;
+  if (patient.name.contains(wanted, Qt::CaseInsensitive)) return true;
+  QString number = wanted;
+  if (number.startsWith("nr", Qt::CaseInsensitive)) number = number.mid(2).trimmed();
+  bool isNumber = false;
+  const qint64 id = number.toLongLong(&isNumber);
+  return isNumber && id == patient.id;
+}
+
 }  // namespace
 
 TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* parent)
     : QMainWindow(parent), catalog_(catalog), journal_(journal) {
   setWindowTitle("Talvero");
+  question_ = [this](const QString& title, const QString& text) { return AskWithMessageBox(this, title, text); };
   journalWarning_ = new QLabel(this);
   journalWarning_->setWordWrap(true);
   journalWarning_->setStyleSheet("QLabel { background: #fde2e1; color: #7a1010; padding: 6px; border-radius: 3px; }");
@@ -52,6 +86,11 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   results_ = new TResultsView(this);
   progress_ = new TProgressView([this](const QString& code) { return ModuleName(code); }, this);
   connect(progress_, &TProgressView::trainingChosen, this, &TMainWindow::ShowRecord);
+  connect(progress_, &TProgressView::noteRequested, this, &TMainWindow::EditNote);
+  connect(results_, &TResultsView::noteRequested, this, &TMainWindow::EditNote);
+  connect(progress_, &TProgressView::statusMessage, statusBar(), [this](const QString& text) {
+    statusBar()->showMessage(text);
+  });
   tabs_ = new QTabWidget(this);
   tabs_->addTab(results_, "Wyniki treningu");
   tabs_->addTab(progress_, "Postępy pacjenta");
@@ -67,14 +106,30 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   layout->addWidget(splitter, 1);
   setCentralWidget(central);
 
-  auto* quit = new QAction("Zakończ", this);
+  BuildMenus();
+  FillModules();
+  FillPatients(0);
+  RestoreSelection();
+  resize(1180, 720);
+}
+
+TMainWindow::~TMainWindow() = default;
+
+QString TMainWindow::AboutText() {
+  return QStringLiteral("Talvero %1\n\nProgram do ćwiczeń terapii mowy i języka: ćwiczenia, pacjenci, wyniki "
+                        "treningów i ich postępy.\n\nBaza pacjentów i wyników:\n%2")
+      .arg(QStringLiteral(TALVERO_VERSION), QDir::toNativeSeparators(CDataPaths::JournalPath()));
+}
+
+void TMainWindow::BuildMenus() {
+  QMenu* menu = menuBar()->addMenu("Po&moc");
+  QAction* about = menu->addAction("O programie");
+  connect(about, &QAction::triggered, this, [this] { QMessageBox::about(this, "O programie", AboutText()); });
+  menu->addSeparator();
+  QAction* quit = menu->addAction("Zakończ");
   quit->setShortcut(QKeySequence::Quit);
   connect(quit, &QAction::triggered, this, &QWidget::close);
   addAction(quit);
-
-  FillModules();
-  FillPatients(0);
-  resize(1180, 720);
 }
 
 QWidget* TMainWindow::BuildModuleBox() {
@@ -83,8 +138,10 @@ QWidget* TMainWindow::BuildModuleBox() {
   modules_->setHeaderHidden(true);
   modules_->setRootIsDecorated(false);
   modules_->setIndentation(18);
-  moduleInfo_ = new QLabel(box);
-  moduleInfo_->setWordWrap(true);
+  // The lists take the height left over, down to a few rows; the wrapped hints keep all of theirs.
+  modules_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  modules_->setMinimumHeight(48);
+  moduleInfo_ = new TWrapLabel(QString(), box);
   moduleInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   connect(modules_, &QTreeWidget::currentItemChanged, this, &TMainWindow::OnSelectionChanged);
   auto* layout = new QVBoxLayout(box);
@@ -95,17 +152,56 @@ QWidget* TMainWindow::BuildModuleBox() {
 
 QWidget* TMainWindow::BuildPatientBox() {
   auto* box = new QGroupBox("2. Pacjent", this);
+  search_ = new QLineEdit(box);
+  search_->setPlaceholderText("Szukaj pacjenta (Ctrl+F)");
+  search_->setToolTip("Imię, nazwisko lub numer pacjenta; lista zawęża się w czasie pisania.");
+  search_->setClearButtonEnabled(true);
+  auto* find = new QAction(this);
+  find->setShortcut(QKeySequence::Find);
+  connect(find, &QAction::triggered, search_, [this] {
+    search_->setFocus();
+    search_->selectAll();
+  });
+  addAction(find);
+  connect(search_, &QLineEdit::textChanged, this, &TMainWindow::FilterPatients);
+
   patients_ = new QListWidget(box);
+  // Notes wrap within the list; a horizontal scroll bar would hide their ends.
+  patients_->setWordWrap(true);
+  patients_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  patients_->setResizeMode(QListView::Adjust);
+  patients_->setTextElideMode(Qt::ElideNone);
+  patients_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  patients_->setMinimumHeight(60);
   connect(patients_, &QListWidget::currentRowChanged, this, &TMainWindow::OnSelectionChanged);
+  showArchived_ = new QCheckBox("&Pokaż archiwum", box);
+  showArchived_->setToolTip("Pokazuje na liście także pacjentów przeniesionych do archiwum.");
+  connect(showArchived_, &QCheckBox::toggled, this, [this] {
+    const auto current = CurrentPatient();
+    FillPatients(current ? current->id : 0);
+  });
+
   auto* add = new QPushButton("&Nowy pacjent…", box);
   editPatientButton_ = new QPushButton("&Zmień dane…", box);
+  archiveButton_ = new QPushButton("Do &archiwum", box);
+  archiveButton_->setToolTip("Pacjent znika z listy; jego wyniki zostają w bazie.");
+  deleteButton_ = new QPushButton("U&suń…", box);
+  deleteButton_->setToolTip("Usuwa pacjenta razem ze wszystkimi jego treningami.");
   connect(add, &QPushButton::clicked, this, &TMainWindow::AddPatient);
   connect(editPatientButton_, &QPushButton::clicked, this, &TMainWindow::EditPatient);
+  connect(archiveButton_, &QPushButton::clicked, this, &TMainWindow::ToggleArchived);
+  connect(deleteButton_, &QPushButton::clicked, this, &TMainWindow::DeleteCurrentPatient);
   connect(patients_, &QListWidget::itemDoubleClicked, this, &TMainWindow::EditPatient);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(add);
-  buttons->addWidget(editPatientButton_);
+  auto* buttons = new QGridLayout;
+  buttons->addWidget(add, 0, 0);
+  buttons->addWidget(editPatientButton_, 0, 1);
+  buttons->addWidget(archiveButton_, 1, 0);
+  buttons->addWidget(deleteButton_, 1, 1);
+  auto* searchRow = new QHBoxLayout;
+  searchRow->addWidget(search_, 1);
+  searchRow->addWidget(showArchived_);
   auto* layout = new QVBoxLayout(box);
+  layout->addLayout(searchRow);
   layout->addWidget(patients_, 1);
   layout->addLayout(buttons);
   return box;
@@ -120,13 +216,8 @@ QWidget* TMainWindow::BuildTrainingBox() {
   big.setBold(true);
   startButton_->setFont(big);
   startButton_->setMinimumHeight(44);
-  startHint_ = new QLabel(box);
-  startHint_->setWordWrap(true);
-  auto* keys = new QLabel(kKeys, box);
-  keys->setWordWrap(true);
-  // Wrapped texts take the column's width; left to themselves they would widen it at the tabs' cost.
-  startHint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  keys->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  startHint_ = new TWrapLabel(QString(), box);
+  auto* keys = new TWrapLabel(kKeys, box);
   keys->setStyleSheet("QLabel { color: #444; }");
   connect(settingsButton_, &QPushButton::clicked, this, &TMainWindow::OpenSettings);
   connect(startButton_, &QPushButton::clicked, this, &TMainWindow::StartTraining);
@@ -165,18 +256,36 @@ void TMainWindow::FillModules() {
 }
 
 void TMainWindow::FillPatients(qint64 selectId) {
-  const QSignalBlocker block(patients_);
-  patientList_ = journal_.Patients();
-  patients_->clear();
-  for (const CPatient& patient : patientList_) {
-    QString text = QStringLiteral("%1  (nr %2)").arg(patient.name).arg(patient.id);
-    if (!patient.note.isEmpty()) text += "\n    " + patient.note.section(u'\n', 0, 0);
-    auto* item = new QListWidgetItem(text, patients_);
-    item->setData(kPatientRole, patient.id);
-    item->setToolTip(patient.note);
-    if (patient.id == selectId) patients_->setCurrentItem(item);
+  {
+    const QSignalBlocker block(patients_);
+    patientList_ = journal_.Patients(showArchived_->isChecked());
+    patients_->clear();
+    for (const CPatient& patient : patientList_) {
+      QString text = QStringLiteral("%1  (nr %2)").arg(patient.name).arg(patient.id);
+      if (patient.archived) text += QStringLiteral(" — w archiwum");
+      if (!patient.note.isEmpty()) text += "\n" + patient.note;
+      auto* item = new QListWidgetItem(text, patients_);
+      item->setData(kPatientRole, patient.id);
+      if (patient.archived) item->setForeground(Qt::darkGray);
+      if (patient.id == selectId) patients_->setCurrentItem(item);
+    }
   }
+  FilterPatients();
   OnSelectionChanged();
+}
+
+void TMainWindow::FilterPatients() {
+  QListWidgetItem* firstShown = nullptr;
+  for (int row = 0; row < patients_->count(); ++row) {
+    QListWidgetItem* item = patients_->item(row);
+    const bool shown = Matches(patientList_[row], search_->text());
+    item->setHidden(!shown);
+    if (shown && !firstShown) firstShown = item;
+  }
+  // The chosen patient stays chosen only while it can be seen.
+  QListWidgetItem* current = patients_->currentItem();
+  if (current && current->isHidden()) patients_->setCurrentItem(firstShown);
+  if (!current && firstShown && !search_->text().trimmed().isEmpty()) patients_->setCurrentItem(firstShown);
 }
 
 CModuleLibrary* TMainWindow::CurrentModule() const {
@@ -186,7 +295,7 @@ CModuleLibrary* TMainWindow::CurrentModule() const {
 
 std::optional<CPatient> TMainWindow::CurrentPatient() const {
   const QListWidgetItem* item = patients_->currentItem();
-  if (!item) return std::nullopt;
+  if (!item || item->isHidden()) return std::nullopt;
   const qint64 id = item->data(kPatientRole).toLongLong();
   for (const CPatient& patient : patientList_)
     if (patient.id == id) return patient;
@@ -196,6 +305,13 @@ std::optional<CPatient> TMainWindow::CurrentPatient() const {
 QString TMainWindow::ModuleName(const QString& codeName) const {
   const CModuleLibrary* module = catalog_.FindByCodeName(codeName);
   return module ? module->DisplayName() : codeName;
+}
+
+QString TMainWindow::PatientName(qint64 patientId) const {
+  for (const CPatient& patient : patientList_)
+    if (patient.id == patientId) return patient.name;
+  const auto patient = journal_.Patient(patientId);
+  return patient ? patient->name : QString();
 }
 
 void TMainWindow::SelectModule(const QString& codeName) {
@@ -210,6 +326,24 @@ void TMainWindow::SelectPatient(qint64 patientId) {
     if (patients_->item(row)->data(kPatientRole).toLongLong() == patientId) patients_->setCurrentRow(row);
 }
 
+void TMainWindow::RememberSelection() const {
+  if (restoring_) return;
+  QSettings settings = HostSettings();
+  if (const CModuleLibrary* module = CurrentModule()) settings.setValue("lastModule", module->CodeName());
+  if (const auto patient = CurrentPatient()) settings.setValue("lastPatient", patient->id);
+}
+
+void TMainWindow::RestoreSelection() {
+  restoring_ = true;
+  const QSettings settings = HostSettings();
+  const QString module = settings.value("lastModule").toString();
+  if (!module.isEmpty()) SelectModule(module);
+  bool known = false;
+  const qint64 patient = settings.value("lastPatient").toLongLong(&known);
+  if (known) SelectPatient(patient);
+  restoring_ = false;
+}
+
 // The panel always holds the chosen patient's settings, so the dialog shows them and a training starts from them.
 void TMainWindow::OnSelectionChanged() {
   CModuleLibrary* module = CurrentModule();
@@ -217,6 +351,7 @@ void TMainWindow::OnSelectionChanged() {
   if (module && module->IsAvailable() && patient) CTrainingRunner::LoadPatientSettings(journal_, *module, patient->id);
   ShowProgress();
   UpdateControls();
+  RememberSelection();
 }
 
 // Every module that cannot train is named with its reason, chosen or not, so nobody has to hunt for it.
@@ -238,49 +373,133 @@ void TMainWindow::UpdateControls() {
   const bool ready = module && module->IsAvailable() && CurrentPatient() && journal_.IsOpen();
   settingsButton_->setEnabled(ready && module->Panel());
   startButton_->setEnabled(ready);
-  editPatientButton_->setEnabled(CurrentPatient().has_value());
+  const auto patient = CurrentPatient();
+  editPatientButton_->setEnabled(patient.has_value());
+  archiveButton_->setEnabled(patient.has_value());
+  deleteButton_->setEnabled(patient.has_value());
+  archiveButton_->setText(patient && patient->archived ? "Z &archiwum" : "Do &archiwum");
   if (!journal_.IsOpen())
     startHint_->setText("Baza pacjentów jest niedostępna (zob. komunikat u góry).");
   else if (!module || !module->IsAvailable())
     startHint_->setText("Wybierz dostępne ćwiczenie.");
-  else if (!CurrentPatient())
+  else if (!patient)
     startHint_->setText(patientList_.isEmpty() ? "Dodaj pacjenta przyciskiem „Nowy pacjent…”." : "Wybierz pacjenta.");
   else
-    startHint_->setText(QStringLiteral("Trening nr %1 pacjenta %2.")
-                            .arg(journal_.NextTrainingNumber(CurrentPatient()->id))
-                            .arg(CurrentPatient()->name));
+    startHint_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
+                        QStringLiteral(" — trening nr %1").arg(journal_.NextTrainingNumber(patient->id)));
 }
 
 void TMainWindow::ShowProgress() {
   const auto patient = CurrentPatient();
-  progress_->ShowTrainings(patient ? patient->name : QString(),
-                           patient ? journal_.Trainings(patient->id) : QList<CTrainingRecord>{});
+  progress_->ShowTrainings(patient, patient ? journal_.Trainings(patient->id) : QList<CTrainingRecord>{});
 }
 
 void TMainWindow::ShowRecord(const CTrainingRecord& record) {
-  QString patientName = QStringLiteral("pacjent nr %1").arg(record.patientId);
-  for (const CPatient& patient : patientList_)
-    if (patient.id == record.patientId) patientName = patient.name;
-  results_->ShowRecord(record, ModuleName(record.module), patientName);
+  results_->ShowRecord(record, ModuleName(record.module), PatientName(record.patientId));
   tabs_->setCurrentWidget(results_);
+}
+
+void TMainWindow::EditNote(const CTrainingRecord& record) {
+  TNoteDialog dialog(CRecordFormat::TrainingTitle(PatientName(record.patientId), record) + "\n" +
+                         ModuleName(record.module) + ", " + CRecordFormat::DateTime(record),
+                     record.note, this);
+  if (dialog.exec() == QDialog::Accepted) WriteNote(record, dialog.Note());
+}
+
+void TMainWindow::WriteNote(const CTrainingRecord& record, const QString& note) {
+  if (!journal_.SetNote(record, note)) {
+    QMessageBox::warning(this, "Notatka do treningu", "Nie udało się zapisać notatki.\n\n" + journal_.LastError());
+    return;
+  }
+  ShowProgress();
+  const auto& shown = results_->Record();
+  if (shown && shown->patientId == record.patientId && shown->module == record.module &&
+      shown->startTime == record.startTime && shown->hostValue2 == record.hostValue2) {
+    CTrainingRecord updated = *shown;
+    updated.note = note;
+    results_->ShowRecord(updated, ModuleName(updated.module), PatientName(updated.patientId));
+  }
+  statusBar()->showMessage("Zapisano notatkę: " + CRecordFormat::TrainingTitle(PatientName(record.patientId), record));
+}
+
+bool TMainWindow::NameIsFree(const QString& name, qint64 exceptId) {
+  for (const CPatient& other : journal_.Patients(true)) {
+    if (other.id == exceptId || !SameName(other.name, name)) continue;
+    return question_("Pacjent o tym nazwisku",
+                     "W bazie jest już:\n" + CRecordFormat::PatientLine(other.name, other.id) +
+                         (other.archived ? " — w archiwum" : "") + "\n\nZapisać jeszcze jednego pacjenta „" +
+                         name.simplified() + "”?");
+  }
+  return true;
+}
+
+std::optional<qint64> TMainWindow::AddPatientNamed(const QString& name, const QString& note) {
+  if (!NameIsFree(name, 0)) return std::nullopt;
+  const auto id = journal_.AddPatient(name, note);
+  if (!id) {
+    QMessageBox::warning(this, "Nowy pacjent", "Nie udało się zapisać pacjenta.\n\n" + journal_.LastError());
+    return std::nullopt;
+  }
+  search_->clear();
+  FillPatients(*id);
+  return id;
+}
+
+void TMainWindow::ToggleArchived() {
+  const auto patient = CurrentPatient();
+  if (!patient) return;
+  if (patient->archived) {
+    if (!journal_.SetArchived(patient->id, false))
+      QMessageBox::warning(this, "Archiwum", "Nie udało się przywrócić pacjenta.\n\n" + journal_.LastError());
+    FillPatients(patient->id);
+    return;
+  }
+  ArchiveCurrentPatient();
+}
+
+void TMainWindow::ArchiveCurrentPatient() {
+  const auto patient = CurrentPatient();
+  if (!patient) return;
+  if (!journal_.SetArchived(patient->id, true)) {
+    QMessageBox::warning(this, "Archiwum", "Nie udało się przenieść pacjenta do archiwum.\n\n" + journal_.LastError());
+    return;
+  }
+  FillPatients(showArchived_->isChecked() ? patient->id : 0);
+  statusBar()->showMessage(CRecordFormat::PatientLine(patient->name, patient->id) +
+                           " — w archiwum. Wyniki zostały w bazie; „Pokaż archiwum” pokazuje go na liście.");
+}
+
+void TMainWindow::DeleteCurrentPatient() {
+  const auto patient = CurrentPatient();
+  if (!patient) return;
+  const int trainings = journal_.TrainingCount(patient->id);
+  if (!question_("Usuwanie pacjenta", CRecordFormat::PatientLine(patient->name, patient->id) +
+                                          QStringLiteral("\nLiczba treningów: %1\n\n").arg(trainings) +
+                                          "Usunąć pacjenta razem ze wszystkimi jego treningami i ustawieniami? "
+                                          "Tego nie można cofnąć. Wyniki zostaną zachowane, jeśli zamiast tego "
+                                          "przeniesiesz pacjenta do archiwum."))
+    return;
+  if (!journal_.DeletePatient(patient->id)) {
+    QMessageBox::warning(this, "Usuwanie pacjenta", "Nie udało się usunąć pacjenta.\n\n" + journal_.LastError());
+    return;
+  }
+  if (results_->Record() && results_->Record()->patientId == patient->id)
+    results_->ShowNothing("Tu pojawią się wyniki po zakończeniu treningu.");
+  FillPatients(0);
+  statusBar()->showMessage(CRecordFormat::PatientLine(patient->name, patient->id) +
+                           QStringLiteral(" — usunięty razem z treningami (%1).").arg(trainings));
 }
 
 void TMainWindow::AddPatient() {
   TPatientDialog dialog("Nowy pacjent", QString(), QString(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const auto id = journal_.AddPatient(dialog.Name(), dialog.Note());
-  if (!id) {
-    QMessageBox::warning(this, "Nowy pacjent", "Nie udało się zapisać pacjenta.\n\n" + journal_.LastError());
-    return;
-  }
-  FillPatients(*id);
+  if (dialog.exec() == QDialog::Accepted) AddPatientNamed(dialog.Name(), dialog.Note());
 }
 
 void TMainWindow::EditPatient() {
   auto patient = CurrentPatient();
   if (!patient) return;
-  TPatientDialog dialog("Dane pacjenta", patient->name, patient->note, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  TPatientDialog dialog(QStringLiteral("Dane pacjenta nr %1").arg(patient->id), patient->name, patient->note, this);
+  if (dialog.exec() != QDialog::Accepted || !NameIsFree(dialog.Name(), patient->id)) return;
   patient->name = dialog.Name();
   patient->note = dialog.Note();
   if (!journal_.UpdatePatient(*patient))
@@ -293,7 +512,7 @@ void TMainWindow::OpenSettings() {
   const auto patient = CurrentPatient();
   if (!module || !module->Panel() || !patient) return;
   TSettingsDialog dialog(module->Panel(), module->PropForm(),
-                         QStringLiteral("%1: ustawienia – %2").arg(module->DisplayName(), patient->name), this);
+                         module->DisplayName() + ": ustawienia – " + CRecordFormat::PatientLine(patient->name, patient->id), this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!journal_.SaveSettings(patient->id, module->CodeName(), ReadPanelValues(module->Panel())))
     QMessageBox::warning(
@@ -354,11 +573,11 @@ void TMainWindow::ReportJournalAtStart() {
   if (import.imported > 0)
     QMessageBox::information(
         this, "Wyniki odzyskane",
-        QStringLiteral("Przeniesiono do bazy %1 wynik(ów) zachowanych w pliku awaryjnym.").arg(import.imported));
+        QStringLiteral("Wyniki przeniesione do bazy z pliku awaryjnego: %1.").arg(import.imported));
   if (import.waiting > 0 || import.unreadable > 0)
     QMessageBox::warning(this, "Plik awaryjny",
-                         QStringLiteral("W pliku %1 pozostało %2 wynik(ów), których nie udało się przenieść do "
-                                        "bazy, i %3 wiersz(y) nie do odczytania. Plik zostaje na miejscu.")
+                         QStringLiteral("Plik %1 zostaje na miejscu.\n\nWyniki, których nie udało się przenieść "
+                                        "do bazy: %2.\nWiersze nie do odczytania: %3.")
                              .arg(journal_.RecoveryPath())
                              .arg(import.waiting)
                              .arg(import.unreadable));

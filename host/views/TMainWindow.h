@@ -2,12 +2,15 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 #include "CJournal.h"
 #include "CModuleCatalog.h"
 #include "CTrainingRunner.h"
 
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -18,7 +21,11 @@ class TResultsView;
 class TMainWindow : public QMainWindow {
   Q_OBJECT
  public:
+  // title, text → whether the therapist said yes; replaceable so tests can answer.
+  using CQuestion = std::function<bool(const QString& title, const QString& text)>;
+
   TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* parent = nullptr);
+  ~TMainWindow() override;
 
   // Tells the therapist what happened to the journal at start: a database that cannot be written, results
   // brought back from the recovery file.
@@ -28,11 +35,24 @@ class TMainWindow : public QMainWindow {
   void SelectPatient(qint64 patientId);
   void StartTraining();
   void OpenSettings();
+  // Adds a patient after asking when the name is already taken; none when nothing was added.
+  std::optional<qint64> AddPatientNamed(const QString& name, const QString& note);
+  void ArchiveCurrentPatient();
+  void DeleteCurrentPatient();
+  void WriteNote(const CTrainingRecord& record, const QString& note);
+  void SetQuestion(CQuestion question) { question_ = std::move(question); }
+  // The text of the "O programie" box.
+  static QString AboutText();
 
   QTreeWidget* ModuleList() const { return modules_; }
   QListWidget* PatientList() const { return patients_; }
+  QLineEdit* PatientSearch() const { return search_; }
+  QCheckBox* ShowArchived() const { return showArchived_; }
+  QPushButton* ArchiveButton() const { return archiveButton_; }
+  QPushButton* DeleteButton() const { return deleteButton_; }
   QPushButton* SettingsButton() const { return settingsButton_; }
   QPushButton* StartButton() const { return startButton_; }
+  QLabel* StartHint() const { return startHint_; }
   QTabWidget* Tabs() const { return tabs_; }
   TResultsView* Results() const { return results_; }
   TProgressView* Progress() const { return progress_; }
@@ -41,30 +61,44 @@ class TMainWindow : public QMainWindow {
   QWidget* BuildModuleBox();
   QWidget* BuildPatientBox();
   QWidget* BuildTrainingBox();
+  void BuildMenus();
   void FillModules();
   void FillPatients(qint64 selectId);
+  void FilterPatients();
   void AddPatient();
   void EditPatient();
+  void ToggleArchived();
   void OnSelectionChanged();
+  void RememberSelection() const;
+  void RestoreSelection();
   void UpdateControls();
   void UpdateModuleInfo();
   void ShowProgress();
   void ShowRecord(const CTrainingRecord& record);
+  void EditNote(const CTrainingRecord& record);
   void ReportOutcome(const CTrainingOutcome& outcome);
   void ShowJournalProblem();
+  bool NameIsFree(const QString& name, qint64 exceptId);
 
   CModuleLibrary* CurrentModule() const;
   std::optional<CPatient> CurrentPatient() const;
   QString ModuleName(const QString& codeName) const;
+  QString PatientName(qint64 patientId) const;
 
   CModuleCatalog& catalog_;
   CJournal& journal_;
+  CQuestion question_;
   QList<CPatient> patientList_;
+  bool restoring_ = false;
   QLabel* journalWarning_;
   QTreeWidget* modules_;
   QLabel* moduleInfo_;
+  QLineEdit* search_;
   QListWidget* patients_;
+  QCheckBox* showArchived_;
   QPushButton* editPatientButton_;
+  QPushButton* archiveButton_;
+  QPushButton* deleteButton_;
   QPushButton* settingsButton_;
   QPushButton* startButton_;
   QLabel* startHint_;

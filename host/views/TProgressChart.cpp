@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "CRecordFormat.h"
+
 namespace {
 
 const QColor kScoreColour(0x1f, 0x5f, 0xbf);
@@ -147,7 +149,7 @@ QStringList TProgressChart::DateLabels(const QList<CTrainingRecord>& trainings) 
   QStringList labels;
   for (const CTrainingRecord& t : trainings) {
     const QDateTime start = t.StartDateTime();
-    labels.append(start.toString(perDay.value(start.date()) > 1 ? "dd.MM. HH:mm" : "dd.MM."));
+    labels.append(perDay.value(start.date()) > 1 ? CRecordFormat::DateTime(start) : CRecordFormat::Date(start.date()));
   }
   return labels;
 }

@@ -1,14 +1,17 @@
-// A patient's past trainings: a table, a chart and the export of the table.
+// A patient's past trainings: a chart, a table with the notes, and the export of the table.
 #include "TProgressView.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSet>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -18,29 +21,50 @@
 
 namespace {
 
+constexpr int kModuleColumn = 2;
+constexpr int kNoteColumn = 9;
+
+QString FirstLine(const QString& text) {
+  const QString first = text.section(u'\n', 0, 0);
+  return first.size() < text.size() ? first + "…" : first;
+}
+
 QStringList Cells(const CTrainingRecord& r, const QString& module) {
-  const QString state = r.usrBreak ? "przerwany" : (r.Counted() ? "zaliczony" : "niezaliczony");
-  return {r.StartDateTime().toString("dd.MM.yyyy HH:mm"),
+  const QString state = r.usrBreak ? "przerwany" : (r.Counted() ? "w statystyce" : "poza statystyką");
+  return {QString::number(r.hostValue2),
+          CRecordFormat::DateTime(r),
           module,
           CRecordFormat::Levels(r),
           CRecordFormat::Answers(r),
           CRecordFormat::Share(r),
           r.total > 0 ? CRecordFormat::Number(r.score) : QStringLiteral("—"),
           r.HasReactions() ? CRecordFormat::Seconds(r.meanReaction) : QStringLiteral("—"),
-          state};
+          state,
+          FirstLine(r.note)};
+}
+
+QString OfferedFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 }  // namespace
 
 TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
     : QWidget(parent), moduleName_(std::move(moduleName)) {
-  title_ = new QLabel(this);
-  table_ = new QTableWidget(0, 8, this);
+  message_ = new QLabel(this);
+  message_->setWordWrap(true);
+  QFont bold = message_->font();
+  bold.setBold(true);
+  message_->setFont(bold);
+
+  content_ = new QWidget(this);
+  table_ = new QTableWidget(0, 10, content_);
   // Two-line headers keep the columns as narrow as their figures, so the exercise's name is not cut.
-  table_->setHorizontalHeaderLabels({"Data", "Ćwiczenie", "Poziom\nod – do", "Popr. / błędne\n/ razem", "Poprawne",
-                                     "Wynik", "Średnia\nreakcja", "Trening"});
+  table_->setHorizontalHeaderLabels({"Nr", "Data", "Ćwiczenie", "Poziom\nod – do", "Popr. / błędne\n/ razem",
+                                     "Poprawne", "Wynik", "Średnia\nreakcja", "Trening", "Notatka"});
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->horizontalHeader()->setSectionResizeMode(kNoteColumn, QHeaderView::Stretch);
   table_->setWordWrap(false);
   table_->setTextElideMode(Qt::ElideRight);
   table_->verticalHeader()->hide();
@@ -50,53 +74,123 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
     if (row >= 0 && row < trainings_.size()) emit trainingChosen(trainings_[row]);
   });
+  connect(table_, &QTableWidget::itemSelectionChanged, this, &TProgressView::OnSelectionChanged);
 
-  chart_ = new TProgressChart(this);
-  exportButton_ = new QPushButton("Eksportuj do pliku CSV…", this);
+  chart_ = new TProgressChart(content_);
+  // The whole note of the chosen training, wrapped: the table shows only its first line.
+  selectedNote_ = new QLabel(content_);
+  selectedNote_->setWordWrap(true);
+  selectedNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  selectedNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+  detailsButton_ = new QPushButton("Szcze&góły treningu", content_);
+  noteButton_ = new QPushButton("Notatka do &treningu…", content_);
+  exportButton_ = new QPushButton("&Eksportuj do pliku CSV…", content_);
+  connect(detailsButton_, &QPushButton::clicked, this, [this] {
+    if (const auto training = SelectedTraining()) emit trainingChosen(*training);
+  });
+  connect(noteButton_, &QPushButton::clicked, this, [this] {
+    if (const auto training = SelectedTraining()) emit noteRequested(*training);
+  });
   connect(exportButton_, &QPushButton::clicked, this, &TProgressView::ExportCsv);
 
-  auto* splitter = new QSplitter(Qt::Vertical, this);
+  auto* splitter = new QSplitter(Qt::Vertical, content_);
   splitter->addWidget(chart_);
   splitter->addWidget(table_);
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
 
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(detailsButton_);
+  buttons->addWidget(noteButton_);
+  buttons->addStretch(1);
+  buttons->addWidget(exportButton_);
+
+  auto* contentLayout = new QVBoxLayout(content_);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+  contentLayout->addWidget(splitter, 1);
+  contentLayout->addWidget(selectedNote_);
+  contentLayout->addLayout(buttons);
+
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(title_);
-  layout->addWidget(splitter, 1);
-  layout->addWidget(exportButton_, 0, Qt::AlignRight);
-  ShowTrainings(QString(), {});
+  layout->addWidget(message_);
+  layout->addWidget(content_, 1);
+  layout->addStretch(0);
+  ShowTrainings(std::nullopt, {});
 }
 
-void TProgressView::ShowTrainings(const QString& patientName, const QList<CTrainingRecord>& trainings) {
-  patientName_ = patientName;
+void TProgressView::ShowTrainings(const std::optional<CPatient>& patient, const QList<CTrainingRecord>& trainings) {
+  patient_ = patient;
   trainings_ = trainings;
-  title_->setText(patientName.isEmpty() ? "Wybierz pacjenta, aby zobaczyć jego postępy."
-                                        : QStringLiteral("Postępy: %1 (treningów: %2). Dwuklik w wiersz pokazuje "
-                                                         "szczegóły treningu.")
-                                              .arg(patientName)
-                                              .arg(trainings.size()));
+  if (!patient)
+    message_->setText("Wybierz pacjenta, aby zobaczyć jego postępy.");
+  else if (trainings.isEmpty())
+    message_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
+                      " — nie ma jeszcze żadnego treningu.");
+  content_->setVisible(patient && !trainings.isEmpty());
+
+  // With one exercise only, its name goes into the line above the chart and the table keeps its width.
+  QSet<QString> modules;
+  for (const CTrainingRecord& training : trainings) modules.insert(training.module);
+  table_->setColumnHidden(kModuleColumn, modules.size() == 1);
+  if (patient && !trainings.isEmpty())
+    message_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
+                      QStringLiteral(" — treningów: %1").arg(trainings.size()) +
+                      (modules.size() == 1 ? " (" + moduleName_(*modules.begin()) + ")" : QString()));
+
   table_->setRowCount(int(trainings.size()));
   for (int row = 0; row < trainings.size(); ++row) {
     const QStringList cells = Cells(trainings[row], moduleName_(trainings[row].module));
     for (int column = 0; column < cells.size(); ++column) {
       auto* item = new QTableWidgetItem(cells[column]);
-      item->setToolTip(cells[column]);
+      item->setToolTip(column == kNoteColumn ? trainings[row].note : cells[column]);
       table_->setItem(row, column, item);
     }
   }
-  table_->scrollToBottom();
   chart_->SetTrainings(trainings);
-  exportButton_->setEnabled(!trainings.isEmpty());
+  if (!trainings.isEmpty()) table_->selectRow(int(trainings.size()) - 1);
+  table_->scrollToBottom();
+  OnSelectionChanged();
 }
 
-QByteArray TProgressView::Csv() const { return TrainingsCsv(trainings_, moduleName_); }
+std::optional<CTrainingRecord> TProgressView::SelectedTraining() const {
+  const int row = table_->currentRow();
+  if (row < 0 || row >= trainings_.size() || table_->selectedItems().isEmpty()) return std::nullopt;
+  return trainings_[row];
+}
+
+void TProgressView::OnSelectionChanged() {
+  const auto training = SelectedTraining();
+  detailsButton_->setEnabled(training.has_value());
+  noteButton_->setEnabled(training.has_value() && training->id != 0);
+  exportButton_->setEnabled(!trainings_.isEmpty());
+  if (!training)
+    selectedNote_->setText(QString());
+  else
+    selectedNote_->setText(QStringLiteral("Notatka do treningu nr %1: %2")
+                               .arg(training->hostValue2)
+                               .arg(training->note.isEmpty() ? QStringLiteral("brak") : training->note));
+}
+
+QByteArray TProgressView::Csv() const {
+  const QString name = patient_ ? patient_->name : QString();
+  return TrainingsCsv(trainings_, moduleName_, [name](qint64) { return name; });
+}
+
+bool TProgressView::ExportCsvTo(const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(Csv()) < 0 || !file.commit()) {
+    emit statusMessage("Nie udało się zapisać pliku " + QDir::toNativeSeparators(path) + ": " + file.errorString());
+    return false;
+  }
+  emit statusMessage("Zapisano tabelę treningów w pliku " + QDir::toNativeSeparators(path));
+  return true;
+}
 
 void TProgressView::ExportCsv() {
-  const QString suggested = QDir::homePath() + "/" + CsvFileName(patientName_);
+  if (!patient_) return;
+  const QString suggested = OfferedFolder() + "/" + CsvFileName(patient_->name, patient_->id);
   const QString path = QFileDialog::getSaveFileName(this, "Eksport treningów", suggested, "Pliki CSV (*.csv)");
-  if (path.isEmpty()) return;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(Csv()) < 0 || !file.commit())
-    QMessageBox::warning(this, "Eksport treningów", "Nie udało się zapisać pliku " + path + ".");
+  if (!path.isEmpty() && !ExportCsvTo(path))
+    QMessageBox::warning(this, "Eksport treningów", "Nie udało się zapisać pliku " + QDir::toNativeSeparators(path) + ".");
 }

@@ -1,27 +1,65 @@
-// The results of one training: every figure of the record and the settings it ran with.
+// The results of one training: every figure of the record, the therapist's note and the settings it ran with.
 #include "TResultsView.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "CPanelSettings.h"
 #include "CRecordFormat.h"
 #include "CSnapshot.h"
 
+namespace {
+
+QLabel* WrappedLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+}  // namespace
+
 TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
-  title_ = new QLabel(this);
-  title_->setWordWrap(true);
+  title_ = WrappedLabel(this);
   QFont titleFont = title_->font();
   titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
   titleFont.setBold(true);
   title_->setFont(titleFont);
+  subtitle_ = WrappedLabel(this);
 
   figures_ = new QWidget(this);
-  form_ = new QFormLayout(figures_);
+  auto* figuresLayout = new QVBoxLayout(figures_);
+  figuresLayout->setContentsMargins(0, 0, 0, 0);
+  form_ = new QFormLayout;
   form_->setLabelAlignment(Qt::AlignRight);
+  legend_ = WrappedLabel(figures_);
+  legend_->setText(CRecordFormat::kScoreLegend);
+  legend_->setStyleSheet("QLabel { color: #444; }");
+  // The legend wraps within the figures' width instead of widening the column.
+  legend_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+  noteBox_ = new QGroupBox("Notatka do treningu", figures_);
+  note_ = WrappedLabel(noteBox_);
+  noteButton_ = new QPushButton("Dopisz n&otatkę…", noteBox_);
+  noteButton_->setToolTip("Co zaobserwowano w czasie treningu, co zrobić następnym razem");
+  connect(noteButton_, &QPushButton::clicked, this, [this] {
+    if (record_) emit noteRequested(*record_);
+  });
+  auto* noteLayout = new QVBoxLayout(noteBox_);
+  noteLayout->addWidget(note_);
+  noteLayout->addWidget(noteButton_, 0, Qt::AlignLeft);
+  noteBox_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+  figuresLayout->addLayout(form_);
+  figuresLayout->addWidget(legend_);
+  figuresLayout->addWidget(noteBox_);
+  figuresLayout->addStretch(1);
 
   settings_ = new QTableWidget(0, 2);
   settings_->setHorizontalHeaderLabels({"Ustawienie", "Wartość"});
@@ -30,46 +68,76 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   settings_->verticalHeader()->hide();
   settings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   settings_->setSelectionMode(QAbstractItemView::NoSelection);
+  settings_->setShowGrid(false);
+  settings_->verticalHeader()->setDefaultSectionSize(settings_->fontMetrics().height() + 6);
 
   settingsBox_ = new QWidget(this);
   auto* settingsLayout = new QVBoxLayout(settingsBox_);
   settingsLayout->setContentsMargins(0, 0, 0, 0);
-  settingsLayout->addWidget(new QLabel("Ustawienia po treningu (z osiągniętym poziomem):", settingsBox_));
+  auto* settingsTitle = new QLabel("Ustawienia na końcu treningu (z osiągniętym poziomem):", settingsBox_);
+  settingsTitle->setWordWrap(true);
+  settingsLayout->addWidget(settingsTitle);
   settingsLayout->addWidget(settings_);
 
   auto* columns = new QHBoxLayout;
-  columns->addWidget(figures_, 0, Qt::AlignTop);
-  columns->addWidget(settingsBox_, 1);
+  columns->addWidget(figures_, 3);
+  columns->addWidget(settingsBox_, 2);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title_);
+  layout->addWidget(subtitle_);
   layout->addLayout(columns, 1);
   ShowNothing("Tu pojawią się wyniki po zakończeniu treningu.");
 }
 
 void TResultsView::ShowRecord(const CTrainingRecord& record, const QString& moduleName, const QString& patientName) {
-  title_->setText(QStringLiteral("%1, trening nr %2 — %3").arg(patientName).arg(record.hostValue2).arg(moduleName));
+  record_ = record;
+  title_->setText(CRecordFormat::TrainingTitle(patientName, record));
+  subtitle_->setText(moduleName + ", " + CRecordFormat::DateTime(record));
+  subtitle_->show();
   while (form_->rowCount() > 0) form_->removeRow(0);
   for (const CRecordFormat::CRow& row : CRecordFormat::ResultRows(record)) {
     auto* value = new QLabel(row.value, figures_);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form_->addRow(row.label + ":", value);
   }
-  const QList<CReadableSetting> settings = ReadableSettings(DecodeSnapshot(record.props, record.module), record.module);
-  settings_->setRowCount(int(settings.size()));
-  for (int i = 0; i < settings.size(); ++i) {
-    auto* label = new QTableWidgetItem(settings[i].label);
-    label->setToolTip(settings[i].name);
-    settings_->setItem(i, 0, label);
-    settings_->setItem(i, 1, new QTableWidgetItem(settings[i].value));
-  }
+  note_->setText(record.note.isEmpty() ? QStringLiteral("Brak notatki.") : record.note);
+  noteButton_->setText(record.note.isEmpty() ? "Dopisz n&otatkę…" : "Zmień n&otatkę…");
+  FillSettings(record);
   figures_->show();
   settingsBox_->show();
 }
 
+void TResultsView::FillSettings(const CTrainingRecord& record) {
+  const QList<CPanelGroup> groups = PanelSettings(DecodeSnapshot(record.props, record.module), record.module);
+  settings_->clearSpans();
+  settings_->setRowCount(0);
+  for (const CPanelGroup& group : groups) {
+    const int titleRow = settings_->rowCount();
+    settings_->insertRow(titleRow);
+    auto* title = new QTableWidgetItem(group.title);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    settings_->setItem(titleRow, 0, title);
+    settings_->setSpan(titleRow, 0, 1, 2);
+    for (const CPanelSetting& setting : group.settings) {
+      const int row = settings_->rowCount();
+      settings_->insertRow(row);
+      auto* caption = new QTableWidgetItem("    " + setting.caption);
+      caption->setToolTip(setting.names);
+      settings_->setItem(row, 0, caption);
+      settings_->setItem(row, 1, new QTableWidgetItem(setting.value));
+    }
+  }
+}
+
 void TResultsView::ShowNothing(const QString& why) {
+  record_.reset();
   title_->setText(why);
+  subtitle_->hide();
   while (form_->rowCount() > 0) form_->removeRow(0);
+  settings_->clearSpans();
   settings_->setRowCount(0);
   figures_->hide();
   settingsBox_->hide();

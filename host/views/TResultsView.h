@@ -1,12 +1,14 @@
-// The results of one training: every figure of the record and the settings it ran with.
+// The results of one training: every figure of the record, the therapist's note and the settings it ran with.
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "CTrainingRecord.h"
 
 class QFormLayout;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 class TResultsView : public QWidget {
@@ -16,15 +18,32 @@ class TResultsView : public QWidget {
 
   void ShowRecord(const CTrainingRecord& record, const QString& moduleName, const QString& patientName);
   void ShowNothing(const QString& why);
+  // The training shown, if any.
+  const std::optional<CTrainingRecord>& Record() const { return record_; }
 
   // The value shown beside a label, for tests and for reading aloud by screen readers alike.
   QString ValueOf(const QString& label) const;
+  QLabel* Title() const { return title_; }
+  QLabel* Note() const { return note_; }
+  QPushButton* NoteButton() const { return noteButton_; }
+  // Group titles span both columns; the settings sit below their group.
   QTableWidget* SettingsTable() const { return settings_; }
 
+ signals:
+  void noteRequested(const CTrainingRecord& record);
+
  private:
+  void FillSettings(const CTrainingRecord& record);
+
+  std::optional<CTrainingRecord> record_;
   QLabel* title_;
+  QLabel* subtitle_;
   QWidget* figures_;
   QFormLayout* form_;
+  QLabel* legend_;
+  QWidget* noteBox_;
+  QLabel* note_;
+  QPushButton* noteButton_;
   QWidget* settingsBox_;
   QTableWidget* settings_;
 };

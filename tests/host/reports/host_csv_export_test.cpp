@@ -1,18 +1,33 @@
-// The progress table exported as CSV, byte for byte.
+// Trainings exported as CSV for a Polish spreadsheet, byte for byte.
 #include "CCsvExport.h"
 #include "HostTestSupport.h"
+
+namespace {
+
+QString Module(const QString& code) { return code + " - Czytanie"; }
+QString Patient(qint64 id) { return id == 3 ? QStringLiteral("Żaneta Łężyńska") : QStringLiteral("Jan Kowalski"); }
+
+const QByteArray kHeader =
+    "\xEF\xBB\xBFnr pacjenta;pacjent;data i godzina;ćwiczenie;czas pracy [s];czas przerw [s];poziom od;poziom do;"
+    "poprawne;błędne;razem;przekroczony czas reakcji;poprawki;przerwy;wynik;najkrótsza reakcja [s];"
+    "średnia reakcja [s];najdłuższa reakcja [s];w statystyce;przerwany;notatka\r\n";
+
+}  // namespace
 
 class TestCsvExport : public QObject {
   Q_OBJECT
  private slots:
   void twoTrainings();
-  void quotesFieldsThatNeedIt();
+  void onlyTheHeaderWithoutTrainings();
+  void fieldsThatNeedIt_data();
+  void fieldsThatNeedIt();
   void offersTheFileNameOfThePatient_data();
   void offersTheFileNameOfThePatient();
 };
 
 void TestCsvExport::twoTrainings() {
-  CTrainingRecord first = SampleRecord(1, 1);
+  CTrainingRecord first = SampleRecord(3, 1);
+  first.note = "czyta płynniej";
   CTrainingRecord second = SampleRecord(1, 2);
   second.startTime += 0.25;  // 18:00
   second.levelStart = 100;   // no block closed
@@ -26,39 +41,55 @@ void TestCsvExport::twoTrainings() {
   second.percent = 0;
   second.usrBreak = true;
 
-  const QByteArray csv = TrainingsCsv({first, second}, [](const QString& code) { return code + " - Czytanie"; });
+  const QByteArray csv = TrainingsCsv({first, second}, Module, Patient);
 
-  QCOMPARE(csv, QByteArray("data,moduł,poziom od,poziom do,poprawne,błędne,razem,poprawne %,wynik,"
-                           "średnia reakcja [s],zaliczony,przerwany\r\n"
-                           "2025-12-23T12:00:00,Orlanta - Czytanie,2,4,8,2,10,80.0,60.0,2.5,tak,nie\r\n"
-                           "2025-12-24T18:00:00,Orlanta - Czytanie,4,4,1,2,3,33.3,-33.3,,nie,tak\r\n"));
+  QCOMPARE(csv, kHeader + "3;Żaneta Łężyńska;2025-12-23 12:00:00;Orlanta - Czytanie;754;65;2;4;8;2;10;1;2;3;60,0;"
+                          "1,0;2,5;7,0;tak;nie;czyta płynniej\r\n"
+                          "1;Jan Kowalski;2025-12-24 18:00:00;Orlanta - Czytanie;754;65;4;4;1;2;3;1;2;3;-33,3;;;;"
+                          "nie;tak;\r\n");
 }
 
-void TestCsvExport::quotesFieldsThatNeedIt() {
-  const QByteArray csv =
-      TrainingsCsv({SampleRecord(1, 1)}, [](const QString&) { return QString("Czytanie, \"nowe\""); });
-  QVERIFY(csv.contains(",\"Czytanie, \"\"nowe\"\"\",2,4,"));
+void TestCsvExport::onlyTheHeaderWithoutTrainings() { QCOMPARE(TrainingsCsv({}, Module, Patient), kHeader); }
+
+void TestCsvExport::fieldsThatNeedIt_data() {
+  QTest::addColumn<QString>("note");
+  QTest::addColumn<QByteArray>("field");
+  QTest::newRow("semicolon quoted") << "lepiej; dalej" << QByteArray(";\"lepiej; dalej\"\r\n");
+  QTest::newRow("quote doubled") << "tzw. \"trudne\"" << QByteArray(";\"tzw. \"\"trudne\"\"\"\r\n");
+  QTest::newRow("line break kept inside quotes") << "a\nb" << QByteArray(";\"a\nb\"\r\n");
+  QTest::newRow("formula shown as text") << "=1+1" << QByteArray(";'=1+1\r\n");
+  QTest::newRow("minus at the start as text") << "-2 poziomy" << QByteArray(";'-2 poziomy\r\n");
+  QTest::newRow("comma left alone") << "wolno, dokładnie" << QByteArray(";wolno, dokładnie\r\n");
+}
+
+void TestCsvExport::fieldsThatNeedIt() {
+  QFETCH(QString, note);
+  QFETCH(QByteArray, field);
+  CTrainingRecord record = SampleRecord(1, 1);
+  record.note = note;
+  const QByteArray csv = TrainingsCsv({record}, Module, Patient);
+  QVERIFY2(csv.endsWith(field), csv.constData());
 }
 
 void TestCsvExport::offersTheFileNameOfThePatient_data() {
   QTest::addColumn<QString>("patient");
   QTest::addColumn<QString>("file");
   QTest::newRow("Polish letters kept") << "Jerzy Żółtowski"
-                                       << "Jerzy Żółtowski - treningi.csv";
+                                       << "Jerzy Żółtowski nr 7 - treningi.csv";
   QTest::newRow("double-barrelled name") << "Anna Nowak-Wiśniewska"
-                                         << "Anna Nowak-Wiśniewska - treningi.csv";
+                                         << "Anna Nowak-Wiśniewska nr 7 - treningi.csv";
   QTest::newRow("no way into another folder") << "../../etc/x"
-                                              << "______etc_x - treningi.csv";
+                                              << "______etc_x nr 7 - treningi.csv";
   QTest::newRow("blanks around") << "  Ewa  "
-                                 << "Ewa - treningi.csv";
+                                 << "Ewa nr 7 - treningi.csv";
   QTest::newRow("nothing left") << "   "
-                                << "pacjent - treningi.csv";
+                                << "pacjent nr 7 - treningi.csv";
 }
 
 void TestCsvExport::offersTheFileNameOfThePatient() {
   QFETCH(QString, patient);
   QFETCH(QString, file);
-  QCOMPARE(CsvFileName(patient), file);
+  QCOMPARE(CsvFileName(patient, 7), file);
 }
 
 QTEST_MAIN(TestCsvExport)

@@ -1,6 +1,8 @@
 // The main window wired to a stand-in module and a journal: choosing, training, seeing results and progress.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +24,16 @@ struct CWindowFixture {
   CSqliteJournal journal{data.filePath("talvero.sqlite")};
   CModuleCatalog catalog;
 
+  // The question's title and text, and the answer given.
+  QStringList asked;
+  bool answer = false;
+  TMainWindow::CQuestion Question() {
+    return [this](const QString& title, const QString& text) {
+      asked.append(title + ": " + text);
+      return answer;
+    };
+  }
+
   CWindowFixture() {
     folder.AddWorking();
     folder.AddBroken();
@@ -32,9 +44,30 @@ struct CWindowFixture {
 
 }  // namespace
 
+QStringList ShownPatients(const QListWidget* list) {
+  QStringList shown;
+  for (int row = 0; row < list->count(); ++row)
+    if (!list->item(row)->isHidden()) shown.append(list->item(row)->text().section(u'\n', 0, 0));
+  return shown;
+}
+
 class TestMainWindow : public QObject {
   Q_OBJECT
+  QTemporaryDir config_;
+
  private slots:
+  // The last patient and exercise are remembered here, never in the real ~/.config.
+  void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toUtf8()); }
+  void aSecondPatientOfTheSameNameIsAskedFor();
+  void archivedPatientsComeBackWithTheSwitch();
+  void deletingAsksWithTheNameAndTheTrainings();
+  void searchNarrowsTheListAsOneTypes_data();
+  void searchNarrowsTheListAsOneTypes();
+  void notesWrapInTheList();
+  void remembersTheLastPatientAndExercise();
+  void noteToATrainingShowsEverywhere();
+  void accessKeysStayUnique();
+  void aboutNamesTheVersion();
   void trainingNeedsAPatient();
   void trainingShowsResultsAndProgress();
   void unavailableModuleShowsItsReason();
@@ -64,7 +97,7 @@ void TestMainWindow::trainingShowsResultsAndProgress() {
   QCOMPARE(window.Tabs()->currentWidget(), window.Results());
   QCOMPARE(window.Results()->ValueOf("Poziom od – do"), QString("2 – 3"));
   QCOMPARE(window.Progress()->Table()->rowCount(), 2);
-  QCOMPARE(window.Progress()->Table()->item(0, 1)->text(), QString("Orlanta - Czytanie (moduł testowy)"));
+  QCOMPARE(window.Progress()->Table()->item(0, 2)->text(), QString("Orlanta - Czytanie (moduł testowy)"));
   QCOMPARE(f.journal.Trainings(anna).size(), 2);
 }
 
@@ -93,6 +126,153 @@ void TestMainWindow::hintsLeaveTheTabsTheirRoom() {
   for (const QLabel* label : window.findChildren<QLabel*>())
     if (label->wordWrap() && label->isVisible())
       QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+}
+
+void TestMainWindow::aSecondPatientOfTheSameNameIsAskedFor() {
+  CWindowFixture f;
+  TMainWindow window(f.catalog, f.journal);
+  window.SetQuestion(f.Question());
+  QVERIFY(window.AddPatientNamed("Anna Nowak", ""));
+  QVERIFY(f.asked.isEmpty());
+  f.answer = false;
+  QVERIFY(!window.AddPatientNamed("  anna  nowak ", ""));
+  QCOMPARE(f.asked.size(), 1);
+  QVERIFY2(f.asked[0].contains("Pacjent: Anna Nowak (nr 1)"), qPrintable(f.asked[0]));
+  QCOMPARE(f.journal.Patients().size(), 1);
+  f.answer = true;
+  QCOMPARE(window.AddPatientNamed("Anna Nowak", "druga"), std::optional<qint64>(2));
+  QCOMPARE(f.journal.Patients().size(), 2);
+}
+
+void TestMainWindow::archivedPatientsComeBackWithTheSwitch() {
+  CWindowFixture f;
+  const qint64 anna = *f.journal.AddPatient("Anna Nowak", "");
+  f.journal.AddPatient("Jan Kowalski", "");
+  QCOMPARE(f.journal.Store(SampleRecord(anna, 1)), CJournal::CStoreOutcome::Stored);
+  TMainWindow window(f.catalog, f.journal);
+  window.SelectPatient(anna);
+  QTest::mouseClick(window.ArchiveButton(), Qt::LeftButton);
+  QCOMPARE(ShownPatients(window.PatientList()), QStringList{"Jan Kowalski  (nr 2)"});
+  window.ShowArchived()->setChecked(true);
+  QCOMPARE(ShownPatients(window.PatientList()),
+           (QStringList{"Anna Nowak  (nr 1) — w archiwum", "Jan Kowalski  (nr 2)"}));
+  window.SelectPatient(anna);
+  QCOMPARE(window.Progress()->Table()->rowCount(), 1);
+  QCOMPARE(window.ArchiveButton()->text(), QString("Z &archiwum"));
+  QTest::mouseClick(window.ArchiveButton(), Qt::LeftButton);
+  window.ShowArchived()->setChecked(false);
+  QCOMPARE(ShownPatients(window.PatientList()), (QStringList{"Anna Nowak  (nr 1)", "Jan Kowalski  (nr 2)"}));
+  QCOMPARE(f.journal.Trainings(anna).size(), 1);
+}
+
+void TestMainWindow::deletingAsksWithTheNameAndTheTrainings() {
+  CWindowFixture f;
+  const qint64 anna = *f.journal.AddPatient("Anna Nowak", "");
+  for (int t = 1; t <= 2; ++t) QCOMPARE(f.journal.Store(SampleRecord(anna, t)), CJournal::CStoreOutcome::Stored);
+  TMainWindow window(f.catalog, f.journal);
+  window.SetQuestion(f.Question());
+  window.SelectPatient(anna);
+  f.answer = false;
+  QTest::mouseClick(window.DeleteButton(), Qt::LeftButton);
+  QCOMPARE(f.asked.size(), 1);
+  QVERIFY2(f.asked[0].contains("Pacjent: Anna Nowak (nr 1)\nLiczba treningów: 2"), qPrintable(f.asked[0]));
+  QCOMPARE(f.journal.TrainingCount(anna), 2);
+  f.answer = true;
+  QTest::mouseClick(window.DeleteButton(), Qt::LeftButton);
+  QVERIFY(!f.journal.Patient(anna));
+  QCOMPARE(f.journal.TrainingCount(anna), 0);
+  QCOMPARE(window.PatientList()->count(), 0);
+}
+
+void TestMainWindow::searchNarrowsTheListAsOneTypes_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QStringList>("shown");
+  QTest::newRow("nothing typed") << "" << QStringList{"Anna Nowak  (nr 1)", "Jan Kowalski  (nr 2)", "Żaneta Łężyńska  (nr 3)"};
+  QTest::newRow("part of a name, any case") << "NOW" << QStringList{"Anna Nowak  (nr 1)"};
+  QTest::newRow("Polish letters") << "łęż" << QStringList{"Żaneta Łężyńska  (nr 3)"};
+  QTest::newRow("the number") << "2" << QStringList{"Jan Kowalski  (nr 2)"};
+  QTest::newRow("the number as written") << "nr 3" << QStringList{"Żaneta Łężyńska  (nr 3)"};
+  QTest::newRow("no one") << "Zenon" << QStringList{};
+}
+
+void TestMainWindow::searchNarrowsTheListAsOneTypes() {
+  QFETCH(QString, typed);
+  QFETCH(QStringList, shown);
+  CWindowFixture f;
+  for (const char* name : {"Anna Nowak", "Jan Kowalski", "Żaneta Łężyńska"}) f.journal.AddPatient(name, "");
+  TMainWindow window(f.catalog, f.journal);
+  window.SelectPatient(1);
+  window.PatientSearch()->setText(typed);
+  QCOMPARE(ShownPatients(window.PatientList()), shown);
+  // The training is for a patient one can see, or for nobody.
+  QVERIFY(window.StartButton()->isEnabled() == !shown.isEmpty());
+}
+
+void TestMainWindow::notesWrapInTheList() {
+  CWindowFixture f;
+  f.journal.AddPatient("Anna Nowak", "po udarze, afazja ruchowa; ćwiczy czytanie ze zrozumieniem trzy razy w tygodniu");
+  TMainWindow window(f.catalog, f.journal);
+  window.show();
+  QApplication::processEvents();
+  QListWidget* list = window.PatientList();
+  QVERIFY(list->wordWrap());
+  QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  // The whole note, on more lines than the name and the note's own one.
+  QVERIFY(list->item(0)->text().endsWith("w tygodniu"));
+  QVERIFY(list->visualItemRect(list->item(0)).height() >= 3 * list->fontMetrics().height());
+  QVERIFY(list->visualItemRect(list->item(0)).width() <= list->viewport()->width());
+}
+
+void TestMainWindow::remembersTheLastPatientAndExercise() {
+  CWindowFixture f;
+  f.journal.AddPatient("Anna Nowak", "");
+  const qint64 jan = *f.journal.AddPatient("Jan Kowalski", "");
+  {
+    TMainWindow window(f.catalog, f.journal);
+    window.SelectPatient(jan);
+  }
+  QVERIFY(QFile::exists(config_.filePath("Mendrel/Talvero/talvero.conf")));
+  TMainWindow window(f.catalog, f.journal);
+  QCOMPARE(window.PatientList()->currentItem()->text(), QString("Jan Kowalski  (nr 2)"));
+  QCOMPARE(window.ModuleList()->currentItem()->text(0), QString("Orlanta - Czytanie (moduł testowy)"));
+}
+
+void TestMainWindow::noteToATrainingShowsEverywhere() {
+  CWindowFixture f;
+  const qint64 anna = *f.journal.AddPatient("Anna Nowak", "");
+  TMainWindow window(f.catalog, f.journal);
+  window.SelectPatient(anna);
+  QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+  const CTrainingRecord trained = *window.Results()->Record();
+  QCOMPARE(window.Results()->Title()->text(), QString("Pacjent: Anna Nowak (nr 1) — trening nr 1"));
+  window.WriteNote(trained, "myli kategorie; jutro wolniej");
+  QCOMPARE(window.Results()->Note()->text(), QString("myli kategorie; jutro wolniej"));
+  QCOMPARE(window.Progress()->Table()->item(0, 9)->text(), QString("myli kategorie; jutro wolniej"));
+  QCOMPARE(f.journal.Trainings(anna).at(0).note, QString("myli kategorie; jutro wolniej"));
+  QVERIFY(window.Progress()->Csv().endsWith(";myli kategorie; jutro wolniej\"\r\n") ||
+          window.Progress()->Csv().endsWith(";\"myli kategorie; jutro wolniej\"\r\n"));
+  QCOMPARE(window.StartHint()->text(), QString("Pacjent: Anna Nowak (nr 1) — trening nr 2"));
+}
+
+void TestMainWindow::accessKeysStayUnique() {
+  CWindowFixture f;
+  f.journal.AddPatient("Anna Nowak", "");
+  TMainWindow window(f.catalog, f.journal);
+  QCOMPARE(window.StartButton()->text(), QString("&Rozpocznij trening"));
+  QHash<QChar, QStringList> byKey;
+  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    const qsizetype amp = button->text().indexOf(u'&');
+    if (amp >= 0 && amp + 1 < button->text().size()) byKey[button->text()[amp + 1].toLower()].append(button->text());
+  }
+  QCOMPARE(byKey.value(u'n'), QStringList{"&Nowy pacjent…"});
+  QCOMPARE(byKey.value(u'r'), QStringList{"&Rozpocznij trening"});
+  for (auto it = byKey.constBegin(); it != byKey.constEnd(); ++it)
+    QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(" | ")));
+}
+
+void TestMainWindow::aboutNamesTheVersion() {
+  QVERIFY(TMainWindow::AboutText().startsWith(QStringLiteral("Talvero " TALVERO_VERSION "\n")));
+  QVERIFY(QStringLiteral(TALVERO_VERSION).contains(u'.'));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,5 +1,8 @@
 // The progress table at the width the main window gives it: every column wide enough for its cells and header.
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -14,6 +17,9 @@ class TestProgressView : public QObject {
   void columnsShowTheirTextWhole();
   void chartGetsTheLargerShare();
   void chartDatesTellSameDayTrainingsApart();
+  void showsOneMessageAtATime();
+  void showsTheNoteOfTheChosenTraining();
+  void exportsTheCsvAndSaysWhere();
 };
 
 void TestProgressView::columnsShowTheirTextWhole() {
@@ -23,7 +29,7 @@ void TestProgressView::columnsShowTheirTextWhole() {
   tooShort.percent = 0;
   TProgressView view([](const QString& code) { return code + " - Czytanie"; });
   view.resize(760, 600);  // the tab beside the left column of a 1180-pixel main window
-  view.ShowTrainings("Anna Wiśniewska", {SampleRecord(1, 1), brokenOff, tooShort});
+  view.ShowTrainings(CPatient{1, "Anna Wiśniewska", "", false}, {SampleRecord(1, 1), brokenOff, tooShort});
   view.show();
   QApplication::processEvents();
 
@@ -31,7 +37,11 @@ void TestProgressView::columnsShowTheirTextWhole() {
   QHeaderView* header = table->horizontalHeader();
   // An item's text is elided when it is wider than its cell less the delegate's margin on both sides.
   const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+  // One exercise only: its name stands above the chart instead of in every row.
+  QVERIFY(table->isColumnHidden(2));
+  QVERIFY(view.Message()->text().endsWith("(Orlanta - Czytanie)"));
   for (int column = 0; column < table->columnCount(); ++column) {
+    if (table->isColumnHidden(column)) continue;
     QVERIFY(header->sectionSize(column) >= header->sectionSizeHint(column));
     for (int row = 0; row < table->rowCount(); ++row) {
       const QString text = table->item(row, column)->text();
@@ -46,7 +56,7 @@ void TestProgressView::columnsShowTheirTextWhole() {
 void TestProgressView::chartGetsTheLargerShare() {
   TProgressView view([](const QString& code) { return code; });
   view.resize(760, 600);
-  view.ShowTrainings("Anna Wiśniewska", {SampleRecord(1, 1), SampleRecord(1, 2)});
+  view.ShowTrainings(CPatient{1, "Anna Wiśniewska", "", false}, {SampleRecord(1, 1), SampleRecord(1, 2)});
   view.show();
   QApplication::processEvents();
   QVERIFY2(view.Chart()->height() > view.Table()->height(),
@@ -59,9 +69,72 @@ void TestProgressView::chartDatesTellSameDayTrainingsApart() {
   mondayEvening.startTime += 0.25;                     // 23.12. 18:00
   const CTrainingRecord tuesday = SampleRecord(1, 2);  // 24.12. 12:00
   QCOMPARE(TProgressChart::DateLabels({}), QStringList{});
-  QCOMPARE(TProgressChart::DateLabels({monday, tuesday}), (QStringList{"23.12.", "24.12."}));
+  QCOMPARE(TProgressChart::DateLabels({monday, tuesday}), (QStringList{"23.12.2025", "24.12.2025"}));
   QCOMPARE(TProgressChart::DateLabels({monday, mondayEvening, tuesday}),
-           (QStringList{"23.12. 12:00", "23.12. 18:00", "24.12."}));
+           (QStringList{"23.12.2025 12:00", "23.12.2025 18:00", "24.12.2025"}));
+}
+
+void TestProgressView::showsOneMessageAtATime() {
+  TProgressView view([](const QString& code) { return code; });
+  view.resize(760, 600);
+  view.show();
+  QApplication::processEvents();
+  QCOMPARE(view.Message()->text(), QString("Wybierz pacjenta, aby zobaczyć jego postępy."));
+  QVERIFY(!view.Chart()->isVisible());
+  QVERIFY(!view.Table()->isVisible());
+
+  const CPatient zaneta{3, "Żaneta Łężyńska", "", false};
+  view.ShowTrainings(zaneta, {});
+  QApplication::processEvents();
+  QCOMPARE(view.Message()->text(), QString("Pacjent: Żaneta Łężyńska (nr 3) — nie ma jeszcze żadnego treningu."));
+  QVERIFY(!view.Chart()->isVisible());
+
+  CTrainingRecord other = SampleRecord(3, 2);
+  other.module = "Inne";
+  view.ShowTrainings(zaneta, {SampleRecord(3, 1), other});
+  QApplication::processEvents();
+  QCOMPARE(view.Message()->text(), QString("Pacjent: Żaneta Łężyńska (nr 3) — treningów: 2"));
+  QVERIFY(view.Chart()->isVisible());
+  // Two exercises: each row names its own.
+  QVERIFY(!view.Table()->isColumnHidden(2));
+  QCOMPARE(view.Table()->item(1, 2)->text(), QString("Inne"));
+}
+
+void TestProgressView::showsTheNoteOfTheChosenTraining() {
+  CTrainingRecord first = SampleRecord(3, 1);
+  first.id = 1;
+  first.note = "pierwsza linia\ndruga linia";
+  CTrainingRecord second = SampleRecord(3, 2);
+  second.id = 2;
+  TProgressView view([](const QString& code) { return code; });
+  view.ShowTrainings(CPatient{3, "Żaneta Łężyńska", "", false}, {first, second});
+  // The newest training is chosen; it has no note.
+  QCOMPARE(view.SelectedNote()->text(), QString("Notatka do treningu nr 2: brak"));
+  view.Table()->selectRow(0);
+  QCOMPARE(view.Table()->item(0, 9)->text(), QString("pierwsza linia…"));
+  QCOMPARE(view.SelectedNote()->text(), QString("Notatka do treningu nr 1: pierwsza linia\ndruga linia"));
+  QVERIFY(view.SelectedNote()->wordWrap());
+  QSignalSpy asked(&view, &TProgressView::noteRequested);
+  QTest::mouseClick(view.NoteButton(), Qt::LeftButton);
+  QCOMPARE(asked.size(), 1);
+  QCOMPARE(asked.at(0).at(0).value<CTrainingRecord>().id, 1);
+}
+
+void TestProgressView::exportsTheCsvAndSaysWhere() {
+  QTemporaryDir dir;
+  TProgressView view([](const QString& code) { return code; });
+  view.ShowTrainings(CPatient{3, "Żaneta Łężyńska", "", false}, {SampleRecord(3, 1)});
+  QSignalSpy said(&view, &TProgressView::statusMessage);
+  const QString path = dir.filePath("tabela.csv");
+  QVERIFY(view.ExportCsvTo(path));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), view.Csv());
+  QVERIFY(view.Csv().contains("\r\n3;Żaneta Łężyńska;2025-12-23 12:00:00;Orlanta;"));
+  QCOMPARE(said.size(), 1);
+  QVERIFY(said.at(0).at(0).toString().contains(path));
+  QVERIFY(!view.ExportCsvTo(dir.filePath("brak/folderu/tabela.csv")));
+  QVERIFY(said.at(1).at(0).toString().startsWith("Nie udało się"));
 }
 
 QTEST_MAIN(TestProgressView)

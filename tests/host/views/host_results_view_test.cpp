@@ -1,6 +1,10 @@
 // The results view filled from a record, and the formats and snapshot decoding behind it.
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 
+#include "CPanelSettings.h"
 #include "CRecordFormat.h"
 #include "CSnapshot.h"
 #include "HostTestSupport.h"
@@ -12,7 +16,10 @@ class TestResultsView : public QObject {
   Q_OBJECT
  private slots:
   void showsEveryFigureOfTheRecord();
-  void showsTheSettingsSnapshotReadably();
+  void showsTheSettingsInThePanelsWords();
+  void panelSettingsLeaveOutWhatNobodySets_data();
+  void panelSettingsLeaveOutWhatNobodySets();
+  void titleNamesThePatientWithItsNumber();
   void recordWithoutAnswersShowsDashes();
   void mergesSwitchesWithTheirEdits_data();
   void mergesSwitchesWithTheirEdits();
@@ -30,7 +37,7 @@ void TestResultsView::showsEveryFigureOfTheRecord() {
   view.ShowRecord(record, "Orlanta - Czytanie", "Anna Nowak");
 
   const QList<std::pair<QString, QString>> expected = {
-      {"Rozpoczęty", "24.12.2025 12:00:00"},
+      {"Rozpoczęty", "24.12.2025 12:00"},
       {"Czas pracy", "12 min 34 s"},
       {"Czas przerw", "1 min 05 s"},
       {"Poziom od – do", "2 – 4"},
@@ -39,29 +46,95 @@ void TestResultsView::showsEveryFigureOfTheRecord() {
       {"Przekroczony czas reakcji", "1"},
       {"Poprawki", "2"},
       {"Przerwy", "3"},
-      {"Wynik (100 najlepszy)", "60,0"},
+      {"Wynik", "60,0"},
       {"Najkrótsza reakcja", "1,0 s"},
       {"Najdłuższa reakcja", "7,0 s"},
       {"Średnia reakcja", "2,5 s"},
-      {"Trening zaliczony", "tak"},
+      {"Liczony w statystyce", "tak (wykonano co najmniej 3 zadania)"},
       {"Przerwany", "tak (przerwany klawiszem Esc)"},
   };
   for (const auto& [label, value] : expected) QCOMPARE(view.ValueOf(label), value);
   QCOMPARE(CRecordFormat::ResultRows(record).size(), expected.size());
 }
 
-void TestResultsView::showsTheSettingsSnapshotReadably() {
-  TResultsView view;
-  view.ShowRecord(SampleRecord(3, 2), "Orlanta - Czytanie", "Anna Nowak");
-  const QTableWidget* table = view.SettingsTable();
-  // The up-down repeats its edit's number and is left out.
-  QCOMPARE(table->rowCount(), 3);
-  const QList<QStringList> rows = {{"Szybkość", "średnie"}, {"Mysz", "tak"}, {"Poziom", "3"}};
-  for (int row = 0; row < rows.size(); ++row) {
-    QCOMPARE(table->item(row, 0)->text(), rows[row][0]);
-    QCOMPARE(table->item(row, 1)->text(), rows[row][1]);
+namespace {
+
+// The panel's snapshot at its initial state, as the module sends it, with the reaction time switched on.
+const QByteArray kDefaultSnapshot =
+    "OrlantaCBInfoPanel=poziom; OrlantaCBSzybkosc=normalne; OrlantaCkCzasReakcji=1; OrlantaCkCzasTreningu=1; "
+    "OrlantaCkEkran=0; OrlantaCkFrazaPomocnicza=1; OrlantaCkInformacjaSluchowa=0; OrlantaCkInformacjaWzrokowa=1; "
+    "OrlantaCkInformacjaZmianyPoziomu=0; OrlantaCkKlawiatura=1; OrlantaCkLiczbaPoprawek=1; OrlantaCkMysz=1; "
+    "OrlantaCkPanel=0; OrlantaCkPoziom=1; OrlantaCkPoziomMaterial=0; OrlantaECzasReakcji=3; "
+    "OrlantaECzasTreningu=30; OrlantaEDodatkowy=1; OrlantaEKategorie=1; OrlantaELiczbaPoprawek=2; "
+    "OrlantaEPoziom=4; OrlantaEPoziomAktualny=60-80; OrlantaEPoziomMaterial=1; OrlantaEPoziomNizszy=60; "
+    "OrlantaEPoziomWyzszy=80; OrlantaRBDodatkowy=0; OrlantaRBKategorie=1; OrlantaUDCzasReakcji=3; "
+    "OrlantaUDCzasTreningu=30; OrlantaUDLiczbaPoprawek=2; OrlantaUDPoziom=4; OrlantaUDPoziomMaterial=1; "
+    "OrlantaUDPoziomNizszy=60; OrlantaUDPoziomWyzszy=80; ";
+
+// "Group" rows and "caption=value" rows as the table shows them.
+QStringList TableRows(const QTableWidget* table) {
+  QStringList rows;
+  for (int row = 0; row < table->rowCount(); ++row) {
+    if (table->columnSpan(row, 0) == 2)
+      rows.append("[" + table->item(row, 0)->text() + "]");
+    else
+      rows.append(table->item(row, 0)->text().trimmed() + "=" + table->item(row, 1)->text());
   }
-  QCOMPARE(table->item(1, 0)->toolTip(), QString("OrlantaCkMysz"));
+  return rows;
+}
+
+}  // namespace
+
+void TestResultsView::showsTheSettingsInThePanelsWords() {
+  CTrainingRecord record = SampleRecord(3, 2);
+  record.props = kDefaultSnapshot;
+  TResultsView view;
+  view.ShowRecord(record, "Orlanta - Czytanie", "Anna Nowak");
+  QCOMPARE(TableRows(view.SettingsTable()),
+           (QStringList{"[Ustawienia podstawowe]", "Poziom trudności=4", "Czas treningu=30 min", "Czas reakcji=3 min",
+                        "Liczba poprawień=2", "Informacja=poziom", "Tempo zadania=normalne", "[Opcje zadania]",
+                        "fraza pomocnicza=tak", "[Progi poziomu trudności]", "wyższy=80%", "niższy=60%",
+                        "[Inf. zwrotna o wykonaniu]", "wzrokowa=tak", "słuchowa=nie", "zmiana poziomu=nie",
+                        "[Urządzenia peryferyjne]", "klawiatura=tak", "panel=nie", "mysz=tak", "ekran dotykowy=nie"}));
+  // The control names stay at hand for the curious.
+  QCOMPARE(view.SettingsTable()->item(3, 0)->toolTip(), QString("OrlantaCkCzasReakcji, OrlantaECzasReakcji"));
+}
+
+void TestResultsView::panelSettingsLeaveOutWhatNobodySets_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QStringList>("rows");  // "group: caption=value"
+  QTest::newRow("reaction time switched off")
+      << QByteArray("OrlantaCkCzasReakcji=0; OrlantaECzasReakcji=3; OrlantaUDCzasReakcji=3; ")
+      << QStringList{"Ustawienia podstawowe: Czas reakcji=bez ograniczenia"};
+  QTest::newRow("the hidden material group and the current range are left out")
+      << QByteArray("OrlantaCkPoziomMaterial=0; OrlantaEDodatkowy=1; OrlantaEKategorie=1; OrlantaEPoziomAktualny=61-79; "
+                    "OrlantaEPoziomMaterial=1; OrlantaRBDodatkowy=0; OrlantaRBKategorie=1; OrlantaUDPoziomMaterial=1; ")
+      << QStringList{};
+  QTest::newRow("a control the panel does not know ends among the others")
+      << QByteArray("OrlantaCkMysz=0; OrlantaCkNoweCos=1; ")
+      << QStringList{"Urządzenia peryferyjne: mysz=nie", "Inne ustawienia: Nowe cos=tak"};
+}
+
+void TestResultsView::panelSettingsLeaveOutWhatNobodySets() {
+  QFETCH(QByteArray, text);
+  QFETCH(QStringList, rows);
+  QStringList shown;
+  for (const CPanelGroup& group : PanelSettings(DecodeSnapshot(text, "Orlanta"), "Orlanta"))
+    for (const CPanelSetting& setting : group.settings) shown.append(group.title + ": " + setting.caption + "=" + setting.value);
+  QCOMPARE(shown, rows);
+}
+
+void TestResultsView::titleNamesThePatientWithItsNumber() {
+  TResultsView view;
+  CTrainingRecord record = SampleRecord(3, 2);
+  record.note = "lepiej niż wczoraj";
+  view.ShowRecord(record, "Orlanta - Czytanie", "Żaneta Łężyńska");
+  QCOMPARE(view.Title()->text(), QString("Pacjent: Żaneta Łężyńska (nr 3) — trening nr 2"));
+  QCOMPARE(view.Note()->text(), QString("lepiej niż wczoraj"));
+  QSignalSpy asked(&view, &TResultsView::noteRequested);
+  QTest::mouseClick(view.NoteButton(), Qt::LeftButton);
+  QCOMPARE(asked.size(), 1);
+  QCOMPARE(asked.at(0).at(0).value<CTrainingRecord>().hostValue2, 2);
 }
 
 void TestResultsView::recordWithoutAnswersShowsDashes() {
@@ -77,10 +150,10 @@ void TestResultsView::recordWithoutAnswersShowsDashes() {
   record.percent = 0;
   TResultsView view;
   view.ShowRecord(record, "Orlanta - Czytanie", "Anna Nowak");
-  for (const char* label : {"Poziom od – do", "Odsetek poprawnych", "Wynik (100 najlepszy)", "Najkrótsza reakcja",
+  for (const char* label : {"Poziom od – do", "Odsetek poprawnych", "Wynik", "Najkrótsza reakcja",
                             "Najdłuższa reakcja", "Średnia reakcja"})
     QCOMPARE(view.ValueOf(label), QString("—"));
-  QCOMPARE(view.ValueOf("Trening zaliczony"), QString("nie (za mało zadań)"));
+  QCOMPARE(view.ValueOf("Liczony w statystyce"), QString("nie (wykonano mniej niż 3 zadania)"));
 
   // Answers given, but no block closed: the one level worked on.
   record.levelStop = 3;

@@ -1,0 +1,35 @@
+// Writing or changing the therapist's note to one training.
+#include "TNoteDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TNoteDialog::TNoteDialog(const QString& heading, const QString& note, QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Notatka do treningu");
+  auto* title = new QLabel(heading, this);
+  title->setWordWrap(true);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  note_ = new QPlainTextEdit(note, this);
+  note_->setPlaceholderText("Co zaobserwowano w czasie treningu, co zrobić następnym razem…");
+  note_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  note_->setTabChangesFocus(true);
+
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton("Zapi&sz", QDialogButtonBox::AcceptRole);
+  buttons->addButton("&Anuluj", QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(title);
+  layout->addWidget(note_, 1);
+  layout->addWidget(buttons);
+  resize(520, 300);
+}
+
+QString TNoteDialog::Note() const { return note_->toPlainText().trimmed(); }

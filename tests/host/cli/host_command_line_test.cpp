@@ -1,0 +1,222 @@
+// The built talvero run from the command line with no display: exit statuses, outputs, the CSV and the backup.
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "CSqliteJournal.h"
+#include "HostTestSupport.h"
+
+namespace {
+
+struct CRun {
+  int status = -1;
+  QByteArray out;
+  QByteArray err;
+};
+
+// One practice's data folder: the journal the program finds through XDG_DATA_HOME.
+class CPractice {
+ public:
+  QString DataHome() const { return dir_.filePath("data"); }
+  QString JournalPath() const { return DataHome() + "/Mendrel/Talvero/talvero.sqlite"; }
+  QString File(const QString& name) const { return dir_.filePath(name); }
+
+  // Anna (nr 1) with two trainings, Żaneta (nr 2, archived) with one started at 10:00 on 29 March 2026.
+  void Fill() const {
+    CSqliteJournal journal(JournalPath());
+    QVERIFY2(journal.Open(), qPrintable(journal.LastError()));
+    QVERIFY(journal.AddPatient("Anna Nowak", ""));
+    QVERIFY(journal.AddPatient("Żaneta Łężyńska", ""));
+    for (int t = 1; t <= 2; ++t) QCOMPARE(journal.Store(SampleRecord(1, t)), CJournal::CStoreOutcome::Stored);
+    CTrainingRecord changeover = SampleRecord(2, 1);
+    changeover.startTime = double(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 29))) + 10.0 / 24.0;
+    changeover.note = "czyta; lepiej";
+    QCOMPARE(journal.Store(changeover), CJournal::CStoreOutcome::Stored);
+    QVERIFY(journal.SetArchived(2, true));
+  }
+
+  CRun Run(const QStringList& arguments) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // As over ssh: no display of any kind, and no platform chosen for Qt.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+    environment.insert("XDG_DATA_HOME", DataHome());
+    environment.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+    environment.insert("TZ", "Europe/Warsaw");
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(TALVERO_PATH, arguments);
+    CRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString Query(const QString& path, const QString& sql) {
+  QString value;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+    db.setDatabaseName(path);
+    db.setConnectOptions("QSQLITE_OPEN_READONLY");
+    QSqlQuery q(db);
+    if (db.open() && q.exec(sql) && q.next()) value = q.value(0).toString();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("check");
+  return value;
+}
+
+}  // namespace
+
+class TestCommandLine : public QObject {
+  Q_OBJECT
+ private slots:
+  void answersWithoutADisplay_data();
+  void answersWithoutADisplay();
+  void exportsEveryPatient();
+  void exportsOnePatient();
+  void exportFailuresSayWhy_data();
+  void exportFailuresSayWhy();
+  void backupIsIntactWhileAnotherProgramWrites();
+  void backupFailuresSayWhy();
+};
+
+void TestCommandLine::answersWithoutADisplay_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("out");  // a part of standard output
+  QTest::addColumn<QString>("err");  // a part of standard error
+  QTest::newRow("help") << QStringList{"--help"} << 0 << "--export-csv <PLIK>" << "";
+  QTest::newRow("help, short") << QStringList{"-h"} << 0 << "--backup <PLIK>" << "";
+  QTest::newRow("version") << QStringList{"--version"} << 0 << "talvero " TALVERO_VERSION "\n" << "";
+  QTest::newRow("unknown option") << QStringList{"--bogus"} << 1 << "" << "bogus";
+  QTest::newRow("a stray argument") << QStringList{"plik.csv"} << 1 << "" << "plik.csv";
+  QTest::newRow("patient without export") << QStringList{"--patient", "1"} << 1 << "" << "--export-csv";
+  QTest::newRow("patient not a number") << QStringList{"--export-csv", "x.csv", "--patient", "trzy"} << 1 << ""
+                                        << "trzy";
+  QTest::newRow("export without a file") << QStringList{"--export-csv"} << 1 << "" << "export-csv";
+  QTest::newRow("export and backup at once") << QStringList{"--export-csv", "a", "--backup", "b"} << 1 << ""
+                                             << "osobno";
+}
+
+void TestCommandLine::answersWithoutADisplay() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, status);
+  QFETCH(QString, out);
+  QFETCH(QString, err);
+  CPractice practice;
+  const CRun run = practice.Run(arguments);
+  QCOMPARE(run.status, status);
+  QVERIFY2(QString::fromUtf8(run.out).contains(out), run.out.constData());
+  QVERIFY2(QString::fromUtf8(run.err).contains(err), run.err.constData());
+  if (status == 0) QVERIFY2(run.err.isEmpty(), run.err.constData());
+  if (status != 0) QVERIFY(run.out.isEmpty());
+}
+
+void TestCommandLine::exportsEveryPatient() {
+  CPractice practice;
+  practice.Fill();
+  const QString csv = practice.File("wszyscy.csv");
+  const CRun run = practice.Run({"--export-csv", csv});
+  QCOMPARE(run.status, 0);
+  QVERIFY2(run.err.isEmpty(), run.err.constData());
+  const QByteArray bytes = Read(csv);
+  QVERIFY(bytes.startsWith("\xEF\xBB\xBFnr pacjenta;pacjent;data i godzina;"));
+  const QList<QByteArray> lines = bytes.split('\n');
+  QCOMPARE(lines.size(), 5);  // the header, three trainings, nothing after the last line end
+  QVERIFY(lines[1].startsWith("1;Anna Nowak;2025-12-23 12:00:00;"));
+  QVERIFY(lines[2].startsWith("1;Anna Nowak;2025-12-24 12:00:00;"));
+  // The archived patient too, at 10:00 as the training started, with the note.
+  QVERIFY2(lines[3].startsWith("2;Żaneta Łężyńska;2026-03-29 10:00:00;"), lines[3].constData());
+  QVERIFY(lines[3].endsWith(";\"czyta; lepiej\"\r"));
+  QVERIFY(lines[3].contains(";754;65;2;4;8;2;10;1;2;3;60,0;1,0;2,5;7,0;tak;nie;"));
+}
+
+void TestCommandLine::exportsOnePatient() {
+  CPractice practice;
+  practice.Fill();
+  const QString csv = practice.File("jeden.csv");
+  QCOMPARE(practice.Run({"--export-csv", csv, "--patient", "2"}).status, 0);
+  const QList<QByteArray> lines = Read(csv).split('\n');
+  QCOMPARE(lines.size(), 3);
+  QVERIFY(lines[1].startsWith("2;Żaneta Łężyńska;"));
+}
+
+void TestCommandLine::exportFailuresSayWhy_data() {
+  QTest::addColumn<bool>("filled");
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("err");
+  QTest::newRow("no journal yet") << false << QStringList{"--export-csv", "@/x.csv"} << "nie ma jeszcze bazy";
+  QTest::newRow("no such patient") << true << QStringList{"--export-csv", "@/x.csv", "--patient", "99"} << "nr 99";
+  QTest::newRow("folder missing") << true << QStringList{"--export-csv", "@/brak/x.csv"} << "brak/x.csv";
+}
+
+void TestCommandLine::exportFailuresSayWhy() {
+  QFETCH(bool, filled);
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, err);
+  CPractice practice;
+  if (filled) practice.Fill();
+  arguments.replaceInStrings("@", practice.File("out"));
+  QDir().mkpath(practice.File("out"));
+  const CRun run = practice.Run(arguments);
+  QCOMPARE(run.status, 1);
+  QVERIFY2(QString::fromUtf8(run.err).startsWith("talvero: "), run.err.constData());
+  QVERIFY2(QString::fromUtf8(run.err).contains(err), run.err.constData());
+  QVERIFY(!QFile::exists(practice.File("out/x.csv")));
+}
+
+void TestCommandLine::backupIsIntactWhileAnotherProgramWrites() {
+  CPractice practice;
+  practice.Fill();
+  {
+    // Another instance in the middle of writing a training it has not committed yet.
+    QSqlDatabase writer = QSqlDatabase::addDatabase("QSQLITE", "writer");
+    writer.setDatabaseName(practice.JournalPath());
+    QVERIFY(writer.open());
+    QSqlQuery q(writer);
+    QVERIFY2(q.exec("BEGIN IMMEDIATE"), qPrintable(q.lastError().text()));
+    QVERIFY(q.exec("UPDATE trainings SET note = 'w trakcie' WHERE id = 1"));
+
+    const QString copy = practice.File("kopia 'z' dnia.sqlite");
+    const CRun run = practice.Run({"--backup", copy});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QCOMPARE(Query(copy, "PRAGMA integrity_check"), QString("ok"));
+    QCOMPARE(Query(copy, "SELECT COUNT(*) FROM trainings"), QString("3"));
+    QCOMPARE(Query(copy, "SELECT COUNT(*) FROM patients"), QString("2"));
+    // What was not committed is not in the copy.
+    QCOMPARE(Query(copy, "SELECT note FROM trainings WHERE id = 1"), QString(""));
+    QCOMPARE(Query(copy, "PRAGMA user_version"), Query(practice.JournalPath(), "PRAGMA user_version"));
+    QVERIFY(q.exec("ROLLBACK"));
+    writer.close();
+  }
+  QSqlDatabase::removeDatabase("writer");
+}
+
+void TestCommandLine::backupFailuresSayWhy() {
+  CPractice practice;
+  const CRun none = practice.Run({"--backup", practice.File("a.sqlite")});
+  QCOMPARE(none.status, 1);
+  QVERIFY(none.err.contains("nie ma jeszcze bazy"));
+  practice.Fill();
+  QVERIFY(QFile(practice.File("jest.sqlite")).open(QIODevice::WriteOnly));
+  const CRun exists = practice.Run({"--backup", practice.File("jest.sqlite")});
+  QCOMPARE(exists.status, 1);
+  QVERIFY2(exists.err.contains("już istnieje"), exists.err.constData());
+  QCOMPARE(Read(practice.File("jest.sqlite")), QByteArray());
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "host_command_line_test.moc"

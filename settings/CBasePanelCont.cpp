@@ -61,6 +61,12 @@ void SetHints(std::initializer_list<QWidget*> controls, const std::string& hint)
   for (QWidget* control : controls) control->setToolTip(FromCp1250(hint));
 }
 
+// Value controls carry the caption of their row as their accessible name, since a screen reader reaching an edit
+// by Tab hears nothing of the label beside it.
+void NameAfter(const TLabel* label, std::initializer_list<QWidget*> controls) {
+  for (QWidget* control : controls) control->setAccessibleName(FromCp1250(label->Caption()));
+}
+
 }  // namespace
 
 CBasePanelCont::CBasePanelCont(QWidget* owner, bool rowLiczbaPowtPrez, bool rowMinLiczbaZadan, bool showCkPoziom,
@@ -138,6 +144,7 @@ CBasePanelCont::Row CBasePanelCont::BuildValueRow(TPanel* group, int row, int pi
   r.upDown->SetBounds(width - 22, CentredOn(anchor, kUpDownHeight), kUpDownWidth, kUpDownHeight);
   Couple(r.upDown, r.edit, min, max, position);
   SetHints({r.check, r.edit, r.upDown}, hint);
+  NameAfter(r.label, {r.edit, r.upDown});
   return r;
 }
 
@@ -204,6 +211,7 @@ void CBasePanelCont::BuildBasicGroup(TPanel* container, TColor color, int height
     UDMinLiczbaZadan = Make<TUpDown>(PBasic, "UDMinLiczbaZadan");
     UDMinLiczbaZadan->SetBounds(width - 22, CentredOn(LMinLiczbaZadan, kUpDownHeight), kUpDownWidth, kUpDownHeight);
     Couple(UDMinLiczbaZadan, EMinLiczbaZadan, 1, 100, 1);
+    NameAfter(LMinLiczbaZadan, {EMinLiczbaZadan, UDMinLiczbaZadan});
     SetHints({LMinLiczbaZadan, EMinLiczbaZadan, UDMinLiczbaZadan},
              "Minimalna liczba wykonanych zada\xf1\npotrzebnych do kwalifikacji poziomu.");
     AttachEntryCheck(EMinLiczbaZadan, UDMinLiczbaZadan, savedEntryText_);
@@ -290,6 +298,7 @@ void CBasePanelCont::BuildThresholdsGroup(TPanel* container, TColor color) {
     auto* u = Make<TUpDown>(PRegulacjaPoziomuTrudnosci.data(), upDown);
     u->SetBounds(width * 3 / 5 + 25, CentredOn(anchor, kUpDownHeight), kUpDownWidth, kUpDownHeight);
     Couple(u, e, min, max, position);
+    NameAfter(anchor, {e, u});
     return std::pair(e, u);
   };
   std::tie(EPoziomWyzszy, UDPoziomWyzszy) = numberRow(upper, "EPoziomWyzszy", "UDPoziomWyzszy", 15, 100, 80);
@@ -303,6 +312,7 @@ void CBasePanelCont::BuildThresholdsGroup(TPanel* container, TColor color) {
                                    QRect(width * 3 / 5, CentredOn(current, kEditHeight), 42, kEditHeight));
   EPoziomAktualny->SetReadOnly(true);
   EPoziomAktualny->SetText("60-80");
+  NameAfter(current, {EPoziomAktualny});
 
   UDPoziomWyzszy->OnClick = [this](QObject*, TUDBtnType) {
     const int upper = UDPoziomWyzszy->Position();

@@ -1,6 +1,7 @@
 // Tests of what screen readers read of the widget kinds and the settings panel, through QAccessible alone.
 #include <QAccessible>
 #include <QTest>
+#include <map>
 
 #include "TAccessibleControl.h"
 #include "TEdit.h"
@@ -196,6 +197,7 @@ class AccessibleKindsTest : public QObject {
     QVERIFY(window);
     QStringList texts;
     QStringList checkBoxes;
+    std::map<QString, QString> values;  // edits and spin buttons: name and value
     int spinButtons = 0;
     int groups = 0;
     Walk(window, [&](QAccessibleInterface* node) {
@@ -209,6 +211,10 @@ class AccessibleKindsTest : public QObject {
           break;
         case QAccessible::SpinBox:
           ++spinButtons;
+          values[QStringLiteral("spin ") + node->text(QAccessible::Name)] = node->text(QAccessible::Value);
+          break;
+        case QAccessible::EditableText:
+          values[node->text(QAccessible::Name)] = node->text(QAccessible::Value);
           break;
         case QAccessible::Pane:
         case QAccessible::Grouping:
@@ -225,6 +231,18 @@ class AccessibleKindsTest : public QObject {
     for (const char* box : {"Poziom trudności", "Czas reakcji [min]", "wzrokowa", "słuchowa", "zmiana poziomu",
                             "klawiatura", "ekran dotykowy", "fraza pomocnicza"})
       QVERIFY2(checkBoxes.contains(QString::fromUtf8(box)), box);
+    // Each value control is named by the caption of its row.
+    const std::map<QString, QString> expected = {{QString::fromUtf8("Poziom trudności"), "1"},
+                                                 {"Czas treningu [min]", "30"},
+                                                 {"spin Czas treningu [min]", "30"},
+                                                 {QString::fromUtf8("Liczba poprawień"), "2"},
+                                                 {QString::fromUtf8("wyższy"), "80"},
+                                                 {QString::fromUtf8("spin niższy"), "60"},
+                                                 {"aktualny", "60-80"}};
+    for (const auto& [name, value] : expected) {
+      QVERIFY2(values.count(name), qPrintable(name));
+      QCOMPARE(values.at(name), value);
+    }
     QVERIFY(spinButtons >= 6);
     QVERIFY(groups >= 6);
   }

@@ -23,6 +23,7 @@
 #include "CDataPaths.h"
 #include "CRecordFormat.h"
 #include "TNoteDialog.h"
+#include "TPatientDelegate.h"
 #include "TPatientDialog.h"
 #include "TProgressView.h"
 #include "TResultsView.h"
@@ -43,9 +44,15 @@ const char* const kKeys =
 
 QSettings HostSettings() { return QSettings(CDataPaths::SettingsPath(), QSettings::IniFormat); }
 
-bool AskWithMessageBox(QWidget* parent, const QString& title, const QString& text) {
-  return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-         QMessageBox::Yes;
+// The button that goes ahead says what it does; Anuluj is the default, so Enter changes nothing.
+bool AskWithMessageBox(QWidget* parent, const QString& title, const QString& text, const QString& goAhead) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(goAhead, QMessageBox::AcceptRole);
+  QPushButton* no = box.addButton("Anuluj", QMessageBox::RejectRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
 }
 
 bool SameName(const QString& a, const QString& b) {
@@ -69,7 +76,9 @@ bool Matches(const CPatient& patient, const QString& search) {
 TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* parent)
     : QMainWindow(parent), catalog_(catalog), journal_(journal) {
   setWindowTitle("Talvero");
-  question_ = [this](const QString& title, const QString& text) { return AskWithMessageBox(this, title, text); };
+  question_ = [this](const QString& title, const QString& text, const QString& goAhead) {
+    return AskWithMessageBox(this, title, text, goAhead);
+  };
   journalWarning_ = new QLabel(this);
   journalWarning_->setWordWrap(true);
   journalWarning_->setStyleSheet("QLabel { background: #fde2e1; color: #7a1010; padding: 6px; border-radius: 3px; }");
@@ -79,8 +88,8 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   left->setMinimumWidth(380);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
-  leftLayout->addWidget(BuildModuleBox(), 1);
-  leftLayout->addWidget(BuildPatientBox(), 1);
+  leftLayout->addWidget(BuildModuleBox(), 1);  // a practice has a few exercises and many patients
+  leftLayout->addWidget(BuildPatientBox(), 3);
   leftLayout->addWidget(BuildTrainingBox());
 
   results_ = new TResultsView(this);
@@ -170,7 +179,7 @@ QWidget* TMainWindow::BuildPatientBox() {
   patients_->setWordWrap(true);
   patients_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   patients_->setResizeMode(QListView::Adjust);
-  patients_->setTextElideMode(Qt::ElideNone);
+  patients_->setItemDelegate(new TPatientDelegate(patients_));
   patients_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   patients_->setMinimumHeight(60);
   connect(patients_, &QListWidget::currentRowChanged, this, &TMainWindow::OnSelectionChanged);
@@ -263,9 +272,9 @@ void TMainWindow::FillPatients(qint64 selectId) {
     for (const CPatient& patient : patientList_) {
       QString text = QStringLiteral("%1  (nr %2)").arg(patient.name).arg(patient.id);
       if (patient.archived) text += QStringLiteral(" — w archiwum");
-      if (!patient.note.isEmpty()) text += "\n" + patient.note;
       auto* item = new QListWidgetItem(text, patients_);
       item->setData(kPatientRole, patient.id);
+      item->setData(TPatientDelegate::kNoteRole, patient.note);
       if (patient.archived) item->setForeground(Qt::darkGray);
       if (patient.id == selectId) patients_->setCurrentItem(item);
     }
@@ -428,7 +437,8 @@ bool TMainWindow::NameIsFree(const QString& name, qint64 exceptId) {
     return question_("Pacjent o tym nazwisku",
                      "W bazie jest już:\n" + CRecordFormat::PatientLine(other.name, other.id) +
                          (other.archived ? " — w archiwum" : "") + "\n\nZapisać jeszcze jednego pacjenta „" +
-                         name.simplified() + "”?");
+                         name.simplified() + "”?",
+                     "Zapisz");
   }
   return true;
 }
@@ -477,7 +487,8 @@ void TMainWindow::DeleteCurrentPatient() {
                                           QStringLiteral("\nLiczba treningów: %1\n\n").arg(trainings) +
                                           "Usunąć pacjenta razem ze wszystkimi jego treningami i ustawieniami? "
                                           "Tego nie można cofnąć. Wyniki zostaną zachowane, jeśli zamiast tego "
-                                          "przeniesiesz pacjenta do archiwum."))
+                                          "przeniesiesz pacjenta do archiwum.",
+                 "Usuń"))
     return;
   if (!journal_.DeletePatient(patient->id)) {
     QMessageBox::warning(this, "Usuwanie pacjenta", "Nie udało się usunąć pacjenta.\n\n" + journal_.LastError());

@@ -21,8 +21,9 @@ class TResultsView;
 class TMainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  // title, text → whether the therapist said yes; replaceable so tests can answer.
-  using CQuestion = std::function<bool(const QString& title, const QString& text)>;
+  // title, text, the label of the button that goes ahead → whether the therapist chose it; replaceable so tests
+  // can answer.
+  using CQuestion = std::function<bool(const QString& title, const QString& text, const QString& goAhead)>;
 
   TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* parent = nullptr);
   ~TMainWindow() override;

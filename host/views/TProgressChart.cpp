@@ -72,23 +72,22 @@ void DrawDates(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& train
 }
 
 void DrawLevelSteps(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trainings) {
-  QPainterPath steps;
-  bool started = false;
+  // Separate segments, as for the series; the square caps close the corners.
+  QList<QLineF> steps;
+  std::optional<QPointF> previous;
   const double half = f.Slot() / 2;
   for (int i = 0; i < trainings.size(); ++i) {
     const auto level = trainings[i].LevelTo();
     if (!level) continue;
     const double y = f.LevelY(*level);
-    if (!started)
-      steps.moveTo(f.X(i) - half, y);
-    else
-      steps.lineTo(f.X(i) - half, y);
-    steps.lineTo(f.X(i) + half, y);
-    started = true;
+    const QPointF start(f.X(i) - half, y);
+    if (previous && *previous != start) steps.append(QLineF(*previous, start));
+    steps.append(QLineF(start, QPointF(f.X(i) + half, y)));
+    previous = steps.last().p2();
   }
-  p.setPen(QPen(kLevelColour, 2.5));
+  p.setPen(QPen(kLevelColour, 2.5, Qt::SolidLine, Qt::SquareCap));
   p.setBrush(Qt::NoBrush);
-  p.drawPath(steps);
+  p.drawLines(steps);
 }
 
 enum class CMarker { Circle, Square };
@@ -97,21 +96,20 @@ enum class CMarker { Circle, Square };
 // so they stay apart where they meet.
 void DrawSeries(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trainings, const QColor& colour,
                 CMarker marker, const std::function<std::optional<double>(const CTrainingRecord&)>& valueOf) {
-  QPainterPath line;
-  bool started = false;
+  // Separate segments: one long stroked path costs the raster engine far more with a thousand trainings.
+  QList<QLineF> segments;
+  std::optional<QPointF> previous;
   for (int i = 0; i < trainings.size(); ++i) {
     const auto value = valueOf(trainings[i]);
     if (!value) continue;
     const QPointF point(f.X(i), f.Y(*value));
-    if (started)
-      line.lineTo(point);
-    else
-      line.moveTo(point);
-    started = true;
+    if (previous) segments.append(QLineF(*previous, point));
+    previous = point;
   }
-  p.setPen(QPen(colour, 2));
+  p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::FlatCap));
   p.setBrush(Qt::NoBrush);
-  p.drawPath(line);
+  p.drawLines(segments);
+  p.setPen(QPen(colour, 2));
   for (int i = 0; i < trainings.size(); ++i) {
     const auto value = valueOf(trainings[i]);
     if (!value) continue;

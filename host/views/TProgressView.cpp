@@ -126,7 +126,7 @@ void TProgressView::ShowTrainings(const std::optional<CPatient>& patient, const 
     message_->setText("Wybierz pacjenta, aby zobaczyć jego postępy.");
   else if (trainings.isEmpty())
     message_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
-                      " — nie ma jeszcze żadnego treningu.");
+                      " — nie ma jeszcze żadnego treningu. Pierwszy zacznie przycisk „Rozpocznij trening”.");
   content_->setVisible(patient && !trainings.isEmpty());
 
   // With one exercise only, its name goes into the line above the chart and the table keeps its width.

@@ -13,6 +13,7 @@
 #include "CSqliteJournal.h"
 #include "HostTestSupport.h"
 #include "TMainWindow.h"
+#include "TPatientDelegate.h"
 #include "TProgressView.h"
 #include "TResultsView.h"
 
@@ -28,8 +29,8 @@ struct CWindowFixture {
   QStringList asked;
   bool answer = false;
   TMainWindow::CQuestion Question() {
-    return [this](const QString& title, const QString& text) {
-      asked.append(title + ": " + text);
+    return [this](const QString& title, const QString& text, const QString& goAhead) {
+      asked.append(title + ": " + text + " [" + goAhead + "]");
       return answer;
     };
   }
@@ -176,6 +177,7 @@ void TestMainWindow::deletingAsksWithTheNameAndTheTrainings() {
   QTest::mouseClick(window.DeleteButton(), Qt::LeftButton);
   QCOMPARE(f.asked.size(), 1);
   QVERIFY2(f.asked[0].contains("Pacjent: Anna Nowak (nr 1)\nLiczba treningów: 2"), qPrintable(f.asked[0]));
+  QVERIFY(f.asked[0].endsWith("[Usuń]"));
   QCOMPARE(f.journal.TrainingCount(anna), 2);
   f.answer = true;
   QTest::mouseClick(window.DeleteButton(), Qt::LeftButton);
@@ -217,8 +219,9 @@ void TestMainWindow::notesWrapInTheList() {
   QListWidget* list = window.PatientList();
   QVERIFY(list->wordWrap());
   QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  // The whole note, on more lines than the name and the note's own one.
-  QVERIFY(list->item(0)->text().endsWith("w tygodniu"));
+  // The whole note, below the name, on more lines than one.
+  QCOMPARE(list->item(0)->text(), QString("Anna Nowak  (nr 1)"));
+  QVERIFY(list->item(0)->data(TPatientDelegate::kNoteRole).toString().endsWith("w tygodniu"));
   QVERIFY(list->visualItemRect(list->item(0)).height() >= 3 * list->fontMetrics().height());
   QVERIFY(list->visualItemRect(list->item(0)).width() <= list->viewport()->width());
 }

@@ -86,7 +86,8 @@ void TestProgressView::showsOneMessageAtATime() {
   const CPatient zaneta{3, "Żaneta Łężyńska", "", false};
   view.ShowTrainings(zaneta, {});
   QApplication::processEvents();
-  QCOMPARE(view.Message()->text(), QString("Pacjent: Żaneta Łężyńska (nr 3) — nie ma jeszcze żadnego treningu."));
+  QCOMPARE(view.Message()->text(), QString("Pacjent: Żaneta Łężyńska (nr 3) — nie ma jeszcze żadnego treningu. "
+                                                    "Pierwszy zacznie przycisk „Rozpocznij trening”."));
   QVERIFY(!view.Chart()->isVisible());
 
   CTrainingRecord other = SampleRecord(3, 2);

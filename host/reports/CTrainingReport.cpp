@@ -1,0 +1,447 @@
+// A report for the patient's file, one training or a patient's trainings over a range of days, on A4 pages.
+#include "CTrainingReport.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextLayout>
+
+#include "CCsvExport.h"
+#include "CPanelSettings.h"
+#include "CRecordFormat.h"
+#include "CReportPages.h"
+
+namespace {
+
+// The layout is in pixels of 96 dpi, the resolution the chart widget paints in, so its fonts come out the same.
+constexpr int kResolution = 96;
+const QMarginsF kMarginsMm(18, 15, 15, 15);
+constexpr double kCellPadding = 4;
+constexpr double kSectionGap = 14;
+const QColor kRuleColour(0xc8, 0xc8, 0xc8);
+const QColor kHeaderBackground(0xe6, 0xea, 0xf0);
+const QColor kGroupBackground(0xf3, 0xf3, 0xf3);
+
+using CPiecePainter = std::function<void(QPainter&, const QRectF&)>;
+
+struct CFonts {
+  QFont heading, head, caption, text, bold, small, note;
+  CFonts() : heading(CTrainingReport::FontFamily()) {
+    head = caption = text = small = heading;
+    heading.setPointSizeF(16);
+    heading.setBold(true);
+    head.setPointSizeF(10.5);
+    caption.setPointSizeF(11);
+    caption.setBold(true);
+    text.setPointSizeF(9);
+    bold = text;
+    bold.setBold(true);
+    small.setPointSizeF(8);
+    note = text;
+    note.setItalic(true);
+  }
+};
+
+// The pieces of the report in reading order, with what paints each and the tables' headers.
+struct CLaidOut {
+  QList<CPagePiece> pieces;
+  QList<CPiecePainter> painters;
+  QList<double> headerHeights;
+  QList<CPiecePainter> headerPainters;
+
+  void Add(const CPagePiece& piece, CPiecePainter painter) {
+    pieces.append(piece);
+    painters.append(std::move(painter));
+  }
+};
+
+// The text broken into lines no wider than width, at word boundaries (inside a word only when it is longer).
+QStringList WrapLines(const QString& text, const QFont& font, double width, const QPaintDevice* device) {
+  QStringList lines;
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  for (const QString& paragraph : text.split(u'\n')) {
+    QTextLayout layout(paragraph, font, device);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const qsizetype before = lines.size();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    if (lines.size() == before) lines.append(QString());
+  }
+  return lines;
+}
+
+void DrawLines(QPainter& p, const QFont& font, const QStringList& lines, const QRectF& area, Qt::Alignment align) {
+  p.setFont(font);
+  const double lineHeight = QFontMetricsF(font, p.device()).height();
+  for (int i = 0; i < lines.size(); ++i)
+    p.drawText(QRectF(area.left(), area.top() + i * lineHeight, area.width(), lineHeight), align | Qt::AlignVCenter,
+               lines[i]);
+}
+
+class CReportLayouter {
+ public:
+  CReportLayouter(const QPaintDevice* device, double width, double pageHeight)
+      : device_(device), width_(width), pageHeight_(pageHeight) {}
+
+  double LineHeight(const QFont& font) const { return QFontMetricsF(font, device_).height(); }
+
+  void AddLine(const QFont& font, const QString& text, double gapBelow = 0, bool keepWithPrevious = false) {
+    const double height = LineHeight(font);
+    out_.Add({height + gapBelow, keepWithPrevious}, [font, text, height](QPainter& p, const QRectF& r) {
+      DrawLines(p, font, {text}, QRectF(r.left(), r.top(), r.width(), height), Qt::AlignLeft);
+    });
+  }
+
+  void AddCaption(const QString& caption) {
+    const double height = LineHeight(fonts_.caption);
+    out_.Add({kSectionGap + height + 4}, [this, caption, height](QPainter& p, const QRectF& r) {
+      DrawLines(p, fonts_.caption, {caption}, QRectF(r.left(), r.top() + kSectionGap, r.width(), height),
+                Qt::AlignLeft);
+    });
+    keepNext_ = true;
+  }
+
+  // A paragraph's lines may go onto two pages; its first line stays with a caption above it.
+  void AddParagraph(const QFont& font, const QString& text, double gapAbove = 0) {
+    const double height = LineHeight(font);
+    double gap = gapAbove;
+    for (const QString& line : WrapLines(text, font, width_, device_)) {
+      out_.Add({gap + height, TakeKeepNext()}, [font, line, gap, height](QPainter& p, const QRectF& r) {
+        DrawLines(p, font, {line}, QRectF(r.left(), r.top() + gap, r.width(), height), Qt::AlignLeft);
+      });
+      gap = 0;
+    }
+  }
+
+  void AddChart(const CTrainingReport::CChartPainter& chart, const QList<CTrainingRecord>& trainings) {
+    const double height = std::min(330.0, pageHeight_ * 0.38);
+    out_.Add({height + 6, TakeKeepNext()}, [chart, trainings, height](QPainter& p, const QRectF& r) {
+      const QRectF area(r.left(), r.top(), r.width(), height);
+      p.save();
+      p.setClipRect(area);
+      chart(p, area, trainings);
+      p.restore();
+      p.setPen(kRuleColour);
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(area);
+    });
+  }
+
+  void AddTable(const CTrainingReport::CTable& table) {
+    const int index = int(out_.headerHeights.size());
+    const QList<double> columns = ColumnWidths(table);
+    const auto aligned = [&table](int column) -> Qt::Alignment {
+      return table.rightAligned.contains(column) ? Qt::AlignRight : Qt::AlignLeft;
+    };
+
+    // The header, drawn where the table starts and again atop every page it goes on to.
+    QList<QStringList> headerLines;
+    int headerRows = 1;
+    for (int c = 0; c < table.headers.size(); ++c) {
+      headerLines.append(WrapLines(table.headers[c], fonts_.small, columns[c] - 2 * kCellPadding, device_));
+      headerRows = std::max(headerRows, int(headerLines.last().size()));
+    }
+    const double headerHeight = headerRows * LineHeight(fonts_.small) + 2 * kCellPadding;
+    CPiecePainter header = [this, columns, headerLines, headerHeight, aligned](QPainter& p, const QRectF& r) {
+      const QRectF band(r.left(), r.top(), r.width(), headerHeight);
+      p.fillRect(band, kHeaderBackground);
+      double x = r.left();
+      for (int c = 0; c < headerLines.size(); ++c) {
+        DrawLines(p, fonts_.small, headerLines[c],
+                  QRectF(x + kCellPadding, band.top() + kCellPadding, columns[c] - 2 * kCellPadding, 0), aligned(c));
+        x += columns[c];
+      }
+      p.setPen(QPen(Qt::black, 1));
+      p.drawLine(band.bottomLeft(), band.bottomRight());
+    };
+    out_.headerHeights.append(headerHeight);
+    out_.headerPainters.append(header);
+    CPagePiece headerPiece{headerHeight, TakeKeepNext(), index, true};
+    out_.Add(headerPiece, header);
+
+    const double lineHeight = LineHeight(fonts_.text);
+    for (int r = 0; r < table.rows.size(); ++r) {
+      const CTrainingReport::CTable::CRow& row = table.rows[r];
+      const bool first = r == 0;
+      if (row.isGroup) {
+        const QString title = row.cells.value(0);
+        out_.Add({lineHeight + 2 * kCellPadding, first, index}, [this, title](QPainter& p, const QRectF& rect) {
+          p.fillRect(rect, kGroupBackground);
+          DrawLines(p, fonts_.bold, {title}, rect.adjusted(kCellPadding, kCellPadding, -kCellPadding, 0),
+                    Qt::AlignLeft);
+        });
+        continue;
+      }
+      QList<QStringList> cells;
+      int lines = 1;
+      for (int c = 0; c < columns.size(); ++c) {
+        cells.append(WrapLines(row.cells.value(c), fonts_.text, columns[c] - 2 * kCellPadding, device_));
+        lines = std::max(lines, int(cells.last().size()));
+      }
+      out_.Add({lines * lineHeight + 2 * kCellPadding, first, index}, [this, columns, cells, aligned, first](
+                                                                          QPainter& p, const QRectF& rect) {
+        if (!first) {
+          p.setPen(QPen(kRuleColour, 1));
+          p.drawLine(rect.topLeft(), rect.topRight());
+          p.setPen(Qt::black);
+        }
+        double x = rect.left();
+        for (int c = 0; c < cells.size(); ++c) {
+          DrawLines(p, fonts_.text, cells[c],
+                    QRectF(x + kCellPadding, rect.top() + kCellPadding, columns[c] - 2 * kCellPadding, 0), aligned(c));
+          x += columns[c];
+        }
+      });
+      if (row.note.isEmpty()) continue;
+      // The note reads from the second column on, so the row's number stands out to its left.
+      const double indent = columns.value(0) + kCellPadding;
+      const QStringList noteLines = WrapLines("Notatka: " + row.note, fonts_.note, width_ - indent, device_);
+      for (int n = 0; n < noteLines.size(); ++n) {
+        const bool last = n + 1 == noteLines.size();
+        out_.Add({lineHeight + (last ? kCellPadding : 0), n == 0, index},
+                 [this, line = noteLines[n], indent](QPainter& p, const QRectF& rect) {
+                   p.setPen(Qt::black);
+                   DrawLines(p, fonts_.note, {line}, rect.adjusted(indent, 0, 0, 0), Qt::AlignLeft);
+                 });
+      }
+    }
+  }
+
+  CLaidOut Take() { return std::move(out_); }
+  const CFonts& Fonts() const { return fonts_; }
+
+ private:
+  bool TakeKeepNext() { return std::exchange(keepNext_, false); }
+
+  QList<double> ColumnWidths(const CTrainingReport::CTable& table) const {
+    QList<double> columns;
+    for (double share : table.widths) columns.append(share * width_);
+    while (columns.size() < table.headers.size()) columns.append(0);
+    return columns;
+  }
+
+  const QPaintDevice* device_;
+  double width_;
+  double pageHeight_;
+  CFonts fonts_;
+  CLaidOut out_;
+  bool keepNext_ = false;
+};
+
+QString YesNo(bool value) { return value ? QStringLiteral("tak") : QStringLiteral("nie"); }
+
+QString ExerciseLine(const QList<CTrainingRecord>& trainings, const CTrainingReport::CModuleName& moduleName) {
+  QStringList names;
+  for (const CTrainingRecord& t : trainings)
+    if (!names.contains(moduleName(t.module))) names.append(moduleName(t.module));
+  return "Ćwiczenie: " + (names.isEmpty() ? QStringLiteral("—") : names.join(", "));
+}
+
+// The patient's name as the CSV offers it, safe as a file name, without the CSV's ending.
+QString FileStem(const CPatient& patient) {
+  QString stem = CsvFileName(patient.name, patient.id);
+  return stem.left(stem.lastIndexOf(u'.'));
+}
+
+CTrainingReport::CTable TrainingsTable(const QList<CTrainingRecord>& trainings,
+                                       const CTrainingReport::CModuleName& moduleName) {
+  QStringList modules;
+  for (const CTrainingRecord& t : trainings)
+    if (!modules.contains(t.module)) modules.append(t.module);
+  const bool moduleColumn = modules.size() > 1;
+
+  CTrainingReport::CTable table;
+  table.headers = {"Nr",
+                   "Data i godzina",
+                   "Poziom\nod – do",
+                   "Poprawne /\nbłędne / razem",
+                   "Poprawne\n(%)",
+                   "Wynik",
+                   "Średnia\nreakcja",
+                   "Liczony w\nstatystyce",
+                   "Przerwany"};
+  table.widths = {0.06, 0.17, 0.10, 0.15, 0.11, 0.09, 0.11, 0.11, 0.10};
+  table.rightAligned = {0, 3, 4, 5, 6};
+  if (moduleColumn) {
+    table.headers.insert(2, "Ćwiczenie");
+    table.widths = {0.05, 0.15, 0.17, 0.08, 0.12, 0.09, 0.08, 0.09, 0.09, 0.08};
+    table.rightAligned = {0, 4, 5, 6, 7};
+  }
+  for (const CTrainingRecord& t : trainings) {
+    QStringList cells = {QString::number(t.hostValue2),
+                         CRecordFormat::DateTime(t),
+                         CRecordFormat::Levels(t),
+                         CRecordFormat::Answers(t),
+                         CRecordFormat::Share(t),
+                         t.total > 0 ? CRecordFormat::Number(t.score) : QStringLiteral("—"),
+                         t.HasReactions() ? CRecordFormat::Seconds(t.meanReaction) : QStringLiteral("—"),
+                         YesNo(t.Counted()),
+                         YesNo(t.usrBreak)};
+    if (moduleColumn) cells.insert(2, moduleName(t.module));
+    table.rows.append({cells, t.note.trimmed()});
+  }
+  return table;
+}
+
+}  // namespace
+
+CTrainingReport CTrainingReport::ForTraining(const CPatient& patient, const CTrainingRecord& training,
+                                             const CModuleName& moduleName) {
+  CTrainingReport report;
+  report.heading_ = "Wyniki treningu";
+  report.patientLine_ = CRecordFormat::PatientLine(patient.name, patient.id);
+  report.headLines_ = {CRecordFormat::TrainingTitle(patient.name, training), ExerciseLine({training}, moduleName),
+                       "Rozpoczęty: " + CRecordFormat::DateTime(training)};
+  report.documentTitle_ =
+      QStringLiteral("Wyniki treningu nr %1 – %2 (nr %3)").arg(training.hostValue2).arg(patient.name).arg(patient.id);
+  report.fileStem_ =
+      FileStem(patient) +
+      QStringLiteral(" %1 (nr %2)").arg(training.StartDateTime().date().toString(Qt::ISODate)).arg(training.hostValue2);
+
+  CTable figures;
+  figures.headers = {"Wielkość", "Wartość"};
+  figures.widths = {0.45, 0.55};
+  for (const CRecordFormat::CRow& row : CRecordFormat::ResultRows(training))
+    figures.rows.append({{row.label, row.value}, QString()});
+  report.tables_.append(figures);
+  report.sections_.append({"Wyniki", 0, QString()});
+  report.sections_.append({QString(), -1, CRecordFormat::kScoreLegend});
+  report.sections_.append(
+      {"Notatka", -1, training.note.trimmed().isEmpty() ? QStringLiteral("Brak notatki.") : training.note.trimmed()});
+
+  CTable settings;
+  settings.headers = {"Ustawienie", "Wartość"};
+  settings.widths = {0.45, 0.55};
+  for (const CPanelGroup& group : PanelSettings(DecodeSnapshot(training.props, training.module), training.module)) {
+    settings.rows.append({{group.title}, QString(), true});
+    for (const CPanelSetting& setting : group.settings) settings.rows.append({{setting.caption, setting.value}, {}});
+  }
+  if (!settings.rows.isEmpty()) {
+    report.tables_.append(settings);
+    report.sections_.append({"Ustawienia po treningu", 1, QString()});
+  }
+  return report;
+}
+
+CTrainingReport CTrainingReport::ForRange(const CPatient& patient, const QList<CTrainingRecord>& trainings, QDate from,
+                                          QDate to, const CModuleName& moduleName, CChartPainter chart) {
+  CTrainingReport report;
+  const QString period = CRecordFormat::Date(from) + " – " + CRecordFormat::Date(to);
+  report.heading_ = "Postępy pacjenta";
+  report.patientLine_ = CRecordFormat::PatientLine(patient.name, patient.id);
+  report.headLines_ = {report.patientLine_, ExerciseLine(trainings, moduleName),
+                       QStringLiteral("Okres: %1, treningów: %2").arg(period).arg(trainings.size())};
+  report.documentTitle_ = QStringLiteral("Postępy – %1 (nr %2), %3").arg(patient.name).arg(patient.id).arg(period);
+  report.fileStem_ = FileStem(patient) + " " + from.toString(Qt::ISODate) + " do " + to.toString(Qt::ISODate);
+  if (trainings.isEmpty()) {
+    report.sections_.append({QString(), -1, "W tym okresie pacjent nie miał żadnego treningu."});
+    return report;
+  }
+  if (chart) {
+    report.chart_ = std::move(chart);
+    report.chartTrainings_ = trainings;
+    report.sections_.append({"Przebieg", -1, QString(), true});
+    report.sections_.append({QString(), -1, CRecordFormat::kScoreLegend});
+  }
+  report.tables_.append(TrainingsTable(trainings, moduleName));
+  report.sections_.append({"Treningi", 0, QString()});
+  return report;
+}
+
+QString CTrainingReport::FontFamily() { return QStringLiteral("Liberation Sans"); }
+
+QString CTrainingReport::FileName() const { return fileStem_ + ".pdf"; }
+
+int CTrainingReport::Paint(QPagedPaintDevice& device) const {
+  QPainter p;
+  if (!p.begin(&device)) return 0;
+  const double width = device.width();
+  CFonts fonts;
+  const double footerHeight = QFontMetricsF(fonts.small, &device).height() + 10;
+  const double room = device.height() - footerHeight;
+
+  CReportLayouter layouter(&device, width, room);
+  layouter.AddLine(fonts.heading, heading_, 6);
+  for (int i = 0; i < headLines_.size(); ++i)
+    layouter.AddLine(fonts.head, headLines_[i], i + 1 == headLines_.size() ? 4 : 1, true);
+  for (const CSection& section : sections_) {
+    if (!section.caption.isEmpty()) layouter.AddCaption(section.caption);
+    if (section.chart)
+      layouter.AddChart(chart_, chartTrainings_);
+    else if (section.table >= 0)
+      layouter.AddTable(tables_[section.table]);
+    else
+      layouter.AddParagraph(section.caption.isEmpty() ? fonts.small : fonts.text, section.text,
+                            section.caption.isEmpty() ? 4 : 0);
+  }
+  const CLaidOut laidOut = layouter.Take();
+  const QList<CPageSlice> pages = PaginatePieces(laidOut.pieces, room, laidOut.headerHeights);
+
+  const QString foot = patientLine_ + " · " + heading_ + " · wydrukowano " + CRecordFormat::Date(printedOn_);
+  for (int page = 0; page < pages.size(); ++page) {
+    if (page > 0) device.newPage();
+    const CPageSlice& slice = pages[page];
+    double y = 0;
+    if (slice.repeatedHeader >= 0) {
+      const double height = laidOut.headerHeights[slice.repeatedHeader];
+      laidOut.headerPainters[slice.repeatedHeader](p, QRectF(0, y, width, height));
+      y += height;
+    }
+    for (int i = slice.first; i < slice.end; ++i) {
+      const double height = laidOut.pieces[i].height;
+      p.setPen(Qt::black);
+      laidOut.painters[i](p, QRectF(0, y, width, height));
+      y += height;
+    }
+    const QRectF footer(0, device.height() - footerHeight + 6, width, footerHeight - 6);
+    p.setPen(QPen(kRuleColour, 1));
+    p.drawLine(footer.topLeft(), footer.topRight());
+    p.setPen(Qt::black);
+    p.setFont(fonts.small);
+    p.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, foot);
+    p.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
+               QStringLiteral("Strona %1 z %2").arg(page + 1).arg(pages.size()));
+  }
+  p.end();
+  return int(pages.size());
+}
+
+bool CTrainingReport::WritePdf(const QString& path, QString* error) const {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (error) *error = "Nie można utworzyć pliku " + path + ": " + file.errorString();
+    return false;
+  }
+  int pages = 0;
+  {
+    QPdfWriter writer(&file);
+    writer.setResolution(kResolution);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMarginsMm, QPageLayout::Millimeter));
+    writer.setTitle(documentTitle_);
+    writer.setCreator("Talvero");
+    pages = Paint(writer);
+  }
+  if (pages == 0 || !file.commit()) {
+    if (error) *error = "Nie można zapisać pliku " + path + ": " + file.errorString();
+    return false;
+  }
+  return true;
+}
+
+int CTrainingReport::Print(QPrinter& printer) const {
+  printer.setResolution(kResolution);
+  printer.setPageMargins(kMarginsMm, QPageLayout::Millimeter);
+  printer.setDocName(documentTitle_);
+  printer.setCreator("Talvero");
+  return Paint(printer);
+}

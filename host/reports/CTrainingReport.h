@@ -1,0 +1,79 @@
+// A report for the patient's file, one training or a patient's trainings over a range of days, on A4 pages.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "CJournal.h"
+#include "CTrainingRecord.h"
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+
+class CTrainingReport {
+ public:
+  using CModuleName = std::function<QString(const QString& codeName)>;
+  // Paints the progress chart of the trainings into the rectangle.
+  using CChartPainter = std::function<void(QPainter&, const QRectF&, const QList<CTrainingRecord>&)>;
+
+  struct CTable {
+    QStringList headers;
+    QList<double> widths;     // shares of the page's width, one per column
+    QList<int> rightAligned;  // the columns of figures
+    struct CRow {
+      QStringList cells;
+      QString note;          // printed below the row across the table
+      bool isGroup = false;  // a bold title spanning the columns
+    };
+    QList<CRow> rows;
+  };
+
+  // One training: its figures, its note and the settings it ended with.
+  static CTrainingReport ForTraining(const CPatient& patient, const CTrainingRecord& training,
+                                     const CModuleName& moduleName);
+  // The trainings started on the days from..to: the chart and a table of the trainings with their notes.
+  static CTrainingReport ForRange(const CPatient& patient, const QList<CTrainingRecord>& trainings, QDate from,
+                                  QDate to, const CModuleName& moduleName, CChartPainter chart);
+
+  // The pages' font, metric-compatible with Arial and installed with the host; a chart painted in may use it too.
+  static QString FontFamily();
+
+  // The day printed in the foot of every page; today unless set.
+  void SetPrintedOn(QDate date) { printedOn_ = date; }
+  // The PDF's title and the print job's name.
+  QString Title() const { return documentTitle_; }
+  // The file name offered when the report is saved.
+  QString FileName() const;
+  const QList<CTable>& Tables() const { return tables_; }
+
+  // Writes an A4 PDF; false with the reason in error.
+  bool WritePdf(const QString& path, QString* error = nullptr) const;
+  // Paints onto the printer the dialog has set up, on A4; the number of pages, 0 when it could not print.
+  int Print(QPrinter& printer) const;
+
+ private:
+  struct CSection {
+    QString caption;  // empty for none
+    int table = -1;   // index into tables_, or -1
+    QString text;     // a paragraph, when there is no table
+    bool chart = false;
+  };
+
+  int Paint(QPagedPaintDevice& device) const;
+
+  QString heading_;
+  QString documentTitle_;
+  QString fileStem_;
+  QStringList headLines_;
+  QString patientLine_;
+  QList<CSection> sections_;
+  QList<CTable> tables_;
+  QList<CTrainingRecord> chartTrainings_;
+  CChartPainter chart_;
+  QDate printedOn_ = QDate::currentDate();
+};

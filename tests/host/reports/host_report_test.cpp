@@ -1,0 +1,317 @@
+// The printed and saved reports: their text as pdftotext reads it, their pages, and how pieces fall onto pages.
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "CReportPages.h"
+#include "CTrainingReport.h"
+#include "HostTestSupport.h"
+#include "TProgressChart.h"
+#include "TReportRangeDialog.h"
+
+namespace {
+
+const CPatient kPatient{3, QStringLiteral("Żaneta Łężyńska"), QString(), false};
+
+QString Module(const QString& code) { return code + " - Czytanie"; }
+
+// The host's own chart, painted into the page as it paints on screen.
+void PaintChart(QPainter& painter, const QRectF& area, const QList<CTrainingRecord>& trainings) {
+  TProgressChart chart;
+  chart.setFont(QFont(CTrainingReport::FontFamily()));
+  chart.SetTrainings(trainings);
+  chart.resize(area.size().toSize());
+  chart.render(&painter, area.topLeft().toPoint());
+}
+
+// count trainings of the patient, one a day from 23 December 2025, every third with a note.
+QList<CTrainingRecord> Trainings(int count) {
+  QList<CTrainingRecord> trainings;
+  for (int n = 1; n <= count; ++n) {
+    CTrainingRecord t = SampleRecord(kPatient.id, n);
+    if (n % 3 == 1) t.note = QStringLiteral("Trening %1: czyta płynniej, myli „żółw” i „źrebię”.").arg(n);
+    trainings.append(t);
+  }
+  return trainings;
+}
+
+QString Run(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+    return QString();
+  }
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The pages' text as a reader of the PDF finds it, one string a page.
+QStringList PagesOf(const QString& pdf) {
+  QStringList pages = Run("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"}).split(u'\f');
+  if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  return pages;
+}
+
+QString Simplified(const QString& text) { return text.simplified(); }
+
+class CPdf {
+ public:
+  explicit CPdf(const CTrainingReport& report) {
+    QString error;
+    written_ = report.WritePdf(Path(), &error);
+    if (!written_) qWarning("%s", qPrintable(error));
+  }
+  bool Written() const { return written_; }
+  QString Path() const { return dir_.filePath("report.pdf"); }
+  QStringList Pages() const { return PagesOf(Path()); }
+  QString Text() const { return Simplified(Pages().join(u' ')); }
+
+ private:
+  QTemporaryDir dir_;
+  bool written_ = false;
+};
+
+CTrainingReport RangeReport(const QList<CTrainingRecord>& trainings) {
+  CTrainingReport report =
+      CTrainingReport::ForRange(kPatient, trainings, QDate(2025, 12, 20), QDate(2026, 6, 30), Module, PaintChart);
+  report.SetPrintedOn(QDate(2026, 7, 1));
+  return report;
+}
+
+CPagePiece Piece(double height, bool keep = false, int table = -1, bool header = false) {
+  return {height, keep, table, header};
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<CPagePiece>)
+Q_DECLARE_METATYPE(QList<double>)
+
+using CSlices = QList<std::array<int, 3>>;
+Q_DECLARE_METATYPE(CSlices)
+
+class TestReport : public QObject {
+  Q_OBJECT
+ private slots:
+  void rangeHoldsThePatientTheDatesTheFiguresAndTheNotes();
+  void longRangeGoesOnPagesWithTheHeaderRepeated_data();
+  void longRangeGoesOnPagesWithTheHeaderRepeated();
+  void severalExercisesGetAColumn();
+  void emptyRangeSaysSo();
+  void oneTrainingWithItsSettingsAndNote_data();
+  void oneTrainingWithItsSettingsAndNote();
+  void printsOnA4();
+  void savingIntoAMissingFolderTellsWhy();
+  void offersAFileNameWithThePatient();
+  void piecesFallOntoPages_data();
+  void piecesFallOntoPages();
+  void rangeDialogCountsTheTrainings();
+};
+
+void TestReport::rangeHoldsThePatientTheDatesTheFiguresAndTheNotes() {
+  QList<CTrainingRecord> trainings = Trainings(3);
+  trainings[1].score = -12.5f;
+  trainings[1].correct = 4;
+  trainings[1].incorrect = 6;
+  trainings[2].usrBreak = true;
+  const CPdf pdf(RangeReport(trainings));
+  QVERIFY(pdf.Written());
+  const QString text = pdf.Text();
+
+  for (const QString& expected :
+       {QStringLiteral("Postępy pacjenta"), QStringLiteral("Pacjent: Żaneta Łężyńska (nr 3)"),
+        QStringLiteral("Ćwiczenie: Orlanta - Czytanie"), QStringLiteral("Okres: 20.12.2025 – 30.06.2026, treningów: 3"),
+        QStringLiteral("23.12.2025 12:00"), QStringLiteral("24.12.2025 12:00"), QStringLiteral("25.12.2025 12:00"),
+        QStringLiteral("8 / 2 / 10"), QStringLiteral("4 / 6 / 10"), QStringLiteral("80,0%"), QStringLiteral("40,0%"),
+        QStringLiteral("60,0"), QStringLiteral("-12,5"), QStringLiteral("2,5 s"), QStringLiteral("2 – 4"),
+        QStringLiteral("Notatka: Trening 1: czyta płynniej, myli „żółw” i „źrebię”."),
+        QStringLiteral("wydrukowano 01.07.2026"), QStringLiteral("Strona 1 z 1")})
+    QVERIFY2(text.contains(expected), qPrintable(expected + "\nnot in:\n" + text));
+  QVERIFY(!text.contains("Trening 2:"));
+  // The chart's legend comes from the chart widget painted into the page.
+  QVERIFY2(text.contains("poprawne odpowiedzi (%)"), qPrintable(text));
+}
+
+void TestReport::longRangeGoesOnPagesWithTheHeaderRepeated_data() {
+  QTest::addColumn<int>("count");
+  QTest::addColumn<int>("atLeastPages");
+  QTest::newRow("a few trainings") << 12 << 1;
+  QTest::newRow("a year of trainings") << 150 << 4;
+}
+
+void TestReport::longRangeGoesOnPagesWithTheHeaderRepeated() {
+  QFETCH(int, count);
+  QFETCH(int, atLeastPages);
+  const CPdf pdf(RangeReport(Trainings(count)));
+  QVERIFY(pdf.Written());
+  const QStringList pages = pdf.Pages();
+  QVERIFY2(pages.size() >= atLeastPages, qPrintable(QString::number(pages.size())));
+  QCOMPARE(
+      Run("pdfinfo", {pdf.Path()}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages.size()))),
+      true);
+  int next = 1;  // the training numbers, each once and in order across the pages
+  static const QRegularExpression rowStart(QStringLiteral("^\\s*(\\d+)\\s+\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d"),
+                                           QRegularExpression::MultilineOption);
+  for (int page = 0; page < pages.size(); ++page) {
+    const QString text = Simplified(pages[page]);
+    QVERIFY2(text.contains(QStringLiteral("Strona %1 z %2").arg(page + 1).arg(pages.size())), qPrintable(text));
+    QVERIFY2(text.contains("Pacjent: Żaneta Łężyńska (nr 3)"), qPrintable(text));
+    QVERIFY2(text.contains("Data i godzina"), qPrintable(QStringLiteral("no table header on page %1").arg(page + 1)));
+    for (auto match = rowStart.globalMatch(pages[page]); match.hasNext();)
+      QCOMPARE(match.next().captured(1).toInt(), next++);
+  }
+  QCOMPARE(next, count + 1);
+  // Each note stays on the page of its row.
+  for (int n = 1; n <= count; n += 3) {
+    const QString note = QStringLiteral("Notatka: Trening %1:").arg(n);
+    const auto page = std::find_if(pages.begin(), pages.end(), [&](const QString& p) { return p.contains(note); });
+    QVERIFY2(page != pages.end(), qPrintable(note));
+    QVERIFY(page->contains(
+        QRegularExpression(QStringLiteral("^\\s*%1\\s+\\d\\d\\.").arg(n), QRegularExpression::MultilineOption)));
+  }
+}
+
+void TestReport::severalExercisesGetAColumn() {
+  QList<CTrainingRecord> trainings = Trainings(2);
+  trainings[1].module = "Marelia";
+  const CTrainingReport report = RangeReport(trainings);
+  QCOMPARE(report.Tables().size(), 1);
+  QVERIFY(report.Tables()[0].headers.contains("Ćwiczenie"));
+  const CPdf pdf(report);
+  const QString text = pdf.Text();
+  QVERIFY2(text.contains("Ćwiczenie: Orlanta - Czytanie, Marelia - Czytanie"), qPrintable(text));
+  QVERIFY(RangeReport(Trainings(2)).Tables()[0].headers.indexOf("Ćwiczenie") < 0);
+}
+
+void TestReport::emptyRangeSaysSo() {
+  const CPdf pdf(RangeReport({}));
+  QVERIFY(pdf.Written());
+  const QString text = pdf.Text();
+  QVERIFY2(text.contains("W tym okresie pacjent nie miał żadnego treningu."), qPrintable(text));
+  QVERIFY(text.contains("treningów: 0"));
+  QVERIFY(text.contains("Strona 1 z 1"));
+}
+
+void TestReport::oneTrainingWithItsSettingsAndNote_data() {
+  QTest::addColumn<QString>("note");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("with a note") << "Zmęczona po szkole; następnym razem krótszy trening."
+                               << "Zmęczona po szkole; następnym razem krótszy trening.";
+  QTest::newRow("without") << QString() << "Brak notatki.";
+}
+
+void TestReport::oneTrainingWithItsSettingsAndNote() {
+  QFETCH(QString, note);
+  QFETCH(QString, shown);
+  CTrainingRecord training = SampleRecord(kPatient.id, 2);
+  training.note = note;
+  CTrainingReport report = CTrainingReport::ForTraining(kPatient, training, Module);
+  report.SetPrintedOn(QDate(2026, 1, 2));
+  const CPdf pdf(report);
+  QVERIFY(pdf.Written());
+  const QString text = pdf.Text();
+  for (const QString& expected :
+       {QStringLiteral("Wyniki treningu"), QStringLiteral("Pacjent: Żaneta Łężyńska (nr 3) — trening nr 2"),
+        QStringLiteral("Rozpoczęty: 24.12.2025 12:00"), QStringLiteral("8 / 2 / 10"), QStringLiteral("12 min 34 s"),
+        QStringLiteral("Ustawienia po treningu"), shown, QStringLiteral("Strona 1 z 1")})
+    QVERIFY2(text.contains(expected), qPrintable(expected + "\nnot in:\n" + text));
+  // The settings as the panel names them, not the controls' names.
+  QVERIFY2(!text.contains("OrlantaEPoziom"), qPrintable(text));
+}
+
+void TestReport::printsOnA4() {
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("printed.pdf"));
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  QCOMPARE(RangeReport(Trainings(4)).Print(printer), 1);
+  const QString info = Run("pdfinfo", {dir.filePath("printed.pdf")});
+  QVERIFY2(info.contains("(A4)"), qPrintable(info));
+  const QString text = Simplified(PagesOf(dir.filePath("printed.pdf")).join(' '));
+  QVERIFY2(text.contains("Pacjent: Żaneta Łężyńska (nr 3)") && text.contains("26.12.2025 12:00"), qPrintable(text));
+}
+
+void TestReport::savingIntoAMissingFolderTellsWhy() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("nie ma/raport.pdf");
+  QString error;
+  QVERIFY(!RangeReport(Trainings(1)).WritePdf(path, &error));
+  QVERIFY2(error.startsWith("Nie można utworzyć pliku " + path), qPrintable(error));
+  QVERIFY(!QFile::exists(path));
+}
+
+void TestReport::offersAFileNameWithThePatient() {
+  QCOMPARE(RangeReport(Trainings(1)).FileName(),
+           QStringLiteral("Żaneta Łężyńska nr 3 - treningi 2025-12-20 do 2026-06-30.pdf"));
+  const CPatient odd{7, "a/b.c", QString(), false};
+  QCOMPARE(CTrainingReport::ForTraining(odd, SampleRecord(7, 5), Module).FileName(),
+           QStringLiteral("a_b_c nr 7 - treningi 2025-12-27 (nr 5).pdf"));
+}
+
+void TestReport::piecesFallOntoPages_data() {
+  QTest::addColumn<QList<CPagePiece>>("pieces");
+  QTest::addColumn<QList<double>>("headers");
+  QTest::addColumn<CSlices>("pages");  // first, end, repeated header
+  QTest::newRow("nothing") << QList<CPagePiece>{} << QList<double>{} << CSlices{{0, 0, -1}};
+  QTest::newRow("all on one page") << QList<CPagePiece>{Piece(40), Piece(60)} << QList<double>{} << CSlices{{0, 2, -1}};
+  QTest::newRow("exactly full") << QList<CPagePiece>{Piece(50), Piece(50), Piece(1)} << QList<double>{}
+                                << CSlices{{0, 2, -1}, {2, 3, -1}};
+  QTest::newRow("break before what does not fit")
+      << QList<CPagePiece>{Piece(60), Piece(30), Piece(30)} << QList<double>{} << CSlices{{0, 2, -1}, {2, 3, -1}};
+  QTest::newRow("a kept piece takes its row along")
+      << QList<CPagePiece>{Piece(50), Piece(30), Piece(30, true)} << QList<double>{} << CSlices{{0, 1, -1}, {1, 3, -1}};
+  QTest::newRow("a chain longer than a page breaks where it must")
+      << QList<CPagePiece>{Piece(40), Piece(40, true), Piece(40, true)} << QList<double>{}
+      << CSlices{{0, 2, -1}, {2, 3, -1}};
+  QTest::newRow("a piece taller than a page gets one of its own")
+      << QList<CPagePiece>{Piece(10), Piece(150), Piece(10)} << QList<double>{}
+      << CSlices{{0, 1, -1}, {1, 2, -1}, {2, 3, -1}};
+  QTest::newRow("the header repeats and takes its room")
+      << QList<CPagePiece>{Piece(20, false, 0, true), Piece(30, true, 0), Piece(30, false, 0), Piece(30, false, 0),
+                           Piece(30, false, 0)}
+      << QList<double>{20} << CSlices{{0, 3, -1}, {3, 5, 0}};
+  QTest::newRow("a header never stays alone at the foot")
+      << QList<CPagePiece>{Piece(80), Piece(15, false, 0, true), Piece(30, true, 0)} << QList<double>{15}
+      << CSlices{{0, 1, -1}, {1, 3, -1}};
+  QTest::newRow("a note's first line stays with its row")
+      << QList<CPagePiece>{Piece(20, false, 0, true), Piece(30, true, 0), Piece(40, false, 0), Piece(15, true, 0),
+                           Piece(15, false, 0)}
+      << QList<double>{20} << CSlices{{0, 2, -1}, {2, 5, 0}};
+}
+
+void TestReport::piecesFallOntoPages() {
+  QFETCH(QList<CPagePiece>, pieces);
+  QFETCH(QList<double>, headers);
+  QFETCH(CSlices, pages);
+  CSlices actual;
+  for (const CPageSlice& slice : PaginatePieces(pieces, 100, headers))
+    actual.append({slice.first, slice.end, slice.repeatedHeader});
+  QCOMPARE(actual, pages);
+}
+
+void TestReport::rangeDialogCountsTheTrainings() {
+  const QList<CTrainingRecord> trainings = Trainings(10);  // 23.12.2025 to 01.01.2026
+  const auto count = [&](QDate from, QDate to) {
+    return int(std::count_if(trainings.begin(), trainings.end(), [&](const CTrainingRecord& t) {
+      return t.StartDateTime().date() >= from && t.StartDateTime().date() <= to;
+    }));
+  };
+  TReportRangeDialog dialog("Raport", "Pacjent: Żaneta Łężyńska (nr 3)", QDate(2025, 12, 23), QDate(2026, 1, 1), count);
+  QCOMPARE(dialog.CountText(), QStringLiteral("Treningów w tym okresie: 10"));
+  dialog.FromEdit()->setDate(QDate(2025, 12, 31));
+  QCOMPARE(dialog.CountText(), QStringLiteral("Treningów w tym okresie: 2"));
+  QCOMPARE(dialog.From(), QDate(2025, 12, 31));
+  auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  QVERIFY(ok->isEnabled());
+  dialog.ToEdit()->setDate(QDate(2025, 12, 30));
+  QVERIFY(!ok->isEnabled());
+  QCOMPARE(dialog.CountText(), QStringLiteral("Pierwszy dzień musi poprzedzać ostatni."));
+}
+
+QTEST_MAIN(TestReport)
+#include "host_report_test.moc"

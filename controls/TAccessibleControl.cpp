@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "TEdit.h"
+#include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TPanel.h"
@@ -21,7 +22,8 @@ constexpr struct {
               {"TPanel", QAccessible::Pane},
               {"TSpeedButton", QAccessible::Button},
               {"TUpDown", QAccessible::SpinBox},
-              {"TImage", QAccessible::Graphic}};
+              {"TImage", QAccessible::Graphic},
+              {"TForm", QAccessible::Window}};
 
 // Qt asks once per class of the object's chain, most derived first, so a derived kind meets its base kind here.
 QAccessibleInterface* AccessibleKindFactory(const QString& className, QObject* object) {
@@ -59,6 +61,7 @@ QString ShownText(const QWidget* control) {
   if (const auto* label = qobject_cast<const TLabel*>(control)) return WithoutMnemonics(FromCp1250(label->Caption()));
   if (const auto* panel = qobject_cast<const TPanel*>(control)) return FromCp1250(panel->Caption());
   if (const auto* button = qobject_cast<const TSpeedButton*>(control)) return FromCp1250(button->Caption());
+  if (const auto* form = qobject_cast<const TForm*>(control)) return form->windowTitle();
   return {};
 }
 

@@ -3,8 +3,8 @@
 
 #include <QAccessibleWidget>
 
-// The kinds Qt knows (check boxes, edits, buttons, group boxes...) keep Qt's own interfaces; labels, panels, speed
-// buttons, up-downs and images get this one, and so do the classes derived from them.
+// The kinds Qt knows (check boxes, edits, buttons, group boxes...) keep Qt's own interfaces; forms, labels, panels,
+// speed buttons, up-downs and images get this one, and so do the classes derived from them.
 class TAccessibleControl : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
   TAccessibleControl(QWidget* control, QAccessible::Role role);
@@ -30,7 +30,8 @@ class TAccessibleControl : public QAccessibleWidget, public QAccessibleValueInte
 void InstallAccessibleKinds();
 
 namespace controls_detail {
-// The caption as it reads on screen: a label's "&x" shows x, "&&" shows "&"; panels and buttons show it as it is.
+// The caption as it reads on screen: a label's "&x" shows x, "&&" shows "&"; panels and buttons show it as it is; a
+// form's is its title.
 QString ShownText(const QWidget* control);
 // Tells a listening screen reader that the shown text changed.
 void AnnounceTextChange(QWidget* control);

@@ -6,9 +6,11 @@
 #include <QEventLoop>
 #include <QScreen>
 
+#include "TAccessibleControl.h"
 #include "TButton.h"
 
 TForm::TForm(QWidget* owner) : TControl<QWidget>(owner, Qt::Window) {
+  InstallAccessibleKinds();
   SetColor(clBtnFace);
   resize(320, 240);
   qApp->installEventFilter(this);

@@ -109,6 +109,13 @@ class AccessibleKindsTest : public QObject {
     QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8("ŹLE"));
   }
 
+  void FormIsAWindowNamedByItsCaption() {
+    TOrlantaPanelForm form(nullptr);
+    QAccessibleInterface* window = Accessible(&form);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Orlanta - czytanie: Ustawienia"));
+  }
+
   void GivenAccessibleNameComesFirst() {
     TSpeedButton button;
     button.SetCaption("T");

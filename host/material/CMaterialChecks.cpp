@@ -1,0 +1,258 @@
+// Checks of the material: the module's parser reads each written line; the findings name level and set.
+#include "CMaterialChecks.h"
+
+#include <QHash>
+#include <map>
+#include <optional>
+
+#include "CMaterialText.h"
+#include "CVektorPoziomow.h"
+#include "Cp1250.h"
+#include "MaterialParser.h"
+#include "MessageBox.h"
+
+namespace {
+
+QString Utf8(std::string_view text) { return QString::fromStdString(Cp1250ToUtf8(text)); }
+QString Quoted(const QString& text) { return QStringLiteral("„") + text + QStringLiteral("”"); }
+QString Key(const QString& text) { return text.simplified().toLower(); }
+
+QString SetsWord(int count) {
+  if (count == 1) return QStringLiteral("przykład");
+  const int tens = count % 100, ones = count % 10;
+  return ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? QStringLiteral("przykłady") : QStringLiteral("przykładów");
+}
+
+QString NumberWord(CNameNumber number) {
+  return number == CNameNumber::Plural ? QStringLiteral("mnogiej") : QStringLiteral("pojedynczej");
+}
+
+CNameNumber NumberOfPhrase(CPhrase phrase) {
+  return phrase == CPhrase::SaTo ? CNameNumber::Plural : CNameNumber::Singular;
+}
+
+struct CReadSet {
+  int level, set;  // place in the model
+  QStringList words, names;
+  QString category;
+};
+
+CReadSet ReadBack(const CZestaw& read, int level, int set) {
+  CReadSet out{level, set, {}, {}, Utf8(read.category)};
+  for (int i = 0; i < read.groupWordCount; ++i) out.words << Utf8(read.groupWords[i]);
+  for (int i = 0; i < read.optionCount; ++i) out.names << Utf8(read.options[i]);
+  return out;
+}
+
+QString MissingParts(const CMaterialSet& set) {
+  QStringList missing;
+  for (int i = 0; i < 3; ++i)
+    if (set.words[i].trimmed().isEmpty()) missing << "wyrazu " + QString::number(i + 1);
+  for (int i = 0; i < 4; ++i)
+    if (set.names[i].trimmed().isEmpty())
+      missing << (i == set.right ? "właściwej nazwy (" + QString::number(i + 1) + ")" : "nazwy " + QString::number(i + 1));
+  return missing.join(", ");
+}
+
+QString StoppedReason(const std::string& line) {
+  int tokens = 0;
+  bool tooLong = false;
+  for (std::size_t at = 0; at < line.size();) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    const std::size_t start = at;
+    while (at < line.size() && line[at] != ' ') ++at;
+    if (at > start) {
+      ++tokens;
+      tooLong = tooLong || at - start > MaterialParser::kMaxTokenLength;
+    }
+  }
+  if (tokens > static_cast<int>(MaterialParser::kMaxTokens))
+    return "Przykład jest za długi: ćwiczenie czyta w jednym przykładzie najwyżej 20 części (numer, wyrazy, myślnik, "
+           "nazwy i zwrot), a ten ma ich " +
+           QString::number(tokens) + ". Skróć nazwy złożone z kilku wyrazów.";
+  if (tooLong) return QStringLiteral("Jeden z wyrazów jest za długi dla ćwiczenia.");
+  return QStringLiteral("Ćwiczenie nie umie przeczytać tego przykładu.");
+}
+
+class CChecker {
+ public:
+  explicit CChecker(const CMaterialModel& model) : model_(model) {}
+
+  QList<CFinding> Run() {
+    ReadLines();
+    for (int level = 0; level < model_.levels.size(); ++level) CheckLevel(level);
+    QList<CFinding> ordered;
+    for (auto& [place, list] : findings_) ordered << list;
+    return ordered;
+  }
+
+ private:
+  void Add(CFindingKind kind, int level, int set, const QString& text) {
+    findings_[{level, set, kind == CFindingKind::Problem ? 0 : 1}] << CFinding{kind, level, set, text};
+  }
+
+  void ReadLines() {
+    const CWrittenText written = WriteMaterialText(model_);
+    QStringList messages;
+    SetMessageHandler([&messages](MsgKind, const std::string& text, const std::string&, int) {
+      messages << Utf8(text);
+      return static_cast<int>(mbOK);
+    });
+    CVektorPoziomow levels;
+    MaterialParser parser(levels);
+    std::vector<std::string_view> textLines;
+    for (std::string_view text = written.text; !text.empty();) {
+      const std::size_t end = text.find('\n');
+      textLines.push_back(text.substr(0, end));
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    bool stopped = false;
+    for (int i = 0; i < written.lines.size(); ++i) {
+      const CTextLine& line = written.lines[i];
+      const std::string_view lineText = textLines.at(written.lineNumbers[i] - 1);
+      messages.clear();
+      const int setsBefore = levels.SetsInLevel(levels.LevelCount() - 1);
+      if (!parser.ParseLine(lineText)) {
+        Add(CFindingKind::Problem, line.level, line.set,
+            StoppedReason(std::string(lineText)) +
+                (stopped ? QString() : QStringLiteral(" Ćwiczenie przestanie w tym miejscu czytać materiał, więc nie "
+                                                      "zobaczy ani tego przykładu, ani dalszych.")));
+        stopped = true;
+        continue;
+      }
+      if (line.set < 0) continue;
+      const CZestaw& read = levels.Level(levels.LevelCount() - 1)->sets.at(setsBefore);
+      read_[{line.level, line.set}] = ReadBack(read, line.level, line.set);
+      if (!messages.isEmpty())
+        Add(CFindingKind::Problem, line.level, line.set,
+            "Niepełny przykład: brak " + MissingParts(model_.levels[line.level].sets[line.set]) +
+                ". Ćwiczenie pokaże przy starcie komunikat " + Quoted(messages.join(" ")) + ".");
+    }
+    SetMessageHandler({});
+  }
+
+  void CheckLevel(int level) {
+    const int count = model_.levels[level].sets.size();
+    if (count == 0)
+      Add(CFindingKind::Problem, level, -1,
+          QStringLiteral("Poziom nie ma żadnego przykładu; ćwiczenie nie ma z czego losować zadań."));
+    else if (count < kSetsForAPass)
+      Add(CFindingKind::Problem, level, -1,
+          "Poziom ma tylko " + QString::number(count) + " " + SetsWord(count) +
+              ": już jedna zła odpowiedź daje mniej niż 80 % i pacjent nie przejdzie wyżej. Dodaj przykłady, "
+              "by było ich co najmniej " +
+              QString::number(kSetsForAPass) + ".");
+    QHash<QString, int> categories;
+    for (int set = 0; set < count; ++set) {
+      const auto it = read_.find({level, set});
+      if (it == read_.end()) continue;
+      const CReadSet& read = it->second;
+      if (!read.category.isEmpty()) {
+        const auto first = categories.constFind(Key(read.category));
+        if (first != categories.constEnd())
+          Add(CFindingKind::Problem, level, set,
+              "Kategoria " + Quoted(read.category) + " jest już właściwą odpowiedzią w przykładzie " +
+                  QString::number(*first + 1) + " tego poziomu; na jednym poziomie każda kategoria powinna być raz.");
+        else
+          categories.insert(Key(read.category), set);
+      }
+      CheckSet(read, model_.levels[level].sets[set]);
+    }
+  }
+
+  void CheckSet(const CReadSet& read, const CMaterialSet& set) {
+    for (int i = 0; i < read.names.size(); ++i)
+      for (int j = 0; j < i; ++j)
+        if (!read.names[i].isEmpty() && Key(read.names[i]) == Key(read.names[j])) {
+          Add(CFindingKind::Problem, read.level, read.set,
+              "Nazwa " + Quoted(read.names[i]) + " jest w tym przykładzie dwa razy.");
+          break;
+        }
+    if (read.category.isEmpty()) return;
+    HintWordGivesAway(read);
+    HintWrongNameRightElsewhere(read);
+    HintPhraseGivesAway(read, set);
+  }
+
+  void HintWordGivesAway(const CReadSet& read) {
+    const QString stem = NameStem(read.category);
+    for (const QString& word : read.words) {
+      if (Key(word) == Key(read.category))
+        Add(CFindingKind::Hint, read.level, read.set,
+            "Wyraz " + Quoted(word) + " jest zarazem właściwą nazwą; pacjent znajdzie ją bez czytania ze zrozumieniem.");
+      else if (!stem.isEmpty() && word.toLower().contains(stem))
+        Add(CFindingKind::Hint, read.level, read.set,
+            "Wyraz " + Quoted(word) + " zawiera " + Quoted(stem) + " z właściwej nazwy " + Quoted(read.category) +
+                ": pacjent może dopasować litery zamiast zrozumieć wyrazy.");
+    }
+  }
+
+  void HintWrongNameRightElsewhere(const CReadSet& read) {
+    for (const QString& name : read.names) {
+      if (name.isEmpty() || Key(name) == Key(read.category)) continue;
+      for (const auto& [place, other] : read_) {
+        if ((other.level == read.level && other.set == read.set) || Key(other.category) != Key(name)) continue;
+        const QString shared = SharedWord(read, other);
+        if (shared.isEmpty()) continue;
+        Add(CFindingKind::Hint, read.level, read.set,
+            "Błędna nazwa " + Quoted(name) + " jest właściwą odpowiedzią w przykładzie " +
+                QString::number(other.set + 1) + " poziomu " + QString::number(other.level + 1) +
+                ", w którym też jest wyraz " + Quoted(shared) + "; pacjent może uznać za dobrą i ją.");
+        break;
+      }
+    }
+  }
+
+  static QString SharedWord(const CReadSet& a, const CReadSet& b) {
+    for (const QString& word : a.words)
+      for (const QString& other : b.words)
+        if (!word.isEmpty() && Key(word) == Key(other)) return word;
+    return {};
+  }
+
+  void HintPhraseGivesAway(const CReadSet& read, const CMaterialSet& set) {
+    const CNameNumber phrase = NumberOfPhrase(set.phrase);
+    const CNameNumber right = model_.NumberOf(read.category);
+    if (right != CNameNumber::Unknown && right != phrase) {
+      Add(CFindingKind::Hint, read.level, read.set,
+          "Zwrot " + Quoted(PhraseText(set.phrase)) + " nie pasuje do właściwej nazwy " + Quoted(read.category) +
+              ", oznaczonej jako liczba " + NumberWord(right) + ".");
+      return;
+    }
+    if (right != phrase) return;
+    int same = 0, unknown = 0;
+    for (const QString& name : read.names) {
+      const CNameNumber number = model_.NumberOf(name);
+      same += number == phrase;
+      unknown += number == CNameNumber::Unknown;
+    }
+    if (same == 1 && unknown == 0)
+      Add(CFindingKind::Hint, read.level, read.set,
+          "Tylko właściwa nazwa " + Quoted(read.category) + " jest w liczbie " + NumberWord(phrase) + ", więc zwrot " +
+              Quoted(PhraseText(set.phrase)) + " zdradza odpowiedź. Daj też błędną nazwę w tej liczbie.");
+  }
+
+  const CMaterialModel& model_;
+  std::map<std::pair<int, int>, CReadSet> read_;
+  // Ordered by level, set (-1, the level, first) and kind, so each set's problems come before its hints.
+  std::map<std::tuple<int, int, int>, QList<CFinding>> findings_;
+};
+
+}  // namespace
+
+QList<CFinding> CheckMaterial(const CMaterialModel& model) { return CChecker(model).Run(); }
+
+QString FindingPlace(const CFinding& finding) {
+  QString place = "Poziom " + QString::number(finding.level + 1);
+  if (finding.set >= 0) place += ", przykład " + QString::number(finding.set + 1);
+  return place;
+}
+
+QString NameStem(const QString& name) {
+  const QStringList words = name.simplified().toLower().split(' ', Qt::SkipEmptyParts);
+  if (words.isEmpty()) return {};
+  const QString& word = words.front();
+  if (word.size() >= 6) return word.left(word.size() - 2);
+  if (word.size() == 5) return word.left(4);
+  return {};
+}

@@ -1,0 +1,30 @@
+// Checks of the material as the module reads it, and hints at sets whose answer shows without reading.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "CMaterialModel.h"
+
+enum class CFindingKind { Problem, Hint };
+
+struct CFinding {
+  CFindingKind kind = CFindingKind::Problem;
+  int level = 0;  // 0-based, as in the model
+  int set = -1;   // 0-based; -1 for the whole level
+  QString text;
+};
+
+// The fewest sets a level needs so that one wrong answer in a pass still reaches the module's default 80 %.
+inline constexpr int kSetsForAPass = 5;
+
+// Writes the model as the module's text, reads it back with the module's parser line by line and reports what
+// it found, problems first within each set, in the order of the material.
+QList<CFinding> CheckMaterial(const CMaterialModel& model);
+
+// "Poziom 2, przykład 3" or "Poziom 2".
+QString FindingPlace(const CFinding& finding);
+
+// A name's stem, lower-cased: its first word without a two-letter ending, or a one-letter one when two would
+// leave fewer than four letters; empty when the word is too short to tell words apart.
+QString NameStem(const QString& name);

@@ -1,0 +1,177 @@
+// The materials' containers: listing, reading with the module's parser, writing with orlanta-pack's writer.
+#include "CMaterialStore.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "CDataPaths.h"
+#include "CMaterialText.h"
+#include "ContainerScan.h"
+#include "ContainerWriter.h"
+#include "Cp1250.h"
+#include "RESDATFILE.h"
+
+namespace {
+
+constexpr int kLongestName = 60;
+const QString kExtension = QStringLiteral(".dat");
+
+std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
+
+bool EntryText(const RESDATFILE& container, const char* name, std::string& text) {
+  const int index = container.FindEntry(name);
+  std::vector<char> bytes;
+  if (index < 0 || !container.ReadEntry(index, bytes)) return false;
+  text.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+bool IsOwnEntry(const std::string& storedName) {
+  const std::string lower = LowerCaseCp1250(storedName);
+  return lower == LowerCaseCp1250(kMaterialEntry) || lower == LowerCaseCp1250(kNumbersEntry);
+}
+
+}  // namespace
+
+CMaterialStore::CMaterialStore(QString shippedContainer, QString folder)
+    : shipped_(std::move(shippedContainer)), folder_(std::move(folder)) {}
+
+QString CMaterialStore::DefaultFolder() { return CDataPaths::DataFolder() + "/material"; }
+
+QString CMaterialStore::ShippedName() { return QStringLiteral("Materiał programu"); }
+
+QList<CMaterialEntry> CMaterialStore::List() const {
+  QList<CMaterialEntry> list{{ShippedName(), shipped_, true}};
+  const QFileInfoList files = QDir(folder_).entryInfoList({"*" + kExtension}, QDir::Files | QDir::Readable);
+  QList<CMaterialEntry> own;
+  for (const QFileInfo& file : files) own << CMaterialEntry{file.completeBaseName(), file.absoluteFilePath(), false};
+  std::sort(own.begin(), own.end(), [](const CMaterialEntry& a, const CMaterialEntry& b) {
+    return QString::localeAwareCompare(a.name, b.name) < 0;
+  });
+  return list << own;
+}
+
+QString CMaterialStore::PathOf(const QString& name) const { return folder_ + "/" + name + kExtension; }
+
+bool CMaterialStore::Exists(const QString& name) const { return QFileInfo::exists(PathOf(name)); }
+
+// The name becomes a file name inside the material folder, so nothing in it may lead elsewhere.
+QString CMaterialStore::NameProblem(const QString& name) const {
+  if (name.trimmed().isEmpty()) return QStringLiteral("Podaj nazwę materiału.");
+  if (name != name.trimmed()) return QStringLiteral("Nazwa nie może zaczynać się ani kończyć spacją.");
+  if (name.size() > kLongestName)
+    return "Nazwa może mieć najwyżej " + QString::number(kLongestName) + " znaków.";
+  if (name.startsWith('.') || name.contains('/') || name.contains('\\'))
+    return QStringLiteral("Nazwa nie może zaczynać się kropką ani zawierać znaków / i \\.");
+  for (const QChar c : name)
+    if (c.category() == QChar::Other_Control) return QStringLiteral("Nazwa nie może zawierać znaków sterujących.");
+  if (name.compare(ShippedName(), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("Tę nazwę nosi materiał programu; wybierz inną.");
+  return {};
+}
+
+CLoadedMaterial CMaterialStore::Load(const QString& containerPath) {
+  CLoadedMaterial out;
+  const RESDATFILE container(containerPath.toStdString());
+  std::string text;
+  if (container.Status() != 0) {
+    out.error = "Nie można otworzyć pliku " + containerPath + ".";
+    return out;
+  }
+  if (!EntryText(container, kMaterialEntry, text)) {
+    out.error = "W pliku " + containerPath + " nie ma materiału ćwiczenia.";
+    return out;
+  }
+  CReadText read = ReadMaterialText(text);
+  out.model = std::move(read.model);
+  out.messages = read.messages;
+  if (std::string numbers; EntryText(container, kNumbersEntry, numbers)) ReadNumbersText(numbers, out.model);
+  if (!read.complete)
+    out.error = "Ćwiczenie przestaje czytać materiał z pliku " + containerPath + " w wierszu " +
+                QString::number(read.failedLine) + "; dalsza część się nie wczytała.";
+  return out;
+}
+
+QString CMaterialStore::WriteContainer(const CMaterialModel& model, const QString& path) const {
+  try {
+    const RESDATFILE media(shipped_.toStdString());
+    if (media.Status() != 0)
+      return "Brak pliku materiału programu (" + shipped_ + "), z którego pochodzą dźwięki i obrazy ćwiczenia.";
+    QTemporaryDir parts;
+    if (!parts.isValid()) return QStringLiteral("Nie można utworzyć folderu tymczasowego.");
+    std::vector<PackFile> files;
+    auto addPart = [&](const std::string& storedName, std::uint8_t kind, const std::vector<char>& bytes) {
+      const QString partPath = parts.filePath(QString::number(files.size()));
+      WriteFileAtomically(FsPath(partPath), bytes);
+      files.push_back(PackFile{storedName, FsPath(partPath), kind, static_cast<std::uint32_t>(bytes.size())});
+    };
+    for (const ScannedEntry& entry : ScanContainer(FsPath(shipped_)).entries) {
+      if (IsOwnEntry(entry.name)) continue;
+      std::vector<char> bytes;
+      const int index = media.FindEntry(entry.name);
+      if (index < 0 || !media.ReadEntry(index, bytes)) continue;  // what the module could not read either
+      addPart(entry.name, entry.kind, bytes);
+    }
+    const std::string text = WriteMaterialText(model).text;
+    const std::string numbers = WriteNumbersText(model);
+    addPart(kMaterialEntry, 1, std::vector<char>(text.begin(), text.end()));
+    addPart(kNumbersEntry, 1, std::vector<char>(numbers.begin(), numbers.end()));
+    std::sort(files.begin(), files.end(),
+              [](const PackFile& a, const PackFile& b) { return a.storedName < b.storedName; });
+    ::WriteContainer(files, FsPath(path));
+    return {};
+  } catch (const std::exception& error) {
+    return "Nie udało się zapisać materiału do " + path + ": " + QString::fromUtf8(error.what());
+  }
+}
+
+QString CMaterialStore::Save(const CMaterialModel& model, const QString& name) const {
+  if (const QString problem = NameProblem(name); !problem.isEmpty()) return problem;
+  if (!QDir().mkpath(folder_)) return "Nie można utworzyć folderu " + folder_ + ".";
+  return WriteContainer(model, PathOf(name));
+}
+
+QString CMaterialStore::Remove(const QString& name) const {
+  if (!NameProblem(name).isEmpty() || !QFile::remove(PathOf(name)))
+    return "Nie udało się usunąć materiału " + name + ".";
+  return {};
+}
+
+QString CMaterialStore::ImportContainer(const QString& from, const QString& name) const {
+  if (const QString problem = NameProblem(name); !problem.isEmpty()) return problem;
+  const CLoadedMaterial loaded = Load(from);
+  if (!loaded.error.isEmpty()) return loaded.error;
+  if (!QDir().mkpath(folder_)) return "Nie można utworzyć folderu " + folder_ + ".";
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly)) return "Nie można odczytać pliku " + from + ".";
+  try {
+    const QByteArray bytes = source.readAll();
+    WriteFileAtomically(FsPath(PathOf(name)), std::vector<char>(bytes.begin(), bytes.end()));
+  } catch (const std::exception& error) {
+    return "Nie udało się zapisać materiału " + name + ": " + QString::fromUtf8(error.what());
+  }
+  return {};
+}
+
+QString CMaterialStore::ExportContainer(const QString& name, const QString& to) const {
+  const QString from = name == ShippedName() ? shipped_ : PathOf(name);
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly)) return "Nie można odczytać pliku " + from + ".";
+  try {
+    const QByteArray bytes = source.readAll();
+    WriteFileAtomically(FsPath(to), std::vector<char>(bytes.begin(), bytes.end()));
+  } catch (const std::exception& error) {
+    return "Nie udało się zapisać pliku " + to + ": " + QString::fromUtf8(error.what());
+  }
+  return {};
+}
+
+QString MaterialChecksum(const std::string& text) {
+  const QByteArray digest = QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
+                                                     QCryptographicHash::Sha256);
+  return QString::fromLatin1(digest.toHex().left(16));
+}

@@ -66,4 +66,7 @@ class CJournal {
   virtual bool Backup(const QString& targetPath) = 0;
 
   virtual CRecoveryImport ImportRecovery() = 0;
+  // True when the database answers, connecting again when it does not (then the recovery file is sent). When it
+  // stays away the journal goes on as before and its records wait in the recovery file.
+  virtual bool Reconnect() = 0;
 };

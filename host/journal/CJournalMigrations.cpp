@@ -42,6 +42,13 @@ const QList<CMigrationStep>& JournalMigrations() {
            "ALTER TABLE trainings ADD COLUMN note TEXT NOT NULL DEFAULT ''",
            "ALTER TABLE patients ADD COLUMN archived INTEGER NOT NULL DEFAULT 0",
        }},
+      {4,
+       {
+           // Made when the host receives a training: the same record sent twice is stored once. Rows of older
+           // releases keep none, and empty keys never clash.
+           "ALTER TABLE trainings ADD COLUMN record_key TEXT",
+           "CREATE UNIQUE INDEX trainings_by_key ON trainings (record_key)",
+       }},
   };
   return steps;
 }

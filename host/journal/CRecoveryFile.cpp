@@ -52,6 +52,7 @@ QByteArray EncodeLine(const CTrainingRecord& r) {
   o["props"] = QString::fromLatin1(r.props.toBase64());
   o["percent"] = r.percent;
   o["usrBreak"] = r.usrBreak;
+  if (!r.key.isEmpty()) o["key"] = r.key;
   return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -91,6 +92,7 @@ std::optional<CTrainingRecord> DecodeLine(const QByteArray& line) {
   r.props = FromBase64(o["props"]);
   r.percent = o["percent"].toDouble();
   r.usrBreak = o["usrBreak"].toBool();
+  r.key = o["key"].toString();  // lines of older releases have none
   return r;
 }
 

@@ -25,6 +25,15 @@ class CSqlDialect {
   virtual QString InsertOrIgnore(const QString& insert) const = 0;
   // A statement with one bound value, the target file, that writes a consistent copy; none without one.
   virtual std::optional<QString> BackupStatement() const = 0;
+
+  // What the driver needs besides the database name and options: a server's host, port, user, password.
+  virtual void SetUpConnection(QSqlDatabase& db) const { (void)db; }
+  // Keeps other programs out of the schema while this one reads its version and migrates it; a database that
+  // takes one writer at a time needs nothing more.
+  virtual bool LockSchema(QSqlDatabase& db) const { return (void)db, true; }
+  virtual void UnlockSchema(QSqlDatabase& db) const { (void)db; }
+  // The clause that makes an INSERT hand back its new id, for drivers that cannot tell it otherwise.
+  virtual QString ReturningId() const { return QString(); }
 };
 
 class CSqliteDialect final : public CSqlDialect {

@@ -1,9 +1,11 @@
 // The journal in an SQL database through Qt SQL: the same statements for every dialect, the differences asked of it.
 #include "CSqlJournal.h"
 
+#include <QCollator>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
@@ -18,7 +20,7 @@ const QDate kDayZero(1899, 12, 30);
 const char* const kTrainingColumns =
     "id, patient_id, module, start_time, work_time, pause_time, host_value1, host_value2, level_start, level_stop,"
     " correct, incorrect, total, time_exp, pauses, reserved, corrections, score, min_reaction, max_reaction,"
-    " mean_reaction, script, props, percent, usr_break, note";
+    " mean_reaction, script, props, percent, usr_break, note, record_key";
 
 CTrainingRecord RecordFromRow(const QSqlQuery& q) {
   CTrainingRecord r;
@@ -49,6 +51,7 @@ CTrainingRecord RecordFromRow(const QSqlQuery& q) {
   r.percent = q.value(c++).toDouble();
   r.usrBreak = q.value(c++).toBool();
   r.note = q.value(c++).toString();
+  r.key = q.value(c++).toString();
   return r;
 }
 
@@ -56,8 +59,14 @@ CPatient PatientFromRow(const QSqlQuery& q) {
   return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toBool()};
 }
 
+// A null QString is NULL to PostgreSQL's driver and text to SQLite's; the journal's texts are never NULL.
+QVariant NotNull(const QVariant& value) {
+  const bool nullText = !value.isNull() && value.metaType() == QMetaType::fromType<QString>() && value.toString().isNull();
+  return nullText ? QVariant(QString("")) : value;
+}
+
 void Bind(QSqlQuery& q, const QVariantList& values) {
-  for (const QVariant& value : values) q.addBindValue(value);
+  for (const QVariant& value : values) q.addBindValue(NotNull(value));
 }
 
 QString NewConnectionName() {
@@ -99,6 +108,7 @@ bool CSqlJournal::Open() {
                         : QSqlDatabase::addDatabase(dialect_->DriverName(), connectionName_);
   db.setDatabaseName(databaseName_);
   db.setConnectOptions(connectOptions_);
+  dialect_->SetUpConnection(db);
   if (!db.open()) return Fail("Nie można otworzyć bazy " + databaseName_, db.lastError().text());
   QString error;
   if (!dialect_->Configure(db, error)) {
@@ -114,7 +124,27 @@ bool CSqlJournal::Open() {
   return true;
 }
 
+bool CSqlJournal::Reconnect() {
+  QSqlDatabase db = Database();
+  if (open_ && QSqlQuery(db).exec("SELECT 1")) return true;
+  // Trainings go on while the server is away: their records wait in the recovery file and Open sends them.
+  const bool wasOpen = open_;
+  db.close();
+  if (Open()) return true;
+  open_ = wasOpen;
+  return false;
+}
+
 bool CSqlJournal::Migrate() {
+  QSqlDatabase db = Database();
+  // Two hosts starting at once against one database migrate it once: the second waits, then finds it done.
+  if (!dialect_->LockSchema(db)) return Fail("Nie można zablokować bazy " + databaseName_, db.lastError().text());
+  const bool migrated = MigrateLocked();
+  dialect_->UnlockSchema(db);
+  return migrated;
+}
+
+bool CSqlJournal::MigrateLocked() {
   QSqlDatabase db = Database();
   const std::optional<int> version = dialect_->SchemaVersion(db);
   if (!version) return Fail("Nie można odczytać bazy " + databaseName_, db.lastError().text());
@@ -142,13 +172,14 @@ bool CSqlJournal::Migrate() {
 std::optional<qint64> CSqlJournal::AddPatient(const QString& name, const QString& note) {
   if (!open_) return std::nullopt;
   QSqlQuery q(Database());
-  q.prepare("INSERT INTO patients (name, note) VALUES (?, ?)");
+  // The number comes from the database's identity column, so two computers never hand out the same one.
+  q.prepare("INSERT INTO patients (name, note) VALUES (?, ?)" + dialect_->ReturningId());
   Bind(q, {name, note});
   if (!q.exec()) {
     Fail("Nie można zapisać pacjenta", q.lastError().text());
     return std::nullopt;
   }
-  return q.lastInsertId().toLongLong();
+  return q.next() ? q.value(0).toLongLong() : q.lastInsertId().toLongLong();
 }
 
 bool CSqlJournal::UpdatePatient(const CPatient& patient) {
@@ -165,7 +196,7 @@ QList<CPatient> CSqlJournal::Patients(bool withArchived) const {
   if (!open_) return patients;
   QSqlQuery q(Database());
   q.setForwardOnly(true);
-  q.prepare("SELECT id, name, note, archived FROM patients WHERE archived = 0 OR ? ORDER BY name COLLATE NOCASE, id");
+  q.prepare("SELECT id, name, note, archived FROM patients WHERE archived = 0 OR ? = 1 ORDER BY lower(name), id");
   q.addBindValue(int(withArchived));
   if (!q.exec()) return patients;
   while (q.next()) patients.append(PatientFromRow(q));
@@ -235,8 +266,8 @@ bool CSqlJournal::Insert(const CTrainingRecord& r) {
   q.prepare(dialect_->InsertOrIgnore(
       "INSERT INTO trainings (patient_id, module, start_time, work_time, pause_time, host_value1, host_value2,"
       " level_start, level_stop, correct, incorrect, total, time_exp, pauses, reserved, corrections, score,"
-      " min_reaction, max_reaction, mean_reaction, script, props, percent, usr_break, note)"
-      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+      " min_reaction, max_reaction, mean_reaction, script, props, percent, usr_break, note, record_key)"
+      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
   Bind(q, {r.patientId,
            r.module,
            r.startTime,
@@ -261,7 +292,8 @@ bool CSqlJournal::Insert(const CTrainingRecord& r) {
            r.props.isNull() ? QByteArray("") : r.props,
            r.percent,
            int(r.usrBreak),
-           r.note.isNull() ? QString("") : r.note});
+           r.note.isNull() ? QString("") : r.note,
+           r.key.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(r.key)});
   if (!q.exec() || !db.commit()) {
     const QString detail = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
     db.rollback();
@@ -270,7 +302,11 @@ bool CSqlJournal::Insert(const CTrainingRecord& r) {
   return true;
 }
 
-CJournal::CStoreOutcome CSqlJournal::Store(const CTrainingRecord& record) {
+CJournal::CStoreOutcome CSqlJournal::Store(const CTrainingRecord& received) {
+  // The key is made before the first attempt and travels with the record, so a record sent twice (its commit
+  // reached the server, the answer did not reach us) is stored once.
+  CTrainingRecord record = received;
+  if (record.key.isEmpty()) record.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
   if (open_ && Insert(record)) return CStoreOutcome::Stored;
   if (!open_ && lastError_.isEmpty()) lastError_ = "Baza " + databaseName_ + " nie jest otwarta";
   return CRecoveryFile::Append(RecoveryPath(), record) ? CStoreOutcome::KeptInRecovery : CStoreOutcome::Lost;
@@ -371,9 +407,9 @@ bool CSqlJournal::SaveSettings(qint64 patientId, const QString& module, const CP
   if (!ok) detail = clear.lastError().text();
   for (auto it = values.constBegin(); ok && it != values.constEnd(); ++it) {
     insert.bindValue(0, patientId);
-    insert.bindValue(1, module);
-    insert.bindValue(2, it.key());
-    insert.bindValue(3, it.value());
+    insert.bindValue(1, NotNull(module));
+    insert.bindValue(2, NotNull(it.key()));
+    insert.bindValue(3, NotNull(it.value()));
     ok = insert.exec();
     if (!ok) detail = insert.lastError().text();
   }

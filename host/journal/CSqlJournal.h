@@ -43,6 +43,7 @@ class CSqlJournal : public CJournal {
   bool Backup(const QString& targetPath) override;
 
   CRecoveryImport ImportRecovery() override;
+  bool Reconnect() override;
 
  protected:
   bool Fail(const QString& what, const QString& detail);
@@ -50,6 +51,7 @@ class CSqlJournal : public CJournal {
  private:
   QSqlDatabase Database() const;
   bool Migrate();
+  bool MigrateLocked();
   bool Insert(const CTrainingRecord& record);
   QList<CTrainingRecord> Select(const QString& where, const QVariantList& values) const;
   QList<CTrainingRecord> WaitingRecords(qint64 patientId) const;

@@ -36,6 +36,7 @@ struct CTrainingRecord {
   double percent = 0;
   bool usrBreak = false;
   QString note;  // the therapist's, written after the training; empty when none
+  QString key;   // a UUID made when the journal first gets the record; empty for records of older releases
 
   // Copies everything out of the module's record, including the texts, which live only during the callback.
   static CTrainingRecord FromResults(const TRN_RESULTS& results, qint64 patientId, const QString& module);

@@ -1,0 +1,34 @@
+// The journal on a PostgreSQL server shared by a practice's computers, with a recovery file on this computer.
+#include "CPostgresJournal.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
+#include "CDataPaths.h"
+#include "CPostgresDialect.h"
+#include "CSqliteJournal.h"
+
+CPostgresJournal::CPostgresJournal(const CDatabaseSettings& settings, const QString& password,
+                                   const QString& recoveryPath)
+    : CSqlJournal(std::make_unique<CPostgresDialect>(settings, password), settings.database,
+                  settings.ConnectOptions(), recoveryPath),
+      uri_(settings.Uri()) {}
+
+bool CPostgresJournal::Open() {
+  const QString folder = QFileInfo(RecoveryPath()).absolutePath();
+  if (!QDir().mkpath(folder)) return Fail("Nie można utworzyć folderu " + folder, QString());
+  return CSqlJournal::Open();
+}
+
+QString CPostgresJournal::DefaultRecoveryPath(const CDatabaseSettings& settings) {
+  CDatabaseSettings where = settings;
+  where.sslMode.clear();  // the same server however it is reached
+  const QByteArray hash = QCryptographicHash::hash(where.Uri().toUtf8(), QCryptographicHash::Sha256).toHex();
+  return CDataPaths::DataFolder() + "/server-" + QString::fromLatin1(hash.left(16)) + ".recovery.jsonl";
+}
+
+std::unique_ptr<CSqlJournal> CreateJournal(const CDatabaseSettings& settings, const QString& password) {
+  if (!settings.IsServer()) return std::make_unique<CSqliteJournal>(CDataPaths::JournalPath());
+  return std::make_unique<CPostgresJournal>(settings, password, CPostgresJournal::DefaultRecoveryPath(settings));
+}

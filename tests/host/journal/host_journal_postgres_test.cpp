@@ -1,0 +1,292 @@
+// The journal on a real PostgreSQL server started by the test: migrating, many writers, the server away, two computers.
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <latch>
+#include <thread>
+
+#include "CJournalMigrations.h"
+#include "CPostgresDialect.h"
+#include "CPostgresJournal.h"
+#include "CRecoveryFile.h"
+#include "HostTestSupport.h"
+#include "PostgresServer.h"
+
+namespace {
+
+// A connection of the test's own, to look at what the journal left on the server.
+class CInspector {
+ public:
+  explicit CInspector(const CDatabaseSettings& settings) : name_(QStringLiteral("inspect-%1").arg(++count_)) {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name_);
+    db.setHostName(settings.host);
+    db.setPort(settings.port);
+    db.setUserName(settings.user);
+    db.setDatabaseName(settings.database);
+    if (!db.open()) qWarning("%s", qPrintable(db.lastError().text()));
+  }
+  ~CInspector() {
+    QSqlDatabase::database(name_, false).close();
+    QSqlDatabase::removeDatabase(name_);
+  }
+  QVariant Value(const QString& sql, const QVariantList& values = {}) const {
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    q.prepare(sql);
+    for (const QVariant& value : values) q.addBindValue(value);
+    if (!q.exec() || !q.next()) return QString("error: " + q.lastError().text());
+    return q.value(0);
+  }
+  bool Exec(const QString& sql) const {
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    if (!q.exec(sql)) qWarning("%s", qPrintable(q.lastError().text()));
+    return !q.lastError().isValid();
+  }
+
+ private:
+  static inline int count_ = 0;
+  QString name_;
+};
+
+// One computer of the practice: the shared server, a recovery file of its own.
+struct CComputer {
+  CComputer(const CDatabaseSettings& settings, const QString& folder, const QString& name)
+      : journal(settings, QString(), folder + "/" + name + ".recovery.jsonl") {}
+  CPostgresJournal journal;
+};
+
+int RecoveryLines(const CJournal& journal) { return int(CRecoveryFile::ReadLines(journal.RecoveryPath()).size()); }
+
+}  // namespace
+
+class TestPostgresJournal : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void migratesAnEmptyDatabase();
+  void migratesAnOlderDatabaseKeepingItsRows();
+  void racingHostsMigrateOnce();
+  void twoWritersLoseNothingAndStoreNothingTwice();
+  void aRecordSentTwiceIsStoredOnce();
+  void serverAwayRecordsFollowExactlyOnce_data();
+  void serverAwayRecordsFollowExactlyOnce();
+  void patientNumbersComeFromTheServer();
+  void theLaterNameWins();
+  void aPatientTrainedOnTwoComputersKeepsTheLevel();
+
+ private:
+  CPostgresServer& server_ = CPostgresServer::Shared();
+  CDatabaseSettings db_;
+  QTemporaryDir folder_;
+};
+
+void TestPostgresJournal::init() {
+  REQUIRE_POSTGRES(server_);
+  db_ = server_.CreateDatabase();
+  QVERIFY2(server_.Problem().isEmpty(), qPrintable(server_.Problem()));
+}
+
+void TestPostgresJournal::migratesAnEmptyDatabase() {
+  CComputer computer(db_, folder_.path(), "a");
+  QVERIFY2(computer.journal.Open(), qPrintable(computer.journal.LastError()));
+  const CInspector inspect(db_);
+  QCOMPARE(inspect.Value("SELECT version FROM journal_version").toInt(), JournalSchemaVersion());
+  QCOMPARE(inspect.Value("SELECT count(*) FROM journal_version").toInt(), 1);
+  for (const char* column : {"trainings.record_key", "trainings.note", "patients.archived"}) {
+    const QStringList parts = QString::fromLatin1(column).split('.');
+    QCOMPARE(inspect.Value("SELECT count(*) FROM information_schema.columns WHERE table_name = ? AND column_name = ?",
+                           {parts[0], parts[1]})
+                 .toInt(),
+             1);
+  }
+  // Opening again changes nothing.
+  CComputer again(db_, folder_.path(), "b");
+  QVERIFY(again.journal.Open());
+  QCOMPARE(inspect.Value("SELECT count(*) FROM journal_version").toInt(), 1);
+}
+
+void TestPostgresJournal::migratesAnOlderDatabaseKeepingItsRows() {
+  // The first release's schema, in this server's words, with a patient and a training in it.
+  {
+    const CInspector inspect(db_);
+    const CPostgresDialect dialect(db_);
+    for (const QString& statement : JournalMigrations().first().statements)
+      QVERIFY(inspect.Exec(dialect.Statement(statement)));
+    QVERIFY(inspect.Exec("CREATE TABLE journal_version (version INTEGER NOT NULL)"));
+    QVERIFY(inspect.Exec("INSERT INTO journal_version VALUES (1)"));
+    QVERIFY(inspect.Exec("INSERT INTO patients (name, note) VALUES ('Jan Kowalski', 'afazja')"));
+    QVERIFY(inspect.Exec(
+        "INSERT INTO trainings (patient_id, module, start_time, work_time, pause_time, host_value1, host_value2,"
+        " level_start, level_stop, correct, incorrect, total, time_exp, pauses, reserved, corrections, score,"
+        " min_reaction, max_reaction, mean_reaction, script, props, percent, usr_break)"
+        " VALUES (1, 'Orlanta', 46000.5, 0.01, 0, 1, 1, 1, 2, 7, 3, 10, 0, 0, 0, 1, 40, 1, 5, 2, '', 'x', 99, 0)"));
+  }
+  CComputer computer(db_, folder_.path(), "a");
+  QVERIFY2(computer.journal.Open(), qPrintable(computer.journal.LastError()));
+  QCOMPARE(CInspector(db_).Value("SELECT version FROM journal_version").toInt(), JournalSchemaVersion());
+  const QList<CPatient> patients = computer.journal.Patients();
+  QCOMPARE(patients.size(), 1);
+  QCOMPARE(patients[0].note, QString("afazja"));
+  const QList<CTrainingRecord> trainings = computer.journal.Trainings(patients[0].id);
+  QCOMPARE(trainings.size(), 1);
+  QCOMPARE(trainings[0].correct, 7);
+  QVERIFY(trainings[0].key.isEmpty());
+  // The numbers go on after the old rows.
+  QCOMPARE(computer.journal.AddPatient("Anna Nowak", QString()), std::optional<qint64>(2));
+}
+
+void TestPostgresJournal::racingHostsMigrateOnce() {
+  constexpr int kHosts = 6;
+  std::latch start(kHosts);
+  QList<QString> errors(kHosts);
+  std::vector<std::thread> hosts;
+  for (int i = 0; i < kHosts; ++i) {
+    hosts.emplace_back([&, i] {
+      CPostgresJournal journal(db_, QString(), folder_.filePath(QString::number(i)));
+      start.arrive_and_wait();
+      if (!journal.Open()) errors[i] = journal.LastError();
+    });
+  }
+  for (std::thread& host : hosts) host.join();
+  for (const QString& error : errors) QVERIFY2(error.isEmpty(), qPrintable(error));
+  const CInspector inspect(db_);
+  QCOMPARE(inspect.Value("SELECT count(*) FROM journal_version").toInt(), 1);
+  QCOMPARE(inspect.Value("SELECT version FROM journal_version").toInt(), JournalSchemaVersion());
+}
+
+void TestPostgresJournal::twoWritersLoseNothingAndStoreNothingTwice() {
+  qint64 patient = 0;
+  {
+    CComputer setup(db_, folder_.path(), "setup");
+    QVERIFY(setup.journal.Open());
+    patient = setup.journal.AddPatient("Jan Kowalski", QString()).value_or(0);
+  }
+  constexpr int kEach = 500;
+  std::latch start(2);
+  QList<int> stored(2, 0);
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 2; ++w) {
+    writers.emplace_back([&, w] {
+      CPostgresJournal journal(db_, QString(), folder_.filePath(QString("w%1").arg(w)));
+      const bool open = journal.Open();
+      start.arrive_and_wait();
+      for (int i = 1; open && i <= kEach; ++i)
+        if (journal.Store(SampleRecord(patient, w * kEach + i)) == CJournal::CStoreOutcome::Stored) ++stored[w];
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  QCOMPARE(stored, QList<int>({kEach, kEach}));
+  const CInspector inspect(db_);
+  QCOMPARE(inspect.Value("SELECT count(*) FROM trainings").toInt(), 2 * kEach);
+  QCOMPARE(inspect.Value("SELECT count(DISTINCT record_key) FROM trainings").toInt(), 2 * kEach);
+  QCOMPARE(inspect.Value("SELECT count(DISTINCT host_value2) FROM trainings").toInt(), 2 * kEach);
+  QCOMPARE(inspect.Value("SELECT min(host_value2) || '-' || max(host_value2) FROM trainings").toString(),
+           QString("1-1000"));
+  QVERIFY(!QFile::exists(folder_.filePath("w0")) && !QFile::exists(folder_.filePath("w1")));
+}
+
+void TestPostgresJournal::aRecordSentTwiceIsStoredOnce() {
+  CComputer computer(db_, folder_.path(), "a");
+  QVERIFY(computer.journal.Open());
+  const qint64 patient = computer.journal.AddPatient("Jan Kowalski", QString()).value_or(0);
+  CTrainingRecord record = SampleRecord(patient, 1);
+  record.key = "0b6e4a7e-3c1f-4c55-9b1e-2f7d8f1a9c01";
+  QCOMPARE(computer.journal.Store(record), CJournal::CStoreOutcome::Stored);
+  // Its commit reached the server, the answer did not: the host kept it in the recovery file as well.
+  QVERIFY(CRecoveryFile::Append(computer.journal.RecoveryPath(), record));
+  computer.journal.ImportRecovery();
+  QCOMPARE(RecoveryLines(computer.journal), 0);
+  QCOMPARE(computer.journal.Trainings(patient).size(), 1);
+  QCOMPARE(computer.journal.Trainings(patient)[0].key, record.key);
+}
+
+void TestPostgresJournal::serverAwayRecordsFollowExactlyOnce_data() {
+  QTest::addColumn<bool>("reconnect");
+  QTest::newRow("the host reconnects") << true;
+  QTest::newRow("at the next start") << false;
+}
+
+void TestPostgresJournal::serverAwayRecordsFollowExactlyOnce() {
+  QFETCH(bool, reconnect);
+  auto computer = std::make_unique<CComputer>(db_, folder_.path(), "a");
+  QVERIFY(computer->journal.Open());
+  const qint64 patient = computer->journal.AddPatient("Jan Kowalski", QString()).value_or(0);
+  for (int n = 1; n <= 3; ++n) QCOMPARE(computer->journal.Store(SampleRecord(patient, n)), CJournal::CStoreOutcome::Stored);
+
+  QVERIFY2(server_.Stop(), qPrintable(server_.Problem()));
+  for (int n = 4; n <= 5; ++n)
+    QCOMPARE(computer->journal.Store(SampleRecord(patient, n)), CJournal::CStoreOutcome::KeptInRecovery);
+  QVERIFY(!computer->journal.Reconnect());
+  QCOMPARE(RecoveryLines(computer->journal), 2);
+  QCOMPARE(computer->journal.Store(SampleRecord(patient, 6)), CJournal::CStoreOutcome::KeptInRecovery);
+  QCOMPARE(RecoveryLines(computer->journal), 3);
+
+  QVERIFY2(server_.Start(), qPrintable(server_.Problem()));
+  if (!reconnect) computer = std::make_unique<CComputer>(db_, folder_.path(), "a");
+  QVERIFY2(reconnect ? computer->journal.Reconnect() : computer->journal.Open(),
+           qPrintable(computer->journal.LastError()));
+  QCOMPARE(computer->journal.LastImport().imported, 3);
+  QCOMPARE(RecoveryLines(computer->journal), 0);
+  // Once more changes nothing.
+  QVERIFY(computer->journal.Reconnect());
+  QCOMPARE(computer->journal.ImportRecovery().imported, 0);
+  const QList<CTrainingRecord> trainings = computer->journal.Trainings(patient);
+  QCOMPARE(trainings.size(), 6);
+  for (int i = 0; i < trainings.size(); ++i) QCOMPARE(trainings[i].hostValue2, i + 1);
+  QCOMPARE(CInspector(db_).Value("SELECT count(*) FROM trainings").toInt(), 6);
+}
+
+void TestPostgresJournal::patientNumbersComeFromTheServer() {
+  CComputer a(db_, folder_.path(), "a"), b(db_, folder_.path(), "b");
+  QVERIFY(a.journal.Open());
+  QVERIFY(b.journal.Open());
+  // Taking turns, neither computer counts for itself.
+  QList<qint64> numbers;
+  for (int i = 0; i < 3; ++i) {
+    numbers.append(a.journal.AddPatient(QString("A%1").arg(i), QString()).value_or(0));
+    numbers.append(b.journal.AddPatient(QString("B%1").arg(i), QString()).value_or(0));
+  }
+  QCOMPARE(numbers, QList<qint64>({1, 2, 3, 4, 5, 6}));
+  QCOMPARE(a.journal.Patients().size(), 6);
+  QCOMPARE(b.journal.Patient(1)->name, QString("A0"));
+}
+
+void TestPostgresJournal::theLaterNameWins() {
+  CComputer a(db_, folder_.path(), "a"), b(db_, folder_.path(), "b");
+  QVERIFY(a.journal.Open());
+  QVERIFY(b.journal.Open());
+  const qint64 id = a.journal.AddPatient("Jan Kowalski", "afazja").value_or(0);
+  CPatient onA = *a.journal.Patient(id), onB = *b.journal.Patient(id);
+  onA.name = "Jan Kowalski-Nowak";
+  onB.note = "afazja ruchowa";
+  QVERIFY(a.journal.UpdatePatient(onA));
+  QVERIFY(b.journal.UpdatePatient(onB));
+  for (const CJournal* journal : {static_cast<CJournal*>(&a.journal), static_cast<CJournal*>(&b.journal)}) {
+    QCOMPARE(journal->Patient(id)->name, QString("Jan Kowalski"));
+    QCOMPARE(journal->Patient(id)->note, QString("afazja ruchowa"));
+  }
+}
+
+void TestPostgresJournal::aPatientTrainedOnTwoComputersKeepsTheLevel() {
+  CComputer a(db_, folder_.path(), "a"), b(db_, folder_.path(), "b");
+  QVERIFY(a.journal.Open());
+  QVERIFY(b.journal.Open());
+  const qint64 id = a.journal.AddPatient("Jan Kowalski", QString()).value_or(0);
+  // Each computer reads the settings just before its training and writes them right after it.
+  CJournal* turns[] = {&a.journal, &b.journal, &a.journal, &b.journal};
+  int level = 1;
+  for (CJournal* computer : turns) {
+    const std::optional<CPanelValues> before = computer->LoadSettings(id, "Orlanta");
+    QCOMPARE(before ? before->value("OrlantaEPoziom").toInt() : 1, level);
+    ++level;
+    QVERIFY(computer->SaveSettings(id, "Orlanta", {{"OrlantaEPoziom", QString::number(level)}}));
+    QCOMPARE(computer->Store(SampleRecord(id, computer->NextTrainingNumber(id))), CJournal::CStoreOutcome::Stored);
+  }
+  QCOMPARE(a.journal.LoadSettings(id, "Orlanta")->value("OrlantaEPoziom"), QString("5"));
+  QCOMPARE(b.journal.Trainings(id).size(), 4);
+  QCOMPARE(b.journal.NextTrainingNumber(id), 5);
+}
+
+QTEST_GUILESS_MAIN(TestPostgresJournal)
+#include "host_journal_postgres_test.moc"

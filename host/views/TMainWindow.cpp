@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCollator>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "CDataPaths.h"
 #include "CRecordFormat.h"
@@ -173,6 +175,8 @@ QWidget* TMainWindow::BuildPatientBox() {
   });
   addAction(find);
   connect(search_, &QLineEdit::textChanged, this, &TMainWindow::FilterPatients);
+  // Enter takes the narrowed list, so the arrow keys can pick from it.
+  connect(search_, &QLineEdit::returnPressed, this, [this] { patients_->setFocus(); });
 
   patients_ = new QListWidget(box);
   // Notes wrap within the list; a horizontal scroll bar would hide their ends.
@@ -268,6 +272,11 @@ void TMainWindow::FillPatients(qint64 selectId) {
   {
     const QSignalBlocker block(patients_);
     patientList_ = journal_.Patients(showArchived_->isChecked());
+    // In the order of the Polish alphabet (Ł after L, Ż after Z), which databases do not keep alike.
+    QCollator polish{QLocale(QLocale::Polish, QLocale::Poland)};
+    polish.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(patientList_.begin(), patientList_.end(),
+                     [&](const CPatient& a, const CPatient& b) { return polish.compare(a.name, b.name) < 0; });
     patients_->clear();
     for (const CPatient& patient : patientList_) {
       QString text = QStringLiteral("%1  (nr %2)").arg(patient.name).arg(patient.id);

@@ -138,22 +138,39 @@ void TProgressView::ShowTrainings(const std::optional<CPatient>& patient, const 
                       QStringLiteral(" — treningów: %1").arg(trainings.size()) +
                       (modules.size() == 1 ? " (" + moduleName_(*modules.begin()) + ")" : QString()));
 
-  table_->setRowCount(int(trainings.size()));
-  for (int row = 0; row < trainings.size(); ++row) {
-    const QStringList cells = Cells(trainings[row], moduleName_(trainings[row].module));
+  // A patient with a thousand trainings chosen while another tab is shown costs nothing until this one is shown.
+  filled_ = false;
+  if (isVisible()) FillTable();
+}
+
+void TProgressView::showEvent(QShowEvent* event) {
+  EnsureFilled();
+  QWidget::showEvent(event);
+}
+
+void TProgressView::EnsureFilled() const {
+  if (!filled_) const_cast<TProgressView*>(this)->FillTable();
+}
+
+void TProgressView::FillTable() {
+  filled_ = true;
+  table_->setRowCount(int(trainings_.size()));
+  for (int row = 0; row < trainings_.size(); ++row) {
+    const QStringList cells = Cells(trainings_[row], moduleName_(trainings_[row].module));
     for (int column = 0; column < cells.size(); ++column) {
       auto* item = new QTableWidgetItem(cells[column]);
-      item->setToolTip(column == kNoteColumn ? trainings[row].note : cells[column]);
+      item->setToolTip(column == kNoteColumn ? trainings_[row].note : cells[column]);
       table_->setItem(row, column, item);
     }
   }
-  chart_->SetTrainings(trainings);
-  if (!trainings.isEmpty()) table_->selectRow(int(trainings.size()) - 1);
+  chart_->SetTrainings(trainings_);
+  if (!trainings_.isEmpty()) table_->selectRow(int(trainings_.size()) - 1);
   table_->scrollToBottom();
   OnSelectionChanged();
 }
 
 std::optional<CTrainingRecord> TProgressView::SelectedTraining() const {
+  EnsureFilled();
   const int row = table_->currentRow();
   if (row < 0 || row >= trainings_.size() || table_->selectedItems().isEmpty()) return std::nullopt;
   return trainings_[row];

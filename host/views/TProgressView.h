@@ -24,11 +24,12 @@ class TProgressView : public QWidget {
   void ShowTrainings(const std::optional<CPatient>& patient, const QList<CTrainingRecord>& trainings);
 
   QLabel* Message() const { return message_; }
-  QTableWidget* Table() const { return table_; }
-  TProgressChart* Chart() const { return chart_; }
-  QLabel* SelectedNote() const { return selectedNote_; }
-  QPushButton* NoteButton() const { return noteButton_; }
-  QPushButton* ExportButton() const { return exportButton_; }
+  // The table and the chart are filled when first shown; asking for them fills them at once.
+  QTableWidget* Table() const { EnsureFilled(); return table_; }
+  TProgressChart* Chart() const { EnsureFilled(); return chart_; }
+  QLabel* SelectedNote() const { EnsureFilled(); return selectedNote_; }
+  QPushButton* NoteButton() const { EnsureFilled(); return noteButton_; }
+  QPushButton* ExportButton() const { EnsureFilled(); return exportButton_; }
   std::optional<CTrainingRecord> SelectedTraining() const;
 
   // The table as CSV, ready to be written to a file.
@@ -41,13 +42,19 @@ class TProgressView : public QWidget {
   void noteRequested(const CTrainingRecord& record);
   void statusMessage(const QString& text);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void EnsureFilled() const;
+  void FillTable();
   void ExportCsv();
   void OnSelectionChanged();
 
   CModuleName moduleName_;
   std::optional<CPatient> patient_;
   QList<CTrainingRecord> trainings_;
+  bool filled_ = true;
   QLabel* message_;
   QWidget* content_;
   QTableWidget* table_;

@@ -65,6 +65,7 @@ class TestMainWindow : public QObject {
   void searchNarrowsTheListAsOneTypes_data();
   void searchNarrowsTheListAsOneTypes();
   void notesWrapInTheList();
+  void patientsInPolishAlphabeticalOrder();
   void remembersTheLastPatientAndExercise();
   void noteToATrainingShowsEverywhere();
   void accessKeysStayUnique();
@@ -224,6 +225,16 @@ void TestMainWindow::notesWrapInTheList() {
   QVERIFY(list->item(0)->data(TPatientDelegate::kNoteRole).toString().endsWith("w tygodniu"));
   QVERIFY(list->visualItemRect(list->item(0)).height() >= 3 * list->fontMetrics().height());
   QVERIFY(list->visualItemRect(list->item(0)).width() <= list->viewport()->width());
+}
+
+void TestMainWindow::patientsInPolishAlphabeticalOrder() {
+  CWindowFixture f;
+  for (const char* name : {"Żaneta Łężyńska", "Zenon Lis", "Łucja Nowak", "Lucyna Kos", "anna Bąk", "Anna Bąk"})
+    QVERIFY(f.journal.AddPatient(name, ""));
+  TMainWindow window(f.catalog, f.journal);
+  QCOMPARE(ShownPatients(window.PatientList()),
+           (QStringList{"anna Bąk  (nr 5)", "Anna Bąk  (nr 6)", "Lucyna Kos  (nr 4)", "Łucja Nowak  (nr 3)",
+                        "Zenon Lis  (nr 2)", "Żaneta Łężyńska  (nr 1)"}));
 }
 
 void TestMainWindow::remembersTheLastPatientAndExercise() {

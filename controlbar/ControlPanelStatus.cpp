@@ -157,7 +157,6 @@ void ControlPanel::SetDialogRunner(DialogRunner runner) { DialogRunnerSlot() = s
 
 int ControlPanel::AskSpeed(QWidget* owner, int currentPace) {
   TForm dialog(owner);
-  if (owner && owner->screen()) dialog.setScreen(owner->screen());  // centred on the exercise's display
   dialog.SetBounds(0, 0, 200, 185);
   dialog.SetPosition(poScreenCenter);
   dialog.SetCaption("Przyspieszenie");

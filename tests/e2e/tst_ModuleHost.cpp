@@ -189,6 +189,8 @@ class tst_ModuleHost : public QObject {
   void teardownFromCallbackWaitsForTheTraining();
   void completeTraining();
   void summaryStandsOnTheHostsScreen();
+  void paceDialogStandsOnTheHostsScreen();
+  void removedScreenLeavesTheTrainingOnThePrimary();
   void hostLeavesItsEventLoopDuringATraining_data();
   void hostLeavesItsEventLoopDuringATraining();
   void resourceFileMustBeAReadableRegularFile_data();
@@ -658,6 +660,65 @@ void tst_ModuleHost::AnswerEveryTask(std::int32_t value1, std::int32_t value2) {
   QCOMPARE(RunTraining(
                value1, value2, 300, [](QWidget& form) { Press(form, Qt::Key_Return); }, 120),
            0);
+}
+
+// Numpad * opens the pace dialog; it is centred on the exercise's screen, not on the primary one.
+void tst_ModuleHost::paceDialogStandsOnTheHostsScreen() {
+  QVERIFY(e2e::WriteContainerBesideUs(TrainingContainer()));
+  LoadModule();
+  QCOMPARE(Initialize(), 0);
+  QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
+  QRect dialogAt;
+  bool asked = false;
+  QCOMPARE(RunTraining(
+               1, 2, 100,
+               [&](QWidget& form) {
+                 if (!Answering(form)) return;
+                 if (!std::exchange(asked, true)) {
+                   // The dialog runs its own loop, so the key is pressed from outside this driver, which a timer
+                   // does not call again while it is still running.
+                   QTimer::singleShot(0, &form, [&form] {
+                     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+                     QTest::keyClick(target, Qt::Key_Asterisk, Qt::KeypadModifier);
+                   });
+                   return;
+                 }
+                 if (!dialogAt.isNull()) return BreakOff(form);
+                 for (QWidget* window : QApplication::topLevelWidgets()) {
+                   if (window == &form || !window->isVisible() || window->windowTitle() != "Przyspieszenie") continue;
+                   dialogAt = window->frameGeometry();
+                   window->close();
+                 }
+               },
+               30),
+           0);
+  QVERIFY(!dialogAt.isNull());
+  QVERIFY2(hostScreen_->geometry().contains(dialogAt), qPrintable(QString("%1,%2").arg(dialogAt.x()).arg(dialogAt.y())));
+  QVERIFY((dialogAt.center() - hostScreen_->geometry().center()).manhattanLength() <= 40);
+}
+
+// When Qt gives notice that the host's screen goes, the training goes on over the primary screen.
+void tst_ModuleHost::removedScreenLeavesTheTrainingOnThePrimary() {
+  QVERIFY(e2e::WriteContainerBesideUs(TrainingContainer()));
+  LoadModule();
+  QCOMPARE(Initialize(), 0);
+  QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
+  int step = 0;
+  QRect barAt;
+  QCOMPARE(RunTraining(
+               1, 2, 100,
+               [&](QWidget& form) {
+                 if (!Answering(form)) return;
+                 if (step++ == 0) return emit qGuiApp->screenRemoved(hostScreen_);
+                 if (form.geometry() != QGuiApplication::primaryScreen()->geometry()) return;
+                 barAt = form.findChild<QWidget*>("CenterPanel")->geometry();
+                 BreakOff(form);
+               },
+               30),
+           0);
+  QCOMPARE(seen_.geometry, QGuiApplication::primaryScreen()->geometry());
+  QCOMPARE(barAt, QRect(0, 0, 800, 525));  // laid out again for 800 x 600
+  QCOMPARE(deliveries.size(), std::size_t{1});
 }
 
 QTEST_MAIN(tst_ModuleHost)

@@ -70,7 +70,8 @@ RunLengthReading ReadRunLength(const std::vector<unsigned char>& f) {
   const std::uint32_t headerSize = U32(&f[14]);
   const std::uint32_t compression = U32(&f[30]);
   const unsigned bitCount = f[28] | f[29] << 8;
-  if (headerSize < 40 || headerSize > 124 || !((compression == 1 && bitCount == 8) || (compression == 2 && bitCount == 4)))
+  if (headerSize < 40 || headerSize > 124 ||
+      !((compression == 1 && bitCount == 8) || (compression == 2 && bitCount == 4)))
     return r;
   r.coded = true;
   r.width = static_cast<std::int32_t>(U32(&f[18]));
@@ -134,7 +135,8 @@ void CompareRunLength(const std::vector<char>& entry) {
   const std::size_t rowsAt = U32(&plain[10]);
   Require(plain.size() == rowsAt + stride * reading.rows.size());
   for (std::size_t y = 0; y < reading.rows.size(); ++y)
-    Require(std::equal(reading.rows[y].begin(), reading.rows[y].end(), plain.begin() + static_cast<std::ptrdiff_t>(rowsAt + y * stride)));
+    Require(std::equal(reading.rows[y].begin(), reading.rows[y].end(),
+                       plain.begin() + static_cast<std::ptrdiff_t>(rowsAt + y * stride)));
 }
 
 void ExerciseEntry(RESDATFILE& container, int index) {

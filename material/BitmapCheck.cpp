@@ -86,9 +86,7 @@ bool RowsFit(const BitmapLayout& layout, std::int64_t pixelBytes) {
   return rows <= pixelBytes / stride;
 }
 
-bool IsRunLength(const BitmapLayout& layout) {
-  return layout.compression == kRle8 || layout.compression == kRle4;
-}
+bool IsRunLength(const BitmapLayout& layout) { return layout.compression == kRle8 || layout.compression == kRle4; }
 
 // Run-length coded rows run bottom-up only; the picture must stay small enough to expand.
 bool RunLengthSizeFits(const BitmapLayout& layout) {
@@ -197,8 +195,9 @@ std::vector<unsigned char> ExpandRunLengthBitmap(const unsigned char* bytes, std
   std::memcpy(out.data() + kFileHeaderSize + kInfoHeaderSize, bytes + kFileHeaderSize + layout.headerSize, tableBytes);
 
   unsigned char* rows = out.data() + rowsAt;
-  const bool whole = WalkRuns(layout, bytes + pixelOffset, bytes + size, [&](std::int64_t x, std::int64_t y, unsigned c) {
-    rows[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] = static_cast<unsigned char>(c);
-  });
+  const bool whole =
+      WalkRuns(layout, bytes + pixelOffset, bytes + size, [&](std::int64_t x, std::int64_t y, unsigned c) {
+        rows[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] = static_cast<unsigned char>(c);
+      });
   return whole ? out : std::vector<unsigned char>{};
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "../support/NamedPipes.h"
 #include "ContainerBytes.h"
 #include "EngineTraining.h"
 #include "RecordingPictureTarget.h"
-#include "../support/NamedPipes.h"
 
 namespace faults {
 namespace {

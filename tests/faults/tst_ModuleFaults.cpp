@@ -209,7 +209,10 @@ void ModuleFaults::namedPipeAsTheContainerFailsTheStartWithoutWaiting() {
   QCOMPARE(logs.size(), 1);
   QFile log(logFolder + "/" + logs[0]);
   QVERIFY(log.open(QIODevice::ReadOnly));
-  QVERIFY(log.readAll().contains("Wyst\xb9pi\xb3 b\xb3\xb9" "d przy \xb3" "adowaniu zasob\xf3w."));
+  QVERIFY(
+      log.readAll().contains("Wyst\xb9pi\xb3 b\xb3\xb9"
+                             "d przy \xb3"
+                             "adowaniu zasob\xf3w."));
 }
 
 QTEST_MAIN(ModuleFaults)

@@ -13,6 +13,13 @@ namespace {
 
 void Put32(std::string& file, std::size_t at, std::int32_t value) { file.replace(at, 4, Le32(value)); }
 
+// A case's description as a test name: letters and digits, everything else "_".
+std::string CaseName(std::string name) {
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
 struct BitmapCase {
   const char* what;
   std::function<std::string()> make;
@@ -141,8 +148,9 @@ const std::vector<BitmapCase>& Cases() {
        false},
       {"run-length 8-bit, runs and escapes",
        [] {
-         return RunLengthBitmapFile(5, 3, 8, RleRun(5, 1) + kEndOfLine + RleAbsolute("\x02\x03\x04", 3) + RleDelta(1, 1) +
-                                                 RleRun(1, 9) + kEndOfBitmap);
+         return RunLengthBitmapFile(
+             5, 3, 8,
+             RleRun(5, 1) + kEndOfLine + RleAbsolute("\x02\x03\x04", 3) + RleDelta(1, 1) + RleRun(1, 9) + kEndOfBitmap);
        },
        true},
       {"run-length 8-bit, every row ended by its end of line",
@@ -150,24 +158,29 @@ const std::vector<BitmapCase>& Cases() {
       {"run-length 8-bit, delta to the end of a row",
        [] { return RunLengthBitmapFile(4, 2, 8, RleDelta(4, 1) + kEndOfBitmap); }, true},
       {"run-length 4-bit, odd runs",
-       [] { return RunLengthBitmapFile(5, 2, 4, RleRun(5, 0x12) + kEndOfLine + RleAbsolute("\x34\x50", 3) + kEndOfBitmap); },
+       [] {
+         return RunLengthBitmapFile(5, 2, 4, RleRun(5, 0x12) + kEndOfLine + RleAbsolute("\x34\x50", 3) + kEndOfBitmap);
+       },
        true},
-      {"run-length 4-bit with 3 colours", [] { return RunLengthBitmapFile(3, 1, 4, RleRun(3, 0x12) + kEndOfBitmap, 3); },
-       true},
+      {"run-length 4-bit with 3 colours",
+       [] { return RunLengthBitmapFile(3, 1, 4, RleRun(3, 0x12) + kEndOfBitmap, 3); }, true},
       {"run-length with nothing but the end", [] { return RunLengthBitmapFile(4, 4, 8, kEndOfBitmap); }, true},
       {"run-length run past its row", [] { return RunLengthBitmapFile(4, 2, 8, RleRun(5, 1) + kEndOfBitmap); }, false},
       {"run-length runs adding up past the row",
        [] { return RunLengthBitmapFile(4, 2, 8, RleRun(3, 1) + RleRun(2, 1) + kEndOfBitmap); }, false},
       {"run-length absolute run past its row",
-       [] { return RunLengthBitmapFile(4, 2, 8, RleRun(2, 1) + RleAbsolute("\x01\x02\x03", 3) + kEndOfBitmap); }, false},
+       [] { return RunLengthBitmapFile(4, 2, 8, RleRun(2, 1) + RleAbsolute("\x01\x02\x03", 3) + kEndOfBitmap); },
+       false},
       {"run-length 4-bit absolute run past its row",
        [] { return RunLengthBitmapFile(3, 1, 4, RleAbsolute("\x12\x34", 4) + kEndOfBitmap); }, false},
-      {"run-length delta past the row", [] { return RunLengthBitmapFile(4, 2, 8, RleDelta(5, 0) + kEndOfBitmap); }, false},
-      {"run-length delta above the picture",
-       [] { return RunLengthBitmapFile(4, 2, 8, RleDelta(0, 2) + kEndOfBitmap); }, false},
+      {"run-length delta past the row", [] { return RunLengthBitmapFile(4, 2, 8, RleDelta(5, 0) + kEndOfBitmap); },
+       false},
+      {"run-length delta above the picture", [] { return RunLengthBitmapFile(4, 2, 8, RleDelta(0, 2) + kEndOfBitmap); },
+       false},
       {"run-length end of line past the last row",
        [] { return RunLengthBitmapFile(1, 1, 8, RleRun(1, 1) + kEndOfLine + RleRun(1, 1) + kEndOfBitmap); }, true},
-      {"run-length stream without its end", [] { return RunLengthBitmapFile(4, 2, 8, RleRun(4, 1) + kEndOfLine); }, false},
+      {"run-length stream without its end", [] { return RunLengthBitmapFile(4, 2, 8, RleRun(4, 1) + kEndOfLine); },
+       false},
       {"run-length stream ending inside a run",
        [] { return RunLengthBitmapFile(4, 2, 8, RleRun(4, 1) + std::string(1, '\x04')); }, false},
       {"run-length absolute pixels cut short",
@@ -193,7 +206,8 @@ const std::vector<BitmapCase>& Cases() {
        false},
       {"run-length 16 Mi pixels", [] { return RunLengthBitmapFile(4096, 4096, 8, kEndOfBitmap); }, true},
       {"run-length over 16 Mi pixels", [] { return RunLengthBitmapFile(4097, 4096, 8, kEndOfBitmap); }, false},
-      {"run-length huge width and height", [] { return RunLengthBitmapFile(INT_MAX, INT_MAX, 8, kEndOfBitmap); }, false},
+      {"run-length huge width and height", [] { return RunLengthBitmapFile(INT_MAX, INT_MAX, 8, kEndOfBitmap); },
+       false},
       {"run-length width zero", [] { return RunLengthBitmapFile(0, 2, 8, kEndOfBitmap); }, false},
       {"run-length pixel offset past the end",
        [] {
@@ -232,12 +246,7 @@ TEST_P(BitmapCheckTest, AcceptsOnlyWhatTheBytesHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BitmapCheckTest, ::testing::Range<std::size_t>(0, Cases().size()),
-                         [](const auto& info) {
-                           std::string name = Cases()[info.param].what;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         [](const auto& info) { return CaseName(Cases()[info.param].what); });
 
 // Run-length coded pictures become plain 8-bit rows: the runs' colours where they set pixels, 0 where the
 // escapes skip them. Rows are written from the top.
@@ -251,14 +260,21 @@ struct ExpansionCase {
 
 const std::vector<ExpansionCase>& Expansions() {
   static const std::vector<ExpansionCase> cases = {
-      {"8-bit runs and escapes", 5, 8,
+      {"8-bit runs and escapes",
+       5,
+       8,
        RleRun(5, 1) + kEndOfLine + RleAbsolute("\x02\x03\x04", 3) + RleDelta(1, 1) + RleRun(1, 9) + kEndOfBitmap,
        {"00009", "23400", "11111"}},
       {"8-bit end of bitmap at once", 3, 8, kEndOfBitmap, {"000", "000", "000"}},
-      {"8-bit rows ended early", 4, 8, RleRun(1, 5) + kEndOfLine + RleRun(2, 6) + kEndOfLine + RleRun(4, 7) + kEndOfLine,
+      {"8-bit rows ended early",
+       4,
+       8,
+       RleRun(1, 5) + kEndOfLine + RleRun(2, 6) + kEndOfLine + RleRun(4, 7) + kEndOfLine,
        {"7777", "6600", "5000"}},
-      {"4-bit alternating nibbles", 5, 4, RleRun(5, 0x1A) + kEndOfLine + RleAbsolute("\x34\x50", 3) + kEndOfLine +
-                                              RleRun(2, 0xF0) + kEndOfBitmap,
+      {"4-bit alternating nibbles",
+       5,
+       4,
+       RleRun(5, 0x1A) + kEndOfLine + RleAbsolute("\x34\x50", 3) + kEndOfLine + RleRun(2, 0xF0) + kEndOfBitmap,
        {"F0000", "34500", "1A1A1"}},
       {"4-bit absolute even", 4, 4, RleAbsolute("\x12\x34", 4) + kEndOfBitmap, {"0000", "0000", "1234"}},
   };
@@ -297,18 +313,14 @@ TEST_P(ExpansionTest, GivesPlainRowsWithTheSkippedPixelsInColourZero) {
   for (std::size_t fromTop = 0; fromTop < c.rows.size(); ++fromTop) {
     const std::size_t row = rowsAt + (c.rows.size() - 1 - fromTop) * stride;
     std::string shown;
-    for (std::int32_t x = 0; x < c.width; ++x) shown += "0123456789ABCDEF"[plain[row + static_cast<std::size_t>(x)] & 0x0F];
+    for (std::int32_t x = 0; x < c.width; ++x)
+      shown += "0123456789ABCDEF"[plain[row + static_cast<std::size_t>(x)] & 0x0F];
     EXPECT_EQ(shown, c.rows[fromTop]) << "row " << fromTop << " from the top";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExpansionTest, ::testing::Range<std::size_t>(0, Expansions().size()),
-                         [](const auto& info) {
-                           std::string name = Expansions()[info.param].what;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         [](const auto& info) { return CaseName(Expansions()[info.param].what); });
 
 TEST(ExpansionTest, LeavesEverythingElseAlone) {
   for (const std::string& file : {BitmapFile({.width = 4, .height = 2, .bitCount = 8}),

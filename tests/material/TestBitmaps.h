@@ -45,14 +45,17 @@ inline std::string BitmapFile(const BitmapSpec& spec) {
 // table counts up as BitmapFile's does.
 inline std::string RunLengthBitmapFile(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
                                        const std::string& runs, std::uint32_t coloursUsed = 0) {
-  const BitmapSpec spec{.width = width, .height = height, .bitCount = bitCount,
-                        .compression = bitCount == 8 ? 1u : 2u, .coloursUsed = coloursUsed};
+  const BitmapSpec spec{.width = width,
+                        .height = height,
+                        .bitCount = bitCount,
+                        .compression = bitCount == 8 ? 1u : 2u,
+                        .coloursUsed = coloursUsed};
   const std::int64_t pixelOffset = 14 + 40 + PaletteBytes(spec);
   std::string file = "BM" + Le32(static_cast<std::int32_t>(pixelOffset + runs.size())) + Le32(0) +
                      Le32(static_cast<std::int32_t>(pixelOffset));
-  file += Le32(40) + Le32(width) + Le32(height) + Le16(1) + Le16(bitCount) + Le32(static_cast<std::int32_t>(spec.compression)) +
-          Le32(static_cast<std::int32_t>(runs.size())) + Le32(2835) + Le32(2835) +
-          Le32(static_cast<std::int32_t>(coloursUsed)) + Le32(0);
+  file += Le32(40) + Le32(width) + Le32(height) + Le16(1) + Le16(bitCount) +
+          Le32(static_cast<std::int32_t>(spec.compression)) + Le32(static_cast<std::int32_t>(runs.size())) +
+          Le32(2835) + Le32(2835) + Le32(static_cast<std::int32_t>(coloursUsed)) + Le32(0);
   for (std::int64_t i = 0; i < PaletteBytes(spec); ++i) file += static_cast<char>(i * 7);
   return file + runs;
 }
@@ -66,8 +69,6 @@ inline std::string RleAbsolute(const std::string& pixelBytes, int count) {
 }
 inline const std::string kEndOfLine("\0\0", 2);
 inline const std::string kEndOfBitmap("\0\1", 2);
-inline std::string RleDelta(int right, int up) {
-  return {'\0', '\2', static_cast<char>(right), static_cast<char>(up)};
-}
+inline std::string RleDelta(int right, int up) { return {'\0', '\2', static_cast<char>(right), static_cast<char>(up)}; }
 
 }  // namespace testbytes

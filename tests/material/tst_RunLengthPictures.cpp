@@ -33,10 +33,10 @@ class TestRunLengthPictures : public QObject {
     QTest::addColumn<QByteArray>("runs");
     QTest::addColumn<QStringList>("rows");
     const auto bytes = [](const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); };
-    QTest::newRow("8-bit runs, absolute, delta")
-        << 8 << bytes(RleRun(5, 1) + kEndOfLine + RleAbsolute("\x02\x03\x04", 3) + RleDelta(1, 1) + RleRun(1, 9) +
-                      kEndOfBitmap)
-        << QStringList{"00009", "23400", "11111"};
+    QTest::newRow("8-bit runs, absolute, delta") << 8
+                                                 << bytes(RleRun(5, 1) + kEndOfLine + RleAbsolute("\x02\x03\x04", 3) +
+                                                          RleDelta(1, 1) + RleRun(1, 9) + kEndOfBitmap)
+                                                 << QStringList{"00009", "23400", "11111"};
     QTest::newRow("8-bit rows ended early")
         << 8 << bytes(RleRun(1, 5) + kEndOfLine + RleRun(2, 6) + kEndOfLine + RleRun(5, 7) + kEndOfLine)
         << QStringList{"77777", "66000", "50000"};
@@ -54,7 +54,8 @@ class TestRunLengthPictures : public QObject {
     const int width = static_cast<int>(rows[0].size());
     const auto height = static_cast<std::int32_t>(rows.size());
     TempDir dir;
-    const std::string file = RunLengthBitmapFile(width, height, static_cast<std::uint16_t>(bitCount), runs.toStdString());
+    const std::string file =
+        RunLengthBitmapFile(width, height, static_cast<std::uint16_t>(bitCount), runs.toStdString());
     RESDATFILE container(WriteContainerFile((dir.Path() / "c.dat").string(), {{"coded.bmp", file}}));
     TImage image;
     QCOMPARE(container.LoadPicture("coded.bmp", image), 1);

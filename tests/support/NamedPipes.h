@@ -58,7 +58,8 @@ class FifoPartner {
     const int fd = ::open(path_.c_str(), (side_ == Side::Writer ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
     if (fd >= 0 && side_ == Side::Reader) {
       char chunk[4096];
-      for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) received_.append(chunk, static_cast<std::size_t>(got));
+      for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;)
+        received_.append(chunk, static_cast<std::size_t>(got));
     }
     if (fd >= 0) ::close(fd);
     done_.store(true);

@@ -127,8 +127,11 @@ struct TwinCase {
 TEST_F(OrlantaPackTest, RefusesTwoFilesUnderOneNameSayingHowTheyClash) {
   const TwinCase cases[] = {
       {"names that differ only in case", {"std/Clock.bmp", "std/clock.BMP"}, "names differ only in letter case: "},
-      {"a folder and a backslash in a file name", {"std/x.bmp", "std\\x.bmp"}, "the name \"std\\x.bmp\" appears twice: "},
-      {"equal names beside a case twin", {"std/Y.bmp", "std/y.bmp", "std\\y.bmp"},
+      {"a folder and a backslash in a file name",
+       {"std/x.bmp", "std\\x.bmp"},
+       "the name \"std\\x.bmp\" appears twice: "},
+      {"equal names beside a case twin",
+       {"std/Y.bmp", "std/y.bmp", "std\\y.bmp"},
        "the name \"std\\y.bmp\" appears twice: "},
   };
   for (const TwinCase& c : cases) {

@@ -77,8 +77,8 @@ void CopyFileInto(const PackFile& file, std::FILE* out) {
 // after lower-casing differ in letter case. Either way the module could find only one of them. The files come
 // sorted by stored name, so equal names lie next to each other.
 void CheckNoTwins(const std::vector<PackFile>& files) {
-  const auto same = std::adjacent_find(files.begin(), files.end(),
-                                       [](const PackFile& a, const PackFile& b) { return a.storedName == b.storedName; });
+  const auto same = std::adjacent_find(
+      files.begin(), files.end(), [](const PackFile& a, const PackFile& b) { return a.storedName == b.storedName; });
   if (same != files.end())
     throw PackError("the name \"" + Cp1250ToUtf8(same->storedName) + "\" appears twice: " + same->source.string() +
                     " and " + std::next(same)->source.string());

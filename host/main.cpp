@@ -7,9 +7,10 @@
 
 #include "CCommandLine.h"
 #include "CDataPaths.h"
-#include "CSqliteJournal.h"
+#include "CSqlJournal.h"
 #include "CModuleCatalog.h"
 #include "CQtTexts.h"
+#include "TDatabaseDialog.h"
 #include "TMainWindow.h"
 
 namespace {
@@ -60,14 +61,16 @@ int main(int argc, char* argv[]) {
   InstallPolishQtTexts(app);
 
   QDir().mkpath(CDataPaths::LogBaseFolder());
-  CSqliteJournal journal(CDataPaths::JournalPath());
-  journal.Open();
+  // The server named for this run, else the database chosen in "Baza danych…"; SQLite when none was chosen.
+  const CCommandLine command = CCommandLine::Parse(QApplication::arguments());
+  const std::unique_ptr<CSqlJournal> journal = OpenJournalAsking(
+      command.database.value_or(CDatabaseSettings::Load(CDataPaths::SettingsPath())), AskPassword);
   CModuleCatalog catalog;
   catalog.Discover(CDataPaths::ExecutableFolder(), &app, QGuiApplication::primaryScreen());
 
   int exitCode = 0;
   {
-    TMainWindow window(catalog, journal);
+    TMainWindow window(catalog, *journal);
     window.show();
     window.ReportJournalAtStart();
     exitCode = QApplication::exec();

@@ -9,7 +9,9 @@
 
 #include "CCsvExport.h"
 #include "CDataPaths.h"
+#include "CJournalCopy.h"
 #include "CModuleCatalog.h"
+#include "CPostgresJournal.h"
 #include "CSqliteJournal.h"
 
 namespace {
@@ -26,16 +28,23 @@ int Failure(const QString& reason) {
 }
 
 // The journal as it stands; a missing one is an error rather than a new empty database.
-std::optional<QString> OpenJournal(CSqliteJournal& journal) {
-  if (!QFileInfo::exists(journal.DatabasePath()))
+std::optional<QString> OpenJournal(CSqlJournal& journal, bool onServer) {
+  if (!onServer && !QFileInfo::exists(journal.DatabasePath()))
     return "nie ma jeszcze bazy pacjentów " + journal.DatabasePath() + " (program nie był jeszcze używany)";
   if (!journal.Open()) return journal.LastError();
   return std::nullopt;
 }
 
+// The one given for this run, else the one chosen in "Baza danych…"; a server's password comes from libpq's files.
+CDatabaseSettings ChosenDatabase(const CCommandLine& command) {
+  return command.database.value_or(CDatabaseSettings::Load(CDataPaths::SettingsPath()));
+}
+
 int ExportCsv(const CCommandLine& command) {
-  CSqliteJournal journal(CDataPaths::JournalPath());
-  if (const auto problem = OpenJournal(journal)) return Failure(*problem);
+  const CDatabaseSettings database = ChosenDatabase(command);
+  const std::unique_ptr<CSqlJournal> owned = CreateJournal(database);
+  CSqlJournal& journal = *owned;
+  if (const auto problem = OpenJournal(journal, database.IsServer())) return Failure(*problem);
   QList<CPatient> patients;
   if (command.patient) {
     const auto patient = journal.Patient(*command.patient);
@@ -61,9 +70,28 @@ int ExportCsv(const CCommandLine& command) {
 }
 
 int Backup(const CCommandLine& command) {
+  const CDatabaseSettings database = ChosenDatabase(command);
+  if (database.IsServer()) return Failure("kopię bazy na serwerze PostgreSQL robi się programem pg_dump");
   CSqliteJournal journal(CDataPaths::JournalPath());
-  if (const auto problem = OpenJournal(journal)) return Failure(*problem);
+  if (const auto problem = OpenJournal(journal, false)) return Failure(*problem);
   if (!journal.Backup(command.file)) return Failure(journal.LastError());
+  return 0;
+}
+
+int CopyJournalTo(const CCommandLine& command) {
+  CSqliteJournal source(CDataPaths::JournalPath());
+  if (const auto problem = OpenJournal(source, false)) return Failure(*problem);
+  CPostgresJournal target(command.copyTarget, QString(), CPostgresJournal::DefaultRecoveryPath(command.copyTarget));
+  if (const auto problem = OpenJournal(target, true)) return Failure(*problem);
+  const CJournalCopyResult copy = CopyJournal(source, target);
+  if (!copy.ok) return Failure(copy.error);
+  Print(stdout, QStringLiteral("Skopiowano do %1: pacjentów %2, ustawień %3, treningów %4 (z notatką %5); liczby "
+                               "zgadzają się z bazą na tym komputerze.\n")
+                    .arg(target.DatabasePath())
+                    .arg(copy.target.patients)
+                    .arg(copy.target.settings)
+                    .arg(copy.target.trainings)
+                    .arg(copy.target.notes));
   return 0;
 }
 
@@ -85,9 +113,21 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
   const QCommandLineOption backup(
       "backup", "Zapisuje spójną kopię bazy pacjentów i wyników w nowym pliku i kończy (także w czasie pracy programu).",
       "PLIK");
+  const QCommandLineOption database(
+      "database",
+      "Na ten jeden raz używa bazy na serwerze PostgreSQL zamiast wybranej w oknie \"Baza danych…\", np. "
+      "postgresql://terapeuta@serwer:5432/talvero?sslmode=verify-full (hasło: plik ~/.pgpass, nigdy w adresie).",
+      "URI");
+  const QCommandLineOption copyTo(
+      "copy-journal-to",
+      "Kopiuje pacjentów, ustawienia, treningi i notatki z bazy na tym komputerze do pustej bazy PostgreSQL, "
+      "z tymi samymi numerami pacjentów, sprawdza liczby i kończy.",
+      "URI");
   parser.addOption(exportCsv);
   parser.addOption(patient);
   parser.addOption(backup);
+  parser.addOption(database);
+  parser.addOption(copyTo);
 
   CCommandLine command;
   command.help = parser.helpText();
@@ -107,7 +147,22 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
   }
   if (!parser.positionalArguments().isEmpty())
     return fail("nieoczekiwany argument: " + parser.positionalArguments().constFirst());
-  if (parser.isSet(exportCsv) && parser.isSet(backup)) return fail("--export-csv i --backup podaj osobno");
+  if (int(parser.isSet(exportCsv)) + int(parser.isSet(backup)) + int(parser.isSet(copyTo)) > 1)
+    return fail("--export-csv, --backup i --copy-journal-to podaj osobno");
+  QString uriError;
+  if (parser.isSet(database)) {
+    command.database = CDatabaseSettings::FromUri(parser.value(database), uriError);
+    if (!command.database) return fail("--database: " + uriError);
+  }
+  if (parser.isSet(copyTo)) {
+    if (parser.isSet(database)) return fail("--copy-journal-to kopiuje z bazy na tym komputerze; bez --database");
+    if (parser.isSet(patient)) return fail("--patient działa tylko z --export-csv");
+    const auto target = CDatabaseSettings::FromUri(parser.value(copyTo), uriError);
+    if (!target) return fail("--copy-journal-to: " + uriError);
+    command.copyTarget = *target;
+    command.mode = CMode::CopyJournal;
+    return command;
+  }
   if (parser.isSet(patient)) {
     if (!parser.isSet(exportCsv)) return fail("--patient działa tylko z --export-csv");
     bool ok = false;
@@ -138,6 +193,8 @@ int RunCommandLine(const CCommandLine& command) {
       return ExportCsv(command);
     case CCommandLine::CMode::Backup:
       return Backup(command);
+    case CCommandLine::CMode::CopyJournal:
+      return CopyJournalTo(command);
     case CCommandLine::CMode::Error:
       Print(stderr, "talvero: " + command.error + "\nWpisz „talvero --help”, aby zobaczyć opcje.\n");
       return 1;

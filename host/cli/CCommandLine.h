@@ -5,11 +5,15 @@
 #include <QStringList>
 #include <optional>
 
+#include "CDatabaseSettings.h"
+
 struct CCommandLine {
-  enum class CMode { Window, Help, Version, ExportCsv, Backup, Error };
+  enum class CMode { Window, Help, Version, ExportCsv, Backup, CopyJournal, Error };
   CMode mode = CMode::Window;
   QString file;                    // --export-csv FILE, --backup FILE
   std::optional<qint64> patient;   // --patient N
+  std::optional<CDatabaseSettings> database;  // --database URI: the journal for this run instead of the chosen one
+  CDatabaseSettings copyTarget;    // --copy-journal-to URI
   QString error;                   // for CMode::Error: what was wrong, one line
   QString help;                    // the text --help prints
 

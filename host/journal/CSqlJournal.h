@@ -45,6 +45,9 @@ class CSqlJournal : public CJournal {
   CRecoveryImport ImportRecovery() override;
   bool Reconnect() override;
 
+  // The open connection, for copying a whole journal table by table.
+  QSqlDatabase Connection() const { return Database(); }
+
  protected:
   bool Fail(const QString& what, const QString& detail);
 

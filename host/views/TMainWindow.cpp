@@ -2,9 +2,11 @@
 #include "TMainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCollator>
 #include <QDir>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +26,7 @@
 
 #include "CDataPaths.h"
 #include "CRecordFormat.h"
+#include "TDatabaseDialog.h"
 #include "TNoteDialog.h"
 #include "TPatientDelegate.h"
 #include "TPatientDialog.h"
@@ -133,6 +136,9 @@ QString TMainWindow::AboutText() {
 }
 
 void TMainWindow::BuildMenus() {
+  QMenu* program = menuBar()->addMenu("&Program");
+  QAction* database = program->addAction("Baza danych…");
+  connect(database, &QAction::triggered, this, &TMainWindow::ChooseDatabase);
   QMenu* menu = menuBar()->addMenu("Po&moc");
   QAction* about = menu->addAction("O programie");
   connect(about, &QAction::triggered, this, [this] { QMessageBox::about(this, "O programie", AboutText()); });
@@ -576,6 +582,35 @@ void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
     QMessageBox::critical(this, "Zapis wyniku", problems.join("\n\n"));
   else
     QMessageBox::warning(this, "Zapis wyniku", problems.join("\n\n"));
+}
+
+void TMainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Not while a dialog or a training of ours is still on the way back.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !QApplication::activeModalWidget())
+    RefreshFromJournal();
+}
+
+void TMainWindow::RefreshFromJournal() {
+  const bool wasOpen = journal_.IsOpen();
+  if (!journal_.Reconnect()) {
+    if (!wasOpen) return;
+    journalWarning_->setText("Serwer bazy " + journal_.DatabasePath() +
+                             " nie odpowiada. Program działa dalej: wyniki treningów zapisuje w pliku awaryjnym " +
+                             journal_.RecoveryPath() + " i wyśle je do bazy, gdy serwer znów odpowie.");
+    journalWarning_->show();
+    return;
+  }
+  journalWarning_->hide();
+  const auto patient = CurrentPatient();
+  FillPatients(patient ? patient->id : 0);
+}
+
+void TMainWindow::ChooseDatabase() {
+  TDatabaseDialog dialog(CDatabaseSettings::Load(CDataPaths::SettingsPath()), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!dialog.Settings().Save(CDataPaths::SettingsPath()))
+    QMessageBox::warning(this, "Baza danych", "Nie udało się zapisać ustawień w pliku " + CDataPaths::SettingsPath());
 }
 
 void TMainWindow::ShowJournalProblem() {

@@ -41,6 +41,10 @@ class TMainWindow : public QMainWindow {
   void ArchiveCurrentPatient();
   void DeleteCurrentPatient();
   void WriteNote(const CTrainingRecord& record, const QString& note);
+  // Another computer may have changed the patients: their lists and the progress are read again, after the
+  // server is reached again if it went away. Runs whenever the window is activated.
+  void RefreshFromJournal();
+  void ChooseDatabase();
   void SetQuestion(CQuestion question) { question_ = std::move(question); }
   // The text of the "O programie" box.
   static QString AboutText();
@@ -57,6 +61,9 @@ class TMainWindow : public QMainWindow {
   QTabWidget* Tabs() const { return tabs_; }
   TResultsView* Results() const { return results_; }
   TProgressView* Progress() const { return progress_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
 
  private:
   QWidget* BuildModuleBox();

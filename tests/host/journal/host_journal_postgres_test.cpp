@@ -6,11 +6,13 @@
 #include <latch>
 #include <thread>
 
+#include "CJournalCopy.h"
 #include "CJournalMigrations.h"
 #include "CPostgresDialect.h"
 #include "CPostgresJournal.h"
 #include "CRecoveryFile.h"
 #include "HostTestSupport.h"
+#include "CSqliteJournal.h"
 #include "PostgresServer.h"
 
 namespace {
@@ -74,6 +76,8 @@ class TestPostgresJournal : public QObject {
   void patientNumbersComeFromTheServer();
   void theLaterNameWins();
   void aPatientTrainedOnTwoComputersKeepsTheLevel();
+  void copiesTheSqliteJournalWithItsNumbers();
+  void copyRefusesATargetThatIsNotEmpty();
 
  private:
   CPostgresServer& server_ = CPostgresServer::Shared();
@@ -286,6 +290,75 @@ void TestPostgresJournal::aPatientTrainedOnTwoComputersKeepsTheLevel() {
   QCOMPARE(a.journal.LoadSettings(id, "Orlanta")->value("OrlantaEPoziom"), QString("5"));
   QCOMPARE(b.journal.Trainings(id).size(), 4);
   QCOMPARE(b.journal.NextTrainingNumber(id), 5);
+}
+
+namespace {
+
+// This computer's journal as a practice has it: a deleted patient leaves a gap in the numbers, an archived one,
+// settings, notes, a training still waiting in the recovery file.
+void FillSqliteJournal(CSqliteJournal& journal) {
+  QVERIFY(journal.Open());
+  for (const char* name : {"Jan Kowalski", "Usunięty", "Zofia Żak", "Łucja Ćwik"})
+    QVERIFY(journal.AddPatient(QString::fromUtf8(name), "uwagi: ąę"));
+  QVERIFY(journal.DeletePatient(2));
+  QVERIFY(journal.SetArchived(4, true));
+  for (qint64 patient : {1, 3, 4})
+    for (int n = 1; n <= 3; ++n) QCOMPARE(journal.Store(SampleRecord(patient, n)), CJournal::CStoreOutcome::Stored);
+  QVERIFY(journal.SetNote(SampleRecord(3, 2), "zmęczona"));
+  QVERIFY(journal.SaveSettings(1, "Orlanta", {{"OrlantaEPoziom", "4"}, {"OrlantaCkMysz", "1"}}));
+  QVERIFY(journal.SaveSettings(3, "Orlanta", {{"OrlantaEPoziom", "2"}}));
+  QVERIFY(CRecoveryFile::Append(journal.RecoveryPath(), SampleRecord(1, 4)));
+}
+
+}  // namespace
+
+void TestPostgresJournal::copiesTheSqliteJournalWithItsNumbers() {
+  CSqliteJournal local(folder_.filePath("talvero.sqlite"));
+  FillSqliteJournal(local);
+  CSqliteJournal source(local.DatabasePath());
+  QVERIFY(source.Open());
+  CComputer server(db_, folder_.path(), "a");
+  QVERIFY(server.journal.Open());
+
+  const CJournalCopyResult copy = CopyJournal(source, server.journal);
+  QVERIFY2(copy.ok, qPrintable(copy.error));
+  const CJournalCounts expected{3, 3, 10, 1};
+  QCOMPARE(copy.source, expected);
+  QCOMPARE(copy.target, expected);
+  QCOMPARE(CountJournal(server.journal.Connection()), expected);
+
+  for (bool archived : {false, true}) {
+    const QList<CPatient> before = source.Patients(archived), after = server.journal.Patients(archived);
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+      QCOMPARE(after[i].id, before[i].id);
+      QCOMPARE(after[i].name, before[i].name);
+      QCOMPARE(after[i].note, before[i].note);
+      QCOMPARE(after[i].archived, before[i].archived);
+    }
+  }
+  const QList<CTrainingRecord> trainings = server.journal.Trainings(3);
+  QCOMPARE(trainings.size(), 3);
+  QCOMPARE(trainings[1].note, QString("zmęczona"));
+  QCOMPARE(trainings[1].props, SampleRecord(3, 2).props);
+  QCOMPARE(trainings[1].startTime, SampleRecord(3, 2).startTime);
+  QCOMPARE(trainings[1].key, source.Trainings(3)[1].key);
+  QCOMPARE(server.journal.LoadSettings(1, "Orlanta"), source.LoadSettings(1, "Orlanta"));
+  // The server's numbering goes on after the copied patients.
+  QCOMPARE(server.journal.AddPatient("Nowy", QString()), std::optional<qint64>(5));
+}
+
+void TestPostgresJournal::copyRefusesATargetThatIsNotEmpty() {
+  CSqliteJournal source(folder_.filePath("talvero.sqlite"));
+  FillSqliteJournal(source);
+  CComputer server(db_, folder_.path(), "a");
+  QVERIFY(server.journal.Open());
+  QVERIFY(server.journal.AddPatient("Już tu jest", QString()));
+
+  const CJournalCopyResult copy = CopyJournal(source, server.journal);
+  QVERIFY(!copy.ok);
+  QVERIFY2(copy.error.contains("nie jest pusta"), qPrintable(copy.error));
+  QCOMPARE(CountJournal(server.journal.Connection()), CJournalCounts({1, 0, 0, 0}));
 }
 
 QTEST_GUILESS_MAIN(TestPostgresJournal)

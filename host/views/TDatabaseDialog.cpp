@@ -1,0 +1,128 @@
+// "Baza danych…": where the journal lives, SQLite on this computer or a practice's PostgreSQL server.
+#include "TDatabaseDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "CDataPaths.h"
+#include "CPostgresJournal.h"
+
+TDatabaseDialog::TDatabaseDialog(const CDatabaseSettings& settings, QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Baza danych");
+  local_ = new QRadioButton("&Na tym komputerze (SQLite): " + CDataPaths::JournalPath(), this);
+  server_ = new QRadioButton("Na &serwerze PostgreSQL, wspólnym dla komputerów gabinetu", this);
+  host_ = new QLineEdit(settings.host, this);
+  host_->setPlaceholderText("nazwa serwera albo folder gniazda, np. /run/postgresql");
+  port_ = new QSpinBox(this);
+  port_->setRange(1, 65535);
+  port_->setValue(settings.port);
+  database_ = new QLineEdit(settings.database, this);
+  user_ = new QLineEdit(settings.user, this);
+  user_->setPlaceholderText("jak konto na tym komputerze");
+  sslMode_ = new QComboBox(this);
+  sslMode_->addItems(CDatabaseSettings::SslModes());
+  sslMode_->setCurrentText(settings.sslMode);
+  // A service named in the settings file stays as it is; the dialog has no field for it.
+  service_ = settings.service;
+
+  auto* form = new QFormLayout;
+  form->addRow("Ser&wer:", host_);
+  form->addRow("&Port:", port_);
+  form->addRow("&Baza:", database_);
+  form->addRow("&Użytkownik:", user_);
+  form->addRow("Tryb SS&L:", sslMode_);
+  serverFields_ = {host_, port_, database_, user_, sslMode_};
+  auto* hint = new QLabel(
+      "Hasła program nie zapisuje: podaj je w pliku ~/.pgpass albo w pliku usług (PGSERVICEFILE), "
+      "a jeśli go tam nie ma, program zapyta o nie przy łączeniu. Przez sieć wybierz tryb SSL verify-full.",
+      this);
+  hint->setWordWrap(true);
+  problem_ = new QLabel(this);
+  problem_->setWordWrap(true);
+  problem_->setStyleSheet("color: #a00000");
+  problem_->hide();
+  auto* restart = new QLabel("Zmiana bazy obowiązuje od następnego uruchomienia programu.", this);
+  restart->setWordWrap(true);
+
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton("Zapi&sz", QDialogButtonBox::AcceptRole);
+  buttons->addButton("&Anuluj", QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(local_);
+  layout->addWidget(server_);
+  layout->addLayout(form);
+  layout->addWidget(hint);
+  layout->addWidget(problem_);
+  layout->addWidget(restart);
+  layout->addWidget(buttons);
+
+  (settings.IsServer() ? server_ : local_)->setChecked(true);
+  connect(server_, &QRadioButton::toggled, this, &TDatabaseDialog::UpdateEnabled);
+  UpdateEnabled();
+  resize(560, sizeHint().height());
+}
+
+void TDatabaseDialog::UpdateEnabled() {
+  for (QWidget* field : serverFields_) field->setEnabled(server_->isChecked());
+}
+
+CDatabaseSettings TDatabaseDialog::Settings() const {
+  CDatabaseSettings s;
+  s.kind = server_->isChecked() ? CDatabaseSettings::CKind::Postgres : CDatabaseSettings::CKind::Sqlite;
+  s.host = host_->text().trimmed();
+  s.port = port_->value();
+  s.database = database_->text().trimmed();
+  s.user = user_->text().trimmed();
+  s.sslMode = sslMode_->currentText();
+  s.service = service_;
+  return s;
+}
+
+void TDatabaseDialog::accept() {
+  QString problem = Settings().Problem();
+  if (problem.isEmpty() && Settings().IsServer() && Settings().database.isEmpty() && service_.isEmpty())
+    problem = "Podaj nazwę bazy na serwerze";
+  problem_->setText(problem);
+  problem_->setVisible(!problem.isEmpty());
+  if (problem.isEmpty()) QDialog::accept();
+}
+
+namespace {
+
+// libpq's words when the server wants a password and none was found or the one given was wrong.
+bool WantsPassword(const QString& error) {
+  return error.contains("no password supplied") || error.contains("password authentication failed");
+}
+
+}  // namespace
+
+std::unique_ptr<CSqlJournal> OpenJournalAsking(const CDatabaseSettings& settings, const CPasswordQuestion& ask) {
+  std::unique_ptr<CSqlJournal> journal = CreateJournal(settings);
+  if (journal->Open() || !settings.IsServer()) return journal;
+  for (int attempt = 0; attempt < 3 && WantsPassword(journal->LastError()); ++attempt) {
+    const QString password = ask(QStringLiteral("Hasło użytkownika %1 do bazy %2:")
+                                     .arg(settings.user.isEmpty() ? qEnvironmentVariable("USER") : settings.user,
+                                          settings.Uri()));
+    if (password.isNull()) break;
+    journal = CreateJournal(settings, password);
+    if (journal->Open()) break;
+  }
+  return journal;
+}
+
+QString AskPassword(const QString& prompt) {
+  bool ok = false;
+  const QString password =
+      QInputDialog::getText(nullptr, "Baza danych na serwerze", prompt, QLineEdit::Password, QString(), &ok);
+  return ok ? password : QString();
+}

@@ -127,9 +127,10 @@ void InfoPanel::CreateControls() {
       group->SetCaption(spec.text);
       group->SetBounds(spec.left, spec.top, spec.width, spec.height);
       // The frame runs through the middle of the caption, so the labels 16 pixels down lie inside it.
-      group->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
-                                          "QGroupBox::title { subcontrol-origin: border; left: 8px; top: -7px;"
-                                          " padding: 0 2px; }"));
+      group->setStyleSheet(
+          QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+                         "QGroupBox::title { subcontrol-origin: border; left: 8px; top: -7px;"
+                         " padding: 0 2px; }"));
       controls_[i] = group;
       continue;
     }

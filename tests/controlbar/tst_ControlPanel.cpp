@@ -384,15 +384,15 @@ class TestControlPanel : public QObject {
     QTest::addColumn<QRect>("icon");
     const QSize small(1024, 96), large(1280, 120);
     for (int layout : {0, 5}) {
-      QTest::addRow("%d at 1024", layout) << layout << small << false << QRect(379, 6, 128, 39)
-                                          << QRect(517, 6, 128, 39) << QRect(379, 48, 266, 39)
-                                          << QRect(911, 5, 88, 88) << QRect();
+      QTest::addRow("%d at 1024", layout)
+          << layout << small << false << QRect(379, 6, 128, 39) << QRect(517, 6, 128, 39) << QRect(379, 48, 266, 39)
+          << QRect(911, 5, 88, 88) << QRect();
       QTest::addRow("%d at 1024 with speaker", layout)
           << layout << small << true << QRect(379, 6, 128, 39) << QRect(517, 6, 128, 39) << QRect(379, 48, 266, 39)
           << QRect(911, 5, 88, 88) << QRect(810, 5, 88, 88);
-      QTest::addRow("%d at 1280", layout) << layout << large << false << QRect(474, 7, 160, 50)
-                                          << QRect(646, 7, 160, 50) << QRect(474, 60, 332, 50)
-                                          << QRect(1140, 7, 109, 109) << QRect();
+      QTest::addRow("%d at 1280", layout)
+          << layout << large << false << QRect(474, 7, 160, 50) << QRect(646, 7, 160, 50) << QRect(474, 60, 332, 50)
+          << QRect(1140, 7, 109, 109) << QRect();
     }
     for (int layout : {1, 6}) {
       QTest::addRow("%d at 1024 with speaker", layout)

@@ -516,7 +516,6 @@ void tst_ModuleHost::completeTraining() {
                     "cie: Ekranow=3;") != std::string::npos);
 }
 
-
 // The summary centres on the display the host gave, a second screen of 1024 x 768 beside an 800 x 600 primary one.
 void tst_ModuleHost::summaryStandsOnTheHostsScreen() {
   QVERIFY(e2e::WriteContainerBesideUs(TrainingContainer()));
@@ -693,7 +692,8 @@ void tst_ModuleHost::paceDialogStandsOnTheHostsScreen() {
                30),
            0);
   QVERIFY(!dialogAt.isNull());
-  QVERIFY2(hostScreen_->geometry().contains(dialogAt), qPrintable(QString("%1,%2").arg(dialogAt.x()).arg(dialogAt.y())));
+  QVERIFY2(hostScreen_->geometry().contains(dialogAt),
+           qPrintable(QString("%1,%2").arg(dialogAt.x()).arg(dialogAt.y())));
   QVERIFY((dialogAt.center() - hostScreen_->geometry().center()).manhattanLength() <= 40);
 }
 

@@ -85,13 +85,12 @@ int CopyJournalTo(const CCommandLine& command) {
   if (const auto problem = OpenJournal(target, true)) return Failure(*problem);
   const CJournalCopyResult copy = CopyJournal(source, target);
   if (!copy.ok) return Failure(copy.error);
+  // One pass of arg(): a socket folder in the address reads %2F, which a second pass would take for a marker.
   Print(stdout, QStringLiteral("Skopiowano do %1: pacjentów %2, ustawień %3, treningów %4 (z notatką %5); liczby "
                                "zgadzają się z bazą na tym komputerze.\n")
-                    .arg(target.DatabasePath())
-                    .arg(copy.target.patients)
-                    .arg(copy.target.settings)
-                    .arg(copy.target.trainings)
-                    .arg(copy.target.notes));
+                    .arg(target.DatabasePath(), QString::number(copy.target.patients),
+                         QString::number(copy.target.settings), QString::number(copy.target.trainings),
+                         QString::number(copy.target.notes)));
   return 0;
 }
 

@@ -11,6 +11,9 @@ QString Decoded(const QString& part) { return QUrl::fromPercentEncoding(part.toU
 
 QString Encoded(const QString& part) { return QString::fromLatin1(QUrl::toPercentEncoding(part)); }
 
+// After the authority a folder's slashes stay readable; what would end a part of the URI does not.
+QString EncodedFolder(const QString& part) { return QString::fromLatin1(QUrl::toPercentEncoding(part, "/")); }
+
 bool ReadPort(const QString& text, int& port, QString& error) {
   bool ok = false;
   port = text.toInt(&ok);
@@ -108,9 +111,9 @@ QString CDatabaseSettings::Uri() const {
   if (!user.isEmpty()) uri += Encoded(user) + "@";
   const bool socket = host.startsWith('/');
   if (!socket) uri += host.contains(':') ? "[" + host + "]" : Encoded(host);
-  uri += ":" + QString::number(port) + "/" + Encoded(database);
+  uri += ":" + QString::number(port) + "/" + EncodedFolder(database);
   QStringList query;
-  if (socket) query.append("host=" + Encoded(host));
+  if (socket) query.append("host=" + EncodedFolder(host));
   query.append("sslmode=" + sslMode);
   if (!service.isEmpty()) query.append("service=" + Encoded(service));
   return uri + "?" + query.join('&');

@@ -110,9 +110,8 @@ CJournalCopyResult CopyJournal(CSqlJournal& source, CSqlJournal& target) {
   if (result.target.patients != 0 || result.target.settings != 0 || result.target.trainings != 0) {
     result.error = QStringLiteral("Baza %1 nie jest pusta (pacjentów: %2, treningów: %3); kopię można wgrać tylko do "
                                   "pustej bazy")
-                       .arg(target.DatabasePath())
-                       .arg(result.target.patients)
-                       .arg(result.target.trainings);
+                       .arg(target.DatabasePath(), QString::number(result.target.patients),
+                            QString::number(result.target.trainings));
     return result;
   }
   if (!to.transaction()) {

@@ -105,6 +105,9 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   connect(progress_, &TProgressView::statusMessage, statusBar(), [this](const QString& text) {
     statusBar()->showMessage(text);
   });
+  connect(results_, &TResultsView::statusMessage, statusBar(), [this](const QString& text) {
+    statusBar()->showMessage(text);
+  });
   tabs_ = new QTabWidget(this);
   tabs_->addTab(results_, "Wyniki treningu");
   tabs_->addTab(progress_, "Postępy pacjenta");
@@ -570,7 +573,8 @@ void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
   if (outcome.stored == CJournal::CStoreOutcome::KeptInRecovery)
     problems.append("Nie udało się zapisać wyniku w bazie (" + outcome.storeError +
                     ").\nWynik nie przepadł: zachowano go w pliku\n" + journal_.RecoveryPath() +
-                    "\ni zostanie przeniesiony do bazy przy następnym uruchomieniu programu.");
+                    "\ni zostanie przeniesiony do bazy, gdy ta znów odpowie (najpóźniej przy następnym uruchomieniu"
+                    " programu).\nMożna dalej prowadzić treningi.");
   if (outcome.stored == CJournal::CStoreOutcome::Lost)
     problems.append("Nie udało się zapisać wyniku ani w bazie, ani w pliku awaryjnym\n" + journal_.RecoveryPath() +
                     "\n(" + outcome.storeError + ").\nPrzepisz wyniki z ekranu, zanim zamkniesz program.");

@@ -115,6 +115,14 @@ bool CPostgresServer::Start() {
     if (!Run("initdb", {"-D", folder_->filePath("data"), "-U", kSuperuser, "--auth=trust", "-E", "UTF8",
                         "--no-locale", "--no-sync"}))
       return false;
+    // One role must give its password, as a practice's server asks for it; every other one is trusted.
+    QFile rules(folder_->filePath("data/pg_hba.conf"));
+    if (!rules.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        rules.write(QByteArray("local all ") + kPasswordRole + " scram-sha-256\nlocal all all trust\n") < 0) {
+      problem_ = "nie można zapisać " + rules.fileName();
+      return false;
+    }
+    rules.close();
     port_ = FreePort();
   }
   // No TCP at all, the socket in the test's folder; durability is not what these tests look at.

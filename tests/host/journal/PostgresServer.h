@@ -9,6 +9,9 @@
 
 class CPostgresServer {
  public:
+  // The one role that logs in with a password (scram-sha-256); the server trusts every other one on its socket.
+  static constexpr const char* kPasswordRole = "talvero_pw";
+
   CPostgresServer();
   ~CPostgresServer();
   CPostgresServer(const CPostgresServer&) = delete;

@@ -6,6 +6,8 @@
 #include <latch>
 #include <thread>
 
+#include "CCommandLine.h"
+#include "CDataPaths.h"
 #include "CJournalCopy.h"
 #include "CJournalMigrations.h"
 #include "CPostgresDialect.h"
@@ -14,6 +16,7 @@
 #include "HostTestSupport.h"
 #include "CSqliteJournal.h"
 #include "PostgresServer.h"
+#include "TDatabaseDialog.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ class CInspector {
   }
   QVariant Value(const QString& sql, const QVariantList& values = {}) const {
     QSqlQuery q(QSqlDatabase::database(name_, false));
-    q.prepare(sql);
+    if (!q.prepare(sql)) return QString("error: " + q.lastError().text());
     for (const QVariant& value : values) q.addBindValue(value);
     if (!q.exec() || !q.next()) return QString("error: " + q.lastError().text());
     return q.value(0);
@@ -78,6 +81,10 @@ class TestPostgresJournal : public QObject {
   void aPatientTrainedOnTwoComputersKeepsTheLevel();
   void copiesTheSqliteJournalWithItsNumbers();
   void copyRefusesATargetThatIsNotEmpty();
+  void aPasswordIsAskedForOnlyWhenLibpqHasNone();
+  void eachPracticeSeesOnlyItsOwnSchema();
+  void theCommandLineListsWhatBothComputersWrote();
+  void theCommandLineCopiesThisComputersJournal();
 
  private:
   CPostgresServer& server_ = CPostgresServer::Shared();
@@ -359,6 +366,114 @@ void TestPostgresJournal::copyRefusesATargetThatIsNotEmpty() {
   QVERIFY(!copy.ok);
   QVERIFY2(copy.error.contains("nie jest pusta"), qPrintable(copy.error));
   QCOMPARE(CountJournal(server.journal.Connection()), CJournalCounts({1, 0, 0, 0}));
+}
+
+void TestPostgresJournal::aPasswordIsAskedForOnlyWhenLibpqHasNone() {
+  const QString role = QString::fromLatin1(CPostgresServer::kPasswordRole);
+  {
+    const CInspector inspect(db_);
+    inspect.Exec("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '" + role +
+                 "') THEN CREATE ROLE " + role + " LOGIN PASSWORD 'sekret-1'; END IF; END $$");
+    QVERIFY(inspect.Exec("CREATE SCHEMA " + role + " AUTHORIZATION " + role));
+  }
+  CDatabaseSettings settings = db_;
+  settings.user = role;
+  qputenv("PGPASSFILE", folder_.filePath("no-pgpass").toLocal8Bit());
+  QStringList prompts;
+  QStringList answers = {"zle", "sekret-1"};
+  const auto ask = [&](const QString& prompt) {
+    prompts.append(prompt);
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+  };
+  std::unique_ptr<CSqlJournal> journal = OpenJournalAsking(settings, ask);
+  QVERIFY2(journal->IsOpen(), qPrintable(journal->LastError()));
+  QCOMPARE(prompts.size(), 2);
+  QVERIFY2(prompts[0].contains(role), qPrintable(prompts[0]));
+  QVERIFY(!journal->DatabasePath().contains("sekret"));
+  journal.reset();
+
+  // Giving up leaves the journal closed, with libpq's reason.
+  prompts.clear();
+  journal = OpenJournalAsking(settings, ask);
+  QVERIFY(!journal->IsOpen());
+  QCOMPARE(prompts.size(), 1);
+  QVERIFY2(journal->LastError().contains("password"), qPrintable(journal->LastError()));
+  journal.reset();
+
+  // A password in ~/.pgpass (here the file libpq is pointed at) is never asked for.
+  QFile pgpass(folder_.filePath("pgpass"));
+  QVERIFY(pgpass.open(QIODevice::WriteOnly));
+  pgpass.write("*:*:*:" + role.toLatin1() + ":sekret-1\n");
+  pgpass.close();
+  pgpass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  qputenv("PGPASSFILE", pgpass.fileName().toLocal8Bit());
+  prompts.clear();
+  journal = OpenJournalAsking(settings, ask);
+  qunsetenv("PGPASSFILE");
+  QVERIFY2(journal->IsOpen(), qPrintable(journal->LastError()));
+  QVERIFY(prompts.isEmpty());
+}
+
+void TestPostgresJournal::eachPracticeSeesOnlyItsOwnSchema() {
+  // A role per practice owning a schema of its name: the default search path puts its tables there.
+  {
+    const CInspector inspect(db_);
+    for (const char* practice : {"gabinet_a", "gabinet_b"}) {
+      const QString name = QString::fromLatin1(practice);
+      inspect.Exec("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '" + name +
+                   "') THEN CREATE ROLE " + name + " LOGIN; END IF; END $$");
+      QVERIFY(inspect.Exec("CREATE SCHEMA " + name + " AUTHORIZATION " + name));
+    }
+  }
+  CDatabaseSettings a = db_, b = db_;
+  a.user = "gabinet_a";
+  b.user = "gabinet_b";
+  CPostgresJournal first(a, QString(), folder_.filePath("a")), second(b, QString(), folder_.filePath("b"));
+  QVERIFY2(first.Open(), qPrintable(first.LastError()));
+  QVERIFY2(second.Open(), qPrintable(second.LastError()));
+  QVERIFY(first.AddPatient("Pacjent gabinetu A", QString()));
+  QVERIFY(second.AddPatient("Pacjent gabinetu B", QString()));
+  QCOMPARE(first.Patients().size(), 1);
+  QCOMPARE(first.Patients()[0].name, QString("Pacjent gabinetu A"));
+  QCOMPARE(second.Patients()[0].name, QString("Pacjent gabinetu B"));
+  const CInspector asB(b);
+  const QString refused = asB.Value("SELECT count(*) FROM gabinet_a.patients").toString();
+  QVERIFY2(refused.contains("permission denied"), qPrintable(refused));
+}
+
+void TestPostgresJournal::theCommandLineListsWhatBothComputersWrote() {
+  qputenv("XDG_DATA_HOME", folder_.filePath("data").toLocal8Bit());
+  for (const char* name : {"Jan Kowalski", "Anna Nowak"}) {
+    CComputer computer(db_, folder_.path(), QString::fromLatin1(name).left(3));
+    QVERIFY(computer.journal.Open());
+    const qint64 id = computer.journal.AddPatient(QString::fromLatin1(name), QString()).value_or(0);
+    QCOMPARE(computer.journal.Store(SampleRecord(id, 1)), CJournal::CStoreOutcome::Stored);
+  }
+  const QString csv = folder_.filePath("wyniki.csv");
+  const CCommandLine command = CCommandLine::Parse({"talvero", "--database", db_.Uri(), "--export-csv", csv});
+  QVERIFY2(command.mode == CCommandLine::CMode::ExportCsv, qPrintable(command.error));
+  QCOMPARE(RunCommandLine(command), 0);
+  QFile file(csv);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  QVERIFY2(text.contains("Jan Kowalski") && text.contains("Anna Nowak"), text.constData());
+}
+
+void TestPostgresJournal::theCommandLineCopiesThisComputersJournal() {
+  qputenv("XDG_DATA_HOME", folder_.filePath("data").toLocal8Bit());
+  {
+    CSqliteJournal local(CDataPaths::JournalPath());
+    FillSqliteJournal(local);
+  }
+  const CCommandLine command = CCommandLine::Parse({"talvero", "--copy-journal-to", db_.Uri()});
+  QVERIFY2(command.mode == CCommandLine::CMode::CopyJournal, qPrintable(command.error));
+  QCOMPARE(RunCommandLine(command), 0);
+  CComputer server(db_, folder_.path(), "a");
+  QVERIFY(server.journal.Open());
+  QCOMPARE(CountJournal(server.journal.Connection()), CJournalCounts({3, 3, 10, 1}));
+  // A second copy would mix two journals.
+  QCOMPARE(RunCommandLine(command), 1);
+  QCOMPARE(CountJournal(server.journal.Connection()), CJournalCounts({3, 3, 10, 1}));
 }
 
 QTEST_GUILESS_MAIN(TestPostgresJournal)

@@ -124,10 +124,11 @@ class CReportLayouter {
 
   void AddChart(const CTrainingReport::CChartPainter& chart, const QList<CTrainingRecord>& trainings) {
     const double height = std::min(330.0, pageHeight_ * 0.38);
-    out_.Add({height + 6, TakeKeepNext()}, [chart, trainings, height](QPainter& p, const QRectF& r) {
+    out_.Add({height + 6, TakeKeepNext()}, [this, chart, trainings, height](QPainter& p, const QRectF& r) {
       const QRectF area(r.left(), r.top(), r.width(), height);
       p.save();
       p.setClipRect(area);
+      p.setFont(fonts_.text);
       chart(p, area, trainings);
       p.restore();
       p.setPen(kRuleColour);

@@ -152,6 +152,20 @@ QStringList TProgressChart::DateLabels(const QList<CTrainingRecord>& trainings) 
   return labels;
 }
 
+void TProgressChart::PaintInto(QPainter& painter, const QRectF& area, const QList<CTrainingRecord>& trainings) {
+  constexpr double kLegendWidth = 760;  // the width at which the legend's four entries fit in one line
+  const double scale = std::min(1.0, area.width() / kLegendWidth);
+  TProgressChart chart;
+  chart.setFont(QFont(painter.font().family()));
+  chart.SetTrainings(trainings);
+  chart.resize((area.size() / scale).toSize());
+  painter.save();
+  painter.translate(area.topLeft());
+  painter.scale(scale, scale);
+  chart.render(&painter);
+  painter.restore();
+}
+
 TProgressChart::TProgressChart(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void TProgressChart::SetTrainings(const QList<CTrainingRecord>& trainings) {

@@ -7,6 +7,8 @@
 
 #include "CTrainingRecord.h"
 
+class QPainter;
+
 class TProgressChart : public QWidget {
   Q_OBJECT
  public:
@@ -18,6 +20,9 @@ class TProgressChart : public QWidget {
   QSize minimumSizeHint() const override { return {360, 220}; }
   // Preferred over the table below it, which the splitter would otherwise favour.
   QSize sizeHint() const override { return {640, 340}; }
+  // Paints the chart of the trainings into area as the widget shows it, in the painter's font family (a printed
+  // page, say); a narrow area gets the chart of a wider one scaled down, so the legend is not cut.
+  static void PaintInto(QPainter& painter, const QRectF& area, const QList<CTrainingRecord>& trainings);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -17,7 +17,9 @@
 
 #include "CCsvExport.h"
 #include "CRecordFormat.h"
+#include "CReportCommands.h"
 #include "TProgressChart.h"
+#include "TReportRangeDialog.h"
 
 namespace {
 
@@ -93,6 +95,12 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
     if (const auto training = SelectedTraining()) emit noteRequested(*training);
   });
   connect(exportButton_, &QPushButton::clicked, this, &TProgressView::ExportCsv);
+  printButton_ = new QPushButton("Dru&kuj…", content_);
+  pdfButton_ = new QPushButton("Zap&isz jako PDF…", content_);
+  printButton_->setToolTip("Raport postępów z wybranych dni: wykres i tabela treningów z notatkami");
+  pdfButton_->setToolTip(printButton_->toolTip());
+  connect(printButton_, &QPushButton::clicked, this, [this] { OutputReport(false); });
+  connect(pdfButton_, &QPushButton::clicked, this, [this] { OutputReport(true); });
 
   auto* splitter = new QSplitter(Qt::Vertical, content_);
   splitter->addWidget(chart_);
@@ -104,6 +112,8 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   buttons->addWidget(detailsButton_);
   buttons->addWidget(noteButton_);
   buttons->addStretch(1);
+  buttons->addWidget(printButton_);
+  buttons->addWidget(pdfButton_);
   buttons->addWidget(exportButton_);
 
   auto* contentLayout = new QVBoxLayout(content_);
@@ -210,4 +220,33 @@ void TProgressView::ExportCsv() {
   const QString path = QFileDialog::getSaveFileName(this, "Eksport treningów", suggested, "Pliki CSV (*.csv)");
   if (!path.isEmpty() && !ExportCsvTo(path))
     QMessageBox::warning(this, "Eksport treningów", "Nie udało się zapisać pliku " + QDir::toNativeSeparators(path) + ".");
+}
+
+CTrainingReport TProgressView::Report(QDate from, QDate to) const {
+  QList<CTrainingRecord> chosen;
+  for (const CTrainingRecord& training : trainings_) {
+    const QDate day = training.StartDateTime().date();
+    if (day >= from && day <= to) chosen.append(training);
+  }
+  return CTrainingReport::ForRange(patient_.value_or(CPatient{}), chosen, from, to, moduleName_,
+                                   TProgressChart::PaintInto);
+}
+
+void TProgressView::OutputReport(bool asPdf) {
+  if (!patient_ || trainings_.isEmpty()) return;
+  QList<QDate> days;
+  for (const CTrainingRecord& training : trainings_) days.append(training.StartDateTime().date());
+  const auto count = [days](QDate from, QDate to) {
+    return int(std::count_if(days.begin(), days.end(), [&](QDate day) { return day >= from && day <= to; }));
+  };
+  TReportRangeDialog dialog(asPdf ? "Zapisz jako PDF – postępy pacjenta" : "Drukuj – postępy pacjenta",
+                            CRecordFormat::PatientLine(patient_->name, patient_->id), days.first(), days.last(), count,
+                            this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const CTrainingReport report = Report(dialog.From(), dialog.To());
+  if (!asPdf) {
+    if (CReportCommands::Print(this, report)) emit statusMessage("Wysłano do druku: " + report.Title());
+  } else if (const auto path = CReportCommands::SavePdf(this, report)) {
+    emit statusMessage("Zapisano raport w pliku " + QDir::toNativeSeparators(*path));
+  }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "CJournal.h"
+#include "CTrainingReport.h"
 
 class QLabel;
 class QPushButton;
@@ -25,17 +26,36 @@ class TProgressView : public QWidget {
 
   QLabel* Message() const { return message_; }
   // The table and the chart are filled when first shown; asking for them fills them at once.
-  QTableWidget* Table() const { EnsureFilled(); return table_; }
-  TProgressChart* Chart() const { EnsureFilled(); return chart_; }
-  QLabel* SelectedNote() const { EnsureFilled(); return selectedNote_; }
-  QPushButton* NoteButton() const { EnsureFilled(); return noteButton_; }
-  QPushButton* ExportButton() const { EnsureFilled(); return exportButton_; }
+  QTableWidget* Table() const {
+    EnsureFilled();
+    return table_;
+  }
+  TProgressChart* Chart() const {
+    EnsureFilled();
+    return chart_;
+  }
+  QLabel* SelectedNote() const {
+    EnsureFilled();
+    return selectedNote_;
+  }
+  QPushButton* NoteButton() const {
+    EnsureFilled();
+    return noteButton_;
+  }
+  QPushButton* ExportButton() const {
+    EnsureFilled();
+    return exportButton_;
+  }
+  QPushButton* PrintButton() const { return printButton_; }
+  QPushButton* PdfButton() const { return pdfButton_; }
   std::optional<CTrainingRecord> SelectedTraining() const;
 
   // The table as CSV, ready to be written to a file.
   QByteArray Csv() const;
   // Writes the CSV; says where it went (or why not) through statusMessage.
   bool ExportCsvTo(const QString& path);
+  // The report of the patient's trainings started on the days from..to, to print or save.
+  CTrainingReport Report(QDate from, QDate to) const;
 
  signals:
   void trainingChosen(const CTrainingRecord& record);
@@ -49,6 +69,8 @@ class TProgressView : public QWidget {
   void EnsureFilled() const;
   void FillTable();
   void ExportCsv();
+  // Asks for the days, then prints the report or saves it as a PDF.
+  void OutputReport(bool asPdf);
   void OnSelectionChanged();
 
   CModuleName moduleName_;
@@ -63,4 +85,6 @@ class TProgressView : public QWidget {
   QPushButton* detailsButton_;
   QPushButton* noteButton_;
   QPushButton* exportButton_;
+  QPushButton* printButton_;
+  QPushButton* pdfButton_;
 };

@@ -1,6 +1,7 @@
 // The results of one training: every figure of the record, the therapist's note and the settings it ran with.
 #include "TResultsView.h"
 
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 
 #include "CPanelSettings.h"
 #include "CRecordFormat.h"
+#include "CReportCommands.h"
 #include "CSnapshot.h"
 
 namespace {
@@ -56,9 +58,21 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   noteLayout->addWidget(noteButton_, 0, Qt::AlignLeft);
   noteBox_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
+  printButton_ = new QPushButton("&Drukuj…", figures_);
+  pdfButton_ = new QPushButton("Zapisz jako PD&F…", figures_);
+  printButton_->setToolTip("Wyniki, notatka i ustawienia tego treningu, do dokumentacji pacjenta");
+  pdfButton_->setToolTip(printButton_->toolTip());
+  connect(printButton_, &QPushButton::clicked, this, [this] { OutputReport(false); });
+  connect(pdfButton_, &QPushButton::clicked, this, [this] { OutputReport(true); });
+  auto* reportButtons = new QHBoxLayout;
+  reportButtons->addWidget(printButton_);
+  reportButtons->addWidget(pdfButton_);
+  reportButtons->addStretch(1);
+
   figuresLayout->addLayout(form_);
   figuresLayout->addWidget(legend_);
   figuresLayout->addWidget(noteBox_);
+  figuresLayout->addLayout(reportButtons);
   figuresLayout->addStretch(1);
 
   settings_ = new QTableWidget(0, 2);
@@ -92,6 +106,8 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
 
 void TResultsView::ShowRecord(const CTrainingRecord& record, const QString& moduleName, const QString& patientName) {
   record_ = record;
+  moduleName_ = moduleName;
+  patientName_ = patientName;
   title_->setText(CRecordFormat::TrainingTitle(patientName, record));
   subtitle_->setText(moduleName + ", " + CRecordFormat::DateTime(record));
   subtitle_->show();
@@ -141,6 +157,23 @@ void TResultsView::ShowNothing(const QString& why) {
   settings_->setRowCount(0);
   figures_->hide();
   settingsBox_->hide();
+}
+
+CTrainingReport TResultsView::Report() const {
+  const CTrainingRecord record = record_.value_or(CTrainingRecord{});
+  const QString moduleName = moduleName_;
+  return CTrainingReport::ForTraining({record.patientId, patientName_, QString(), false}, record,
+                                      [moduleName](const QString&) { return moduleName; });
+}
+
+void TResultsView::OutputReport(bool asPdf) {
+  if (!record_) return;
+  const CTrainingReport report = Report();
+  if (!asPdf) {
+    if (CReportCommands::Print(this, report)) emit statusMessage("Wysłano do druku: " + report.Title());
+  } else if (const auto path = CReportCommands::SavePdf(this, report)) {
+    emit statusMessage("Zapisano raport w pliku " + QDir::toNativeSeparators(*path));
+  }
 }
 
 QString TResultsView::ValueOf(const QString& label) const {

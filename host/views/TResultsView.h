@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "CTrainingRecord.h"
+#include "CTrainingReport.h"
 
 class QFormLayout;
 class QLabel;
@@ -26,16 +27,24 @@ class TResultsView : public QWidget {
   QLabel* Title() const { return title_; }
   QLabel* Note() const { return note_; }
   QPushButton* NoteButton() const { return noteButton_; }
+  QPushButton* PrintButton() const { return printButton_; }
+  QPushButton* PdfButton() const { return pdfButton_; }
+  // The report of the training shown, to print or save; only while one is shown.
+  CTrainingReport Report() const;
   // Group titles span both columns; the settings sit below their group.
   QTableWidget* SettingsTable() const { return settings_; }
 
  signals:
   void noteRequested(const CTrainingRecord& record);
+  void statusMessage(const QString& text);
 
  private:
   void FillSettings(const CTrainingRecord& record);
+  void OutputReport(bool asPdf);
 
   std::optional<CTrainingRecord> record_;
+  QString moduleName_;
+  QString patientName_;
   QLabel* title_;
   QLabel* subtitle_;
   QWidget* figures_;
@@ -44,6 +53,8 @@ class TResultsView : public QWidget {
   QWidget* noteBox_;
   QLabel* note_;
   QPushButton* noteButton_;
+  QPushButton* printButton_;
+  QPushButton* pdfButton_;
   QWidget* settingsBox_;
   QTableWidget* settings_;
 };

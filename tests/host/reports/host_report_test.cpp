@@ -11,22 +11,15 @@
 #include "CTrainingReport.h"
 #include "HostTestSupport.h"
 #include "TProgressChart.h"
+#include "TProgressView.h"
 #include "TReportRangeDialog.h"
+#include "TResultsView.h"
 
 namespace {
 
 const CPatient kPatient{3, QStringLiteral("Żaneta Łężyńska"), QString(), false};
 
 QString Module(const QString& code) { return code + " - Czytanie"; }
-
-// The host's own chart, painted into the page as it paints on screen.
-void PaintChart(QPainter& painter, const QRectF& area, const QList<CTrainingRecord>& trainings) {
-  TProgressChart chart;
-  chart.setFont(QFont(CTrainingReport::FontFamily()));
-  chart.SetTrainings(trainings);
-  chart.resize(area.size().toSize());
-  chart.render(&painter, area.topLeft().toPoint());
-}
 
 // count trainings of the patient, one a day from 23 December 2025, every third with a note.
 QList<CTrainingRecord> Trainings(int count) {
@@ -76,8 +69,8 @@ class CPdf {
 };
 
 CTrainingReport RangeReport(const QList<CTrainingRecord>& trainings) {
-  CTrainingReport report =
-      CTrainingReport::ForRange(kPatient, trainings, QDate(2025, 12, 20), QDate(2026, 6, 30), Module, PaintChart);
+  CTrainingReport report = CTrainingReport::ForRange(kPatient, trainings, QDate(2025, 12, 20), QDate(2026, 6, 30),
+                                                     Module, TProgressChart::PaintInto);
   report.SetPrintedOn(QDate(2026, 7, 1));
   return report;
 }
@@ -110,6 +103,8 @@ class TestReport : public QObject {
   void piecesFallOntoPages_data();
   void piecesFallOntoPages();
   void rangeDialogCountsTheTrainings();
+  void progressViewReportsTheChosenDays();
+  void resultsViewReportsTheTrainingShown();
 };
 
 void TestReport::rangeHoldsThePatientTheDatesTheFiguresAndTheNotes() {
@@ -311,6 +306,39 @@ void TestReport::rangeDialogCountsTheTrainings() {
   dialog.ToEdit()->setDate(QDate(2025, 12, 30));
   QVERIFY(!ok->isEnabled());
   QCOMPARE(dialog.CountText(), QStringLiteral("Pierwszy dzień musi poprzedzać ostatni."));
+}
+
+void TestReport::progressViewReportsTheChosenDays() {
+  TProgressView view(Module);
+  view.ShowTrainings(kPatient, Trainings(10));  // 23.12.2025 to 01.01.2026
+  QVERIFY(view.PrintButton()->isEnabled() && view.PdfButton()->isEnabled());
+  CTrainingReport report = view.Report(QDate(2025, 12, 25), QDate(2025, 12, 27));
+  report.SetPrintedOn(QDate(2026, 1, 2));
+  const CPdf pdf(report);
+  QVERIFY(pdf.Written());
+  const QString text = pdf.Text();
+  for (const QString& expected :
+       {QStringLiteral("Pacjent: Żaneta Łężyńska (nr 3)"),
+        QStringLiteral("Okres: 25.12.2025 – 27.12.2025, treningów: 3"), QStringLiteral("25.12.2025 12:00"),
+        QStringLiteral("27.12.2025 12:00"), QStringLiteral("Notatka: Trening 4:")})
+    QVERIFY2(text.contains(expected), qPrintable(expected + "\nnot in:\n" + text));
+  QVERIFY(!text.contains("24.12.2025 12:00"));
+  QVERIFY(!text.contains("28.12.2025 12:00"));
+}
+
+void TestReport::resultsViewReportsTheTrainingShown() {
+  TResultsView view;
+  CTrainingRecord training = SampleRecord(kPatient.id, 4);
+  training.note = "Lepiej po przerwie.";
+  view.ShowRecord(training, "Orlanta - Czytanie", kPatient.name);
+  const CPdf pdf(view.Report());
+  QVERIFY(pdf.Written());
+  const QString text = pdf.Text();
+  for (const QString& expected :
+       {QStringLiteral("Pacjent: Żaneta Łężyńska (nr 3) — trening nr 4"),
+        QStringLiteral("Ćwiczenie: Orlanta - Czytanie"), QStringLiteral("Rozpoczęty: 26.12.2025 12:00"),
+        QStringLiteral("Lepiej po przerwie.")})
+    QVERIFY2(text.contains(expected), qPrintable(expected + "\nnot in:\n" + text));
 }
 
 QTEST_MAIN(TestReport)

@@ -32,7 +32,7 @@ TReportRangeDialog::TReportRangeDialog(const QString& title, const QString& pati
   to_ = DateEdit(last, this);
   countLabel_ = new QLabel(this);
 
-  auto* whole = new QPushButton("Od pierwszego do ostatniego treningu", this);
+  auto* whole = new QPushButton("Wszystkie treningi", this);
   auto* month = new QPushButton("Ostatnie 30 dni", this);
   whole->setAutoDefault(false);
   month->setAutoDefault(false);
@@ -55,6 +55,7 @@ TReportRangeDialog::TReportRangeDialog(const QString& title, const QString& pati
 
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons_->button(QDialogButtonBox::Ok)->setText("Dalej");
+  buttons_->button(QDialogButtonBox::Cancel)->setText("Anuluj");
   connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -64,6 +65,7 @@ TReportRangeDialog::TReportRangeDialog(const QString& title, const QString& pati
   layout->addLayout(quick);
   layout->addWidget(countLabel_);
   layout->addWidget(buttons_);
+  setMinimumWidth(420);
 
   connect(from_, &QDateEdit::dateChanged, this, &TReportRangeDialog::Update);
   connect(to_, &QDateEdit::dateChanged, this, &TReportRangeDialog::Update);

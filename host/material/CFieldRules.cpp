@@ -66,7 +66,6 @@ QValidator::State CFieldValidator::validate(QString& input, int&) const {
   const QString problem = FieldProblem(normalised, kind_);
   if (problem.isEmpty()) return Acceptable;
   // A dash typed as the start of a longer piece is let through; the finished field is checked again.
-  if (kind_ == CFieldKind::Word && normalised.endsWith(kEnDash)) return Intermediate;
   if (refused_) refused_(problem);
-  return Invalid;
+  return kind_ == CFieldKind::Word && normalised.endsWith(kEnDash) ? Intermediate : Invalid;
 }

@@ -17,12 +17,6 @@ QString Utf8(std::string_view text) { return QString::fromStdString(Cp1250ToUtf8
 QString Quoted(const QString& text) { return QStringLiteral("„") + text + QStringLiteral("”"); }
 QString Key(const QString& text) { return text.simplified().toLower(); }
 
-QString SetsWord(int count) {
-  if (count == 1) return QStringLiteral("przykład");
-  const int tens = count % 100, ones = count % 10;
-  return ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? QStringLiteral("przykłady") : QStringLiteral("przykładów");
-}
-
 QString NumberWord(CNameNumber number) {
   return number == CNameNumber::Plural ? QStringLiteral("mnogiej") : QStringLiteral("pojedynczej");
 }
@@ -138,7 +132,7 @@ class CChecker {
           QStringLiteral("Poziom nie ma żadnego przykładu; ćwiczenie nie ma z czego losować zadań."));
     else if (count < kSetsForAPass)
       Add(CFindingKind::Problem, level, -1,
-          "Poziom ma tylko " + QString::number(count) + " " + SetsWord(count) +
+          "Poziom ma tylko " + SetsCountText(count) +
               ": już jedna zła odpowiedź daje mniej niż 80 % i pacjent nie przejdzie wyżej. Dodaj przykłady, "
               "by było ich co najmniej " +
               QString::number(kSetsForAPass) + ".");
@@ -216,7 +210,7 @@ class CChecker {
     if (right != CNameNumber::Unknown && right != phrase) {
       Add(CFindingKind::Hint, read.level, read.set,
           "Zwrot " + Quoted(PhraseText(set.phrase)) + " nie pasuje do właściwej nazwy " + Quoted(read.category) +
-              ", oznaczonej jako liczba " + NumberWord(right) + ".");
+              ", która jest w liczbie " + NumberWord(right) + ".");
       return;
     }
     if (right != phrase) return;
@@ -246,6 +240,13 @@ QString FindingPlace(const CFinding& finding) {
   QString place = "Poziom " + QString::number(finding.level + 1);
   if (finding.set >= 0) place += ", przykład " + QString::number(finding.set + 1);
   return place;
+}
+
+QString SetsCountText(int count) {
+  if (count == 1) return QStringLiteral("1 przykład");
+  const int tens = count % 100, ones = count % 10;
+  const bool few = ones >= 2 && ones <= 4 && (tens < 12 || tens > 14);
+  return QString::number(count) + (few ? " przykłady" : " przykładów");
 }
 
 QString NameStem(const QString& name) {

@@ -25,6 +25,9 @@ QList<CFinding> CheckMaterial(const CMaterialModel& model);
 // "Poziom 2, przykład 3" or "Poziom 2".
 QString FindingPlace(const CFinding& finding);
 
+// "1 przykład", "4 przykłady", "12 przykładów".
+QString SetsCountText(int count);
+
 // A name's stem, lower-cased: its first word without a two-letter ending, or a one-letter one when two would
 // leave fewer than four letters; empty when the word is too short to tell words apart.
 QString NameStem(const QString& name);

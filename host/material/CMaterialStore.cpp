@@ -1,6 +1,7 @@
 // The materials' containers: listing, reading with the module's parser, writing with orlanta-pack's writer.
 #include "CMaterialStore.h"
 
+#include <QCollator>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -49,9 +50,10 @@ QList<CMaterialEntry> CMaterialStore::List() const {
   const QFileInfoList files = QDir(folder_).entryInfoList({"*" + kExtension}, QDir::Files | QDir::Readable);
   QList<CMaterialEntry> own;
   for (const QFileInfo& file : files) own << CMaterialEntry{file.completeBaseName(), file.absoluteFilePath(), false};
-  std::sort(own.begin(), own.end(), [](const CMaterialEntry& a, const CMaterialEntry& b) {
-    return QString::localeAwareCompare(a.name, b.name) < 0;
-  });
+  // Polish order whatever the system's language: Łucja after Lena, before Maria.
+  const QCollator polish{QLocale(QLocale::Polish, QLocale::Poland)};
+  std::sort(own.begin(), own.end(),
+            [&](const CMaterialEntry& a, const CMaterialEntry& b) { return polish.compare(a.name, b.name) < 0; });
   return list << own;
 }
 
@@ -153,19 +155,6 @@ QString CMaterialStore::ImportContainer(const QString& from, const QString& name
     WriteFileAtomically(FsPath(PathOf(name)), std::vector<char>(bytes.begin(), bytes.end()));
   } catch (const std::exception& error) {
     return "Nie udało się zapisać materiału " + name + ": " + QString::fromUtf8(error.what());
-  }
-  return {};
-}
-
-QString CMaterialStore::ExportContainer(const QString& name, const QString& to) const {
-  const QString from = name == ShippedName() ? shipped_ : PathOf(name);
-  QFile source(from);
-  if (!source.open(QIODevice::ReadOnly)) return "Nie można odczytać pliku " + from + ".";
-  try {
-    const QByteArray bytes = source.readAll();
-    WriteFileAtomically(FsPath(to), std::vector<char>(bytes.begin(), bytes.end()));
-  } catch (const std::exception& error) {
-    return "Nie udało się zapisać pliku " + to + ": " + QString::fromUtf8(error.what());
   }
   return {};
 }

@@ -47,7 +47,6 @@ class CMaterialStore {
   QString Save(const CMaterialModel& model, const QString& name) const;
   QString Remove(const QString& name) const;
   QString ImportContainer(const QString& from, const QString& name) const;
-  QString ExportContainer(const QString& name, const QString& to) const;
 
  private:
   QString shipped_;

@@ -2,17 +2,9 @@
 #include <QTest>
 
 #include "CMaterialChecks.h"
+#include "MaterialTestSupport.h"
 
 namespace {
-
-CMaterialSet Set(const QStringList& words, const QStringList& names, int right, CPhrase phrase = CPhrase::SaTo) {
-  CMaterialSet set;
-  for (int i = 0; i < words.size(); ++i) set.words[i] = words[i];
-  for (int i = 0; i < names.size(); ++i) set.names[i] = names[i];
-  set.right = right;
-  set.phrase = phrase;
-  return set;
-}
 
 // Five sets that raise nothing: the fixture each case spoils in one place.
 CMaterialLevel CleanLevel() {
@@ -115,8 +107,8 @@ void TestMaterialChecks::eachCheckAndHint_data() {
   mismatch.SetNumberOf("rodzina", CNameNumber::Singular);
   QTest::newRow("phrase against the right name's number")
       << mismatch
-      << "hint Poziom 1, przykład 1: Zwrot „są to:” nie pasuje do właściwej nazwy „rodzina”, oznaczonej jako "
-         "liczba pojedynczej.";
+      << "hint Poziom 1, przykład 1: Zwrot „są to:” nie pasuje do właściwej nazwy „rodzina”, która jest w "
+         "liczbie pojedynczej.";
 }
 
 // Each fixture spoils the clean level in one place, and exactly that finding comes out.

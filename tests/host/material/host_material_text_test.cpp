@@ -4,35 +4,7 @@
 #include "CFieldRules.h"
 #include "CMaterialText.h"
 #include "Cp1250.h"
-
-namespace {
-
-CMaterialSet Set(const QStringList& words, const QStringList& names, int right, CPhrase phrase) {
-  CMaterialSet set;
-  for (int i = 0; i < words.size(); ++i) set.words[i] = words[i];
-  for (int i = 0; i < names.size(); ++i) set.names[i] = names[i];
-  set.right = right;
-  set.phrase = phrase;
-  return set;
-}
-
-// A family level with every Polish letter, a name of two words as the right one, both phrases.
-CMaterialModel Family() {
-  CMaterialModel model;
-  CMaterialLevel level;
-  level.sets << Set({"mama Zofia", "tata Łukasz", "babcia Jadwiga"}, {"sąsiedzi", "rodzina", "koledzy", "lekarze"}, 1,
-                    CPhrase::SaTo)
-             << Set({"żółw", "pies Ćma", "kot Ślimak"}, {"Zwierzęta domowe", "rośliny", "meble", "narzędzia"}, 0,
-                    CPhrase::SaTo)
-             << Set({"Gdańsk", "Kraków", "Łódź"}, {"rzeki", "góry", "jeziora", "miasta"}, 3, CPhrase::SaTo);
-  CMaterialLevel second;
-  second.sets << Set({"rower", "hulajnoga", "wrotki"}, {"pojazd", "sprzęt sportowy", "mebel", "ubranie"}, 1,
-                     CPhrase::JestTo);
-  model.levels << level << second;
-  return model;
-}
-
-}  // namespace
+#include "MaterialTestSupport.h"
 
 class TestMaterialText : public QObject {
   Q_OBJECT
@@ -137,7 +109,7 @@ void TestMaterialText::fieldRules() {
     QVERIFY2(problem.startsWith(problemStart), qPrintable(problem));
 }
 
-// A refused keystroke says why; a dash that may begin a longer piece is let through for now.
+// A refused keystroke says why; a dash that may begin a longer piece is let through for now, with the warning.
 void TestMaterialText::validatorRefusesAKeystrokeAndSaysWhy() {
   QString said;
   CFieldValidator validator(CFieldKind::Word, [&](const QString& why) { said = why; });
@@ -150,6 +122,7 @@ void TestMaterialText::validatorRefusesAKeystrokeAndSaysWhy() {
   QVERIFY(said.startsWith("Przecinek"));
   text = "Wisła –";
   QCOMPARE(validator.validate(text, pos), QValidator::Intermediate);
+  QVERIFY(said.startsWith("Sam myślnik"));
 }
 
 void TestMaterialText::exportImportRoundTrip() {

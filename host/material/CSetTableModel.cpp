@@ -1,0 +1,157 @@
+// One level's sets as a table: what each column shows, and the typing rules applied to what is typed.
+#include "CSetTableModel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <algorithm>
+
+namespace {
+
+const QColor kRightColour(0xd8, 0xf0, 0xd0);
+const QColor kMissingColour(0xfc, 0xe8, 0xc8);
+
+}  // namespace
+
+CSetTableModel::CSetTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void CSetTableModel::SetMaterial(CMaterialModel* material, int level, bool readOnly) {
+  beginResetModel();
+  material_ = material;
+  level_ = material && level >= 0 && level < material->levels.size() ? level : -1;
+  readOnly_ = readOnly;
+  rowIcons_.clear();
+  endResetModel();
+}
+
+void CSetTableModel::SetRowIcons(const QMap<int, QIcon>& icons) {
+  rowIcons_ = icons;
+  if (rowCount() > 0) emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+}
+
+const CMaterialSet* CSetTableModel::SetAt(int row) const {
+  if (level_ < 0 || row < 0 || row >= material_->levels[level_].sets.size()) return nullptr;
+  return &material_->levels[level_].sets[row];
+}
+
+CMaterialSet* CSetTableModel::SetAt(int row) {
+  return const_cast<CMaterialSet*>(static_cast<const CSetTableModel*>(this)->SetAt(row));
+}
+
+int CSetTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() || level_ < 0 ? 0 : int(material_->levels[level_].sets.size());
+}
+
+int CSetTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant CSetTableModel::data(const QModelIndex& index, int role) const {
+  const CMaterialSet* set = SetAt(index.row());
+  if (!set) return {};
+  const int column = index.column();
+  const bool text = role == Qt::DisplayRole || role == Qt::EditRole;
+  if (IsWordColumn(column) || IsNameColumn(column)) {
+    const QString& value = IsWordColumn(column) ? set->words[column - Word1] : set->names[column - Name1];
+    const bool right = IsNameColumn(column) && column - Name1 == set->right;
+    if (text) return value;
+    if (role == Qt::BackgroundRole && value.isEmpty()) return QBrush(kMissingColour);
+    if (role == Qt::BackgroundRole && right) return QBrush(kRightColour);
+    if (role == Qt::FontRole && right) {
+      QFont bold;
+      bold.setBold(true);
+      return bold;
+    }
+    if (role == Qt::ToolTipRole && right) return value + QStringLiteral(" — właściwa nazwa");
+    if (role == Qt::ToolTipRole) return value;
+    return {};
+  }
+  if (column == Right) {
+    if (role == Qt::EditRole) return set->right;
+    if (role == Qt::DisplayRole) return QString::number(set->right + 1);
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    if (role == Qt::ToolTipRole) return "Właściwa jest nazwa " + QString::number(set->right + 1);
+    if (role == Qt::BackgroundRole) return QBrush(kRightColour);
+  }
+  if (column == Phrase) {
+    if (role == Qt::EditRole) return int(set->phrase);
+    if (role == Qt::DisplayRole) return PhraseText(set->phrase);
+  }
+  return {};
+}
+
+QVariant CSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Vertical) {
+    if (role == Qt::DisplayRole) return QString::number(section + 1);
+    if (role == Qt::DecorationRole) return rowIcons_.value(section);
+    return {};
+  }
+  if (role != Qt::DisplayRole) return {};
+  if (IsWordColumn(section)) return "Wyraz " + QString::number(section - Word1 + 1);
+  if (IsNameColumn(section)) return "Nazwa " + QString::number(section - Name1 + 1);
+  if (section == Right) return QStringLiteral("Właściwa");
+  if (section == Phrase) return QStringLiteral("Zwrot");
+  return {};
+}
+
+Qt::ItemFlags CSetTableModel::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags base = QAbstractTableModel::flags(index);
+  return readOnly_ ? base : base | Qt::ItemIsEditable;
+}
+
+bool CSetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  CMaterialSet* set = SetAt(index.row());
+  if (!set || readOnly_ || role != Qt::EditRole) return false;
+  const int column = index.column();
+  if (IsWordColumn(column) || IsNameColumn(column)) {
+    const QString text = NormalisedField(value.toString());
+    if (const QString problem = FieldProblem(text, KindOf(column)); !problem.isEmpty()) {
+      emit Refused(problem);
+      return false;
+    }
+    QString& field = IsWordColumn(column) ? set->words[column - Word1] : set->names[column - Name1];
+    if (field == text) return true;
+    field = text;
+    // The right name's column shows the name too.
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+  } else if (column == Right) {
+    const int right = value.toInt();
+    if (right < 0 || right > 3 || right == set->right) return right == set->right;
+    set->right = right;
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+  } else if (column == Phrase) {
+    const CPhrase phrase = value.toInt() == int(CPhrase::SaTo) ? CPhrase::SaTo : CPhrase::JestTo;
+    if (phrase == set->phrase) return true;
+    set->phrase = phrase;
+    emit dataChanged(index, index);
+  } else {
+    return false;
+  }
+  emit Edited();
+  return true;
+}
+
+void CSetTableModel::AddSet() {
+  if (level_ < 0 || readOnly_) return;
+  const int row = rowCount();
+  beginInsertRows({}, row, row);
+  material_->levels[level_].sets << CMaterialSet{};
+  endInsertRows();
+  emit Edited();
+}
+
+void CSetTableModel::RemoveSets(QList<int> rows) {
+  if (level_ < 0 || readOnly_ || rows.isEmpty()) return;
+  std::sort(rows.begin(), rows.end(), std::greater<>());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  for (const int row : rows) {
+    if (row < 0 || row >= rowCount()) continue;
+    beginRemoveRows({}, row, row);
+    material_->levels[level_].sets.removeAt(row);
+    endRemoveRows();
+  }
+  emit Edited();
+}
+
+void CSetTableModel::Reload() {
+  beginResetModel();
+  endResetModel();
+}

@@ -1,0 +1,323 @@
+// The editor of one material: levels, the sets of the chosen level, the names' numbers and the findings, checked
+// again after every change.
+#include "TMaterialEditor.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "CSetDelegate.h"
+#include "CSetTableModel.h"
+
+namespace {
+
+constexpr int kLevelRole = Qt::UserRole;
+constexpr int kSetRole = Qt::UserRole + 1;
+
+QIcon FindingIcon(const QWidget* widget, CFindingKind kind) {
+  return widget->style()->standardIcon(kind == CFindingKind::Problem ? QStyle::SP_MessageBoxWarning
+                                                                      : QStyle::SP_MessageBoxInformation);
+}
+
+}  // namespace
+
+TMaterialEditor::TMaterialEditor(QWidget* parent) : QWidget(parent) {
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  auto* top = new QWidget(splitter);
+  auto* topLayout = new QHBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  topLayout->addWidget(BuildLevelBox());
+  topLayout->addWidget(BuildSetBox(), 1);
+  splitter->addWidget(top);
+  splitter->addWidget(BuildFindingBox());
+  splitter->setStretchFactor(0, 2);
+  splitter->setStretchFactor(1, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(splitter);
+  SetMaterial({}, true);
+}
+
+QWidget* TMaterialEditor::BuildLevelBox() {
+  auto* box = new QGroupBox("Poziomy", this);
+  levels_ = new QListWidget(box);
+  levels_->setMinimumWidth(150);
+  box->setMaximumWidth(230);
+  addLevel_ = new QPushButton("Dodaj poziom", box);
+  removeLevel_ = new QPushButton("Usuń poziom", box);
+  levelUp_ = new QPushButton("W górę", box);
+  levelDown_ = new QPushButton("W dół", box);
+  levelUp_->setToolTip("Poziom będzie łatwiejszy: wcześniej w kolejności");
+  levelDown_->setToolTip("Poziom będzie trudniejszy: później w kolejności");
+  connect(levels_, &QListWidget::currentRowChanged, this, &TMaterialEditor::ShowLevel);
+  connect(addLevel_, &QPushButton::clicked, this, &TMaterialEditor::AddLevel);
+  connect(removeLevel_, &QPushButton::clicked, this, &TMaterialEditor::RemoveLevel);
+  connect(levelUp_, &QPushButton::clicked, this, [this] { MoveLevel(-1); });
+  connect(levelDown_, &QPushButton::clicked, this, [this] { MoveLevel(1); });
+  auto* layout = new QGridLayout(box);
+  layout->addWidget(levels_, 0, 0, 1, 2);
+  layout->addWidget(addLevel_, 1, 0);
+  layout->addWidget(removeLevel_, 1, 1);
+  layout->addWidget(levelUp_, 2, 0);
+  layout->addWidget(levelDown_, 2, 1);
+  return box;
+}
+
+QWidget* TMaterialEditor::BuildSetBox() {
+  auto* box = new QGroupBox("Przykłady poziomu", this);
+  setsTitle_ = new QLabel(box);
+  setsTitle_->setWordWrap(true);
+  sets_ = new CSetTableModel(this);
+  table_ = new QTableView(box);
+  table_->setModel(sets_);
+  table_->setItemDelegate(new CSetDelegate([this](const QString& why) { ShowRefusal(why); }, table_));
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  table_->horizontalHeader()->setSectionResizeMode(CSetTableModel::Right, QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setSectionResizeMode(CSetTableModel::Phrase, QHeaderView::ResizeToContents);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 10);
+  connect(sets_, &CSetTableModel::Refused, this, &TMaterialEditor::ShowRefusal);
+  connect(sets_, &CSetTableModel::Edited, this, &TMaterialEditor::OnEdited);
+  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    ShowNumbers();
+    UpdateButtons();
+  });
+
+  addSet_ = new QPushButton("Dodaj przykład", box);
+  removeSet_ = new QPushButton("Usuń przykład", box);
+  connect(addSet_, &QPushButton::clicked, this, &TMaterialEditor::AddSet);
+  connect(removeSet_, &QPushButton::clicked, this, &TMaterialEditor::RemoveSelectedSets);
+
+  refusal_ = new QLabel(box);
+  refusal_->setWordWrap(true);
+  refusal_->setStyleSheet("color: #a00000;");
+
+  numbersTitle_ = new QLabel("Liczba nazw wybranego przykładu (pomaga sprawdzić, czy zwrot nie zdradza odpowiedzi):", box);
+  numbersTitle_->setWordWrap(true);
+  auto* numbers = new QGridLayout;
+  for (int i = 0; i < 4; ++i) {
+    numberNames_[i] = new QLabel(box);
+    numberBoxes_[i] = new QComboBox(box);
+    numberBoxes_[i]->addItem("nie podano", int(CNameNumber::Unknown));
+    numberBoxes_[i]->addItem("pojedyncza", int(CNameNumber::Singular));
+    numberBoxes_[i]->addItem("mnoga", int(CNameNumber::Plural));
+    numbers->addWidget(numberNames_[i], 0, i);
+    numbers->addWidget(numberBoxes_[i], 1, i);
+    connect(numberBoxes_[i], &QComboBox::activated, this,
+            [this, i](int choice) { SetNumberOfName(i, CNameNumber(numberBoxes_[i]->itemData(choice).toInt())); });
+  }
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(addSet_);
+  buttons->addWidget(removeSet_);
+  buttons->addStretch(1);
+  auto* layout = new QVBoxLayout(box);
+  layout->addWidget(setsTitle_);
+  layout->addWidget(table_, 1);
+  layout->addWidget(refusal_);
+  layout->addLayout(buttons);
+  layout->addWidget(numbersTitle_);
+  layout->addLayout(numbers);
+  return box;
+}
+
+QWidget* TMaterialEditor::BuildFindingBox() {
+  auto* box = new QGroupBox("Sprawdzenie: tak ćwiczenie odczyta ten materiał", this);
+  summary_ = new QLabel(box);
+  summary_->setWordWrap(true);
+  findingList_ = new QListWidget(box);
+  // Laid out again on every resize, so long findings wrap instead of being cut.
+  findingList_->setWordWrap(true);
+  findingList_->setResizeMode(QListView::Adjust);
+  findingList_->setSpacing(1);
+  findingList_->setToolTip("Dwukrotne kliknięcie pokazuje przykład w tabeli.");
+  connect(findingList_, &QListWidget::itemActivated, this, &TMaterialEditor::OpenFinding);
+  auto* layout = new QVBoxLayout(box);
+  layout->addWidget(summary_);
+  layout->addWidget(findingList_, 1);
+  return box;
+}
+
+void TMaterialEditor::SetMaterial(const CMaterialModel& material, bool readOnly) {
+  material_ = material;
+  readOnly_ = readOnly;
+  modified_ = false;
+  refusal_->clear();
+  sets_->SetMaterial(&material_, -1, readOnly_);
+  FillLevels();
+  SelectLevel(material_.levels.isEmpty() ? -1 : 0);
+  RunChecks();
+}
+
+int TMaterialEditor::CurrentLevel() const { return sets_->Level(); }
+
+void TMaterialEditor::SelectLevel(int level) {
+  levels_->setCurrentRow(level);
+  ShowLevel(level);
+}
+
+void TMaterialEditor::SelectSet(int level, int set) {
+  SelectLevel(level);
+  if (set >= 0 && set < sets_->rowCount()) table_->setCurrentIndex(sets_->index(set, 0));
+}
+
+void TMaterialEditor::FillLevels() {
+  const QSignalBlocker blocker(levels_);
+  const int current = levels_->currentRow();
+  levels_->clear();
+  for (int level = 0; level < material_.levels.size(); ++level)
+    levels_->addItem("Poziom " + QString::number(level + 1) + "  (" + SetsCountText(material_.levels[level].sets.size()) +
+                     ")");
+  levels_->setCurrentRow(std::min(current, int(levels_->count()) - 1));
+}
+
+void TMaterialEditor::ShowLevel(int level) {
+  if (level == sets_->Level() && sets_->IsReadOnly() == readOnly_ && level >= 0) return;
+  sets_->SetMaterial(&material_, level, readOnly_);
+  setsTitle_->setText(level < 0 ? QStringLiteral("Dodaj poziom, aby wpisać przykłady.")
+                                : "Poziom " + QString::number(level + 1) +
+                                      (readOnly_ ? QStringLiteral(": materiał tylko do odczytu.")
+                                                 : QStringLiteral(": dwukrotne kliknięcie lub pisanie zmienia pole; "
+                                                                  "zielona nazwa jest właściwa.")));
+  RunChecks();
+  ShowNumbers();
+  UpdateButtons();
+}
+
+void TMaterialEditor::ShowNumbers() {
+  const int row = table_->currentIndex().row();
+  const bool shown = row >= 0 && row < sets_->rowCount();
+  for (int i = 0; i < 4; ++i) {
+    const QString name = shown ? material_.levels[CurrentLevel()].sets[row].names[i] : QString();
+    numberNames_[i]->setText(name.isEmpty() ? "Nazwa " + QString::number(i + 1) : name);
+    const CNameNumber number = material_.NumberOf(name);
+    numberBoxes_[i]->setCurrentIndex(numberBoxes_[i]->findData(int(number)));
+    numberBoxes_[i]->setEnabled(shown && !readOnly_ && !name.isEmpty());
+  }
+}
+
+void TMaterialEditor::SetNumberOfName(int nameIndex, CNameNumber number) {
+  const int row = table_->currentIndex().row();
+  if (readOnly_ || CurrentLevel() < 0 || row < 0 || row >= sets_->rowCount() || nameIndex < 0 || nameIndex > 3) return;
+  material_.SetNumberOf(material_.levels[CurrentLevel()].sets[row].names[nameIndex], number);
+  ShowNumbers();
+  OnEdited();
+}
+
+void TMaterialEditor::AddLevel() {
+  if (readOnly_) return;
+  material_.levels << CMaterialLevel{};
+  FillLevels();
+  SelectLevel(material_.levels.size() - 1);
+  OnEdited();
+}
+
+void TMaterialEditor::RemoveLevel() {
+  const int level = CurrentLevel();
+  if (readOnly_ || level < 0) return;
+  material_.levels.removeAt(level);
+  sets_->SetMaterial(&material_, -1, readOnly_);
+  FillLevels();
+  SelectLevel(std::min(level, int(material_.levels.size()) - 1));
+  OnEdited();
+}
+
+void TMaterialEditor::MoveLevel(int by) {
+  const int level = CurrentLevel();
+  const int to = level + by;
+  if (readOnly_ || level < 0 || to < 0 || to >= material_.levels.size()) return;
+  material_.levels.move(level, to);
+  sets_->SetMaterial(&material_, -1, readOnly_);
+  FillLevels();
+  SelectLevel(to);
+  OnEdited();
+}
+
+void TMaterialEditor::AddSet() {
+  if (readOnly_ || CurrentLevel() < 0) return;
+  sets_->AddSet();
+  const QModelIndex first = sets_->index(sets_->rowCount() - 1, CSetTableModel::Word1);
+  table_->setCurrentIndex(first);
+  table_->edit(first);
+}
+
+void TMaterialEditor::RemoveSelectedSets() {
+  QList<int> rows;
+  for (const QModelIndex& index : table_->selectionModel()->selectedRows()) rows << index.row();
+  if (rows.isEmpty() && table_->currentIndex().isValid()) rows << table_->currentIndex().row();
+  sets_->RemoveSets(rows);
+}
+
+void TMaterialEditor::OnEdited() {
+  modified_ = true;
+  refusal_->clear();
+  const int level = levels_->currentRow();
+  FillLevels();
+  levels_->setCurrentRow(level);
+  RunChecks();
+  ShowNumbers();
+  UpdateButtons();
+  emit Modified();
+}
+
+void TMaterialEditor::ShowRefusal(const QString& why) { refusal_->setText(why); }
+
+void TMaterialEditor::RunChecks() {
+  findings_ = CheckMaterial(material_);
+  findingList_->clear();
+  int problems = 0, hints = 0;
+  QMap<int, QIcon> rowIcons;
+  QMap<int, CFindingKind> rowKinds, levelKinds;
+  for (const CFinding& finding : findings_) {
+    (finding.kind == CFindingKind::Problem ? problems : hints)++;
+    auto* item = new QListWidgetItem(FindingIcon(this, finding.kind), FindingPlace(finding) + ": " + finding.text,
+                                     findingList_);
+    item->setData(kLevelRole, finding.level);
+    item->setData(kSetRole, finding.set);
+    if (!levelKinds.contains(finding.level)) levelKinds.insert(finding.level, finding.kind);
+    if (finding.level == CurrentLevel() && finding.set >= 0 && !rowKinds.contains(finding.set)) {
+      rowKinds.insert(finding.set, finding.kind);
+      rowIcons.insert(finding.set, FindingIcon(this, finding.kind));
+    }
+  }
+  sets_->SetRowIcons(rowIcons);
+  for (int level = 0; level < levels_->count(); ++level)
+    levels_->item(level)->setIcon(levelKinds.contains(level) ? FindingIcon(this, levelKinds.value(level)) : QIcon());
+  if (material_.levels.isEmpty())
+    summary_->setText("Materiał nie ma jeszcze poziomów.");
+  else if (problems == 0 && hints == 0)
+    summary_->setText("Ćwiczenie odczyta ten materiał bez uwag.");
+  else
+    summary_->setText("Błędy: " + QString::number(problems) + " — ćwiczenie odczyta materiał inaczej, niż go wpisano, "
+                      "albo nie da się na nim ćwiczyć.  Podpowiedzi: " + QString::number(hints) +
+                      " — przykłady, w których odpowiedź widać bez czytania ze zrozumieniem.");
+}
+
+void TMaterialEditor::OpenFinding() {
+  const QListWidgetItem* item = findingList_->currentItem();
+  if (!item) return;
+  SelectSet(item->data(kLevelRole).toInt(), item->data(kSetRole).toInt());
+  table_->setFocus();
+}
+
+void TMaterialEditor::UpdateButtons() {
+  const int level = CurrentLevel();
+  addLevel_->setEnabled(!readOnly_);
+  removeLevel_->setEnabled(!readOnly_ && level >= 0);
+  levelUp_->setEnabled(!readOnly_ && level > 0);
+  levelDown_->setEnabled(!readOnly_ && level >= 0 && level + 1 < material_.levels.size());
+  addSet_->setEnabled(!readOnly_ && level >= 0);
+  removeSet_->setEnabled(!readOnly_ && table_->currentIndex().isValid());
+}

@@ -1,0 +1,289 @@
+// The "Materiał…" window: choosing a material, the editor, saving, sharing and trying it.
+#include "TMaterialWindow.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include "CMaterialText.h"
+#include "CMaterialTrial.h"
+#include "CModuleLibrary.h"
+#include "TMaterialEditor.h"
+
+namespace {
+
+constexpr int kNameRole = Qt::UserRole;
+constexpr int kShippedRole = Qt::UserRole + 1;
+
+// A new material starts with one level and one empty set, ready for typing.
+CMaterialModel NewMaterial() {
+  CMaterialModel material;
+  material.levels << CMaterialLevel{{CMaterialSet{}}};
+  return material;
+}
+
+}  // namespace
+
+TMaterialWindow::TMaterialWindow(CMaterialStore store, CModuleLibrary* module, QWidget* parent)
+    : QDialog(parent), store_(std::move(store)), module_(module) {
+  setWindowTitle("Materiał ćwiczenia");
+  askName_ = [this](const QString& title, const QString& suggestion) -> std::optional<QString> {
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, title, "Nazwa materiału:", QLineEdit::Normal, suggestion, &ok);
+    return ok ? std::optional<QString>(name.trimmed()) : std::nullopt;
+  };
+  askFile_ = [this](bool forSaving, const QString& suggestion) {
+    const QString filter = "Tekst materiału (*.txt);;Plik materiału ćwiczenia (*.dat)";
+    return forSaving ? QFileDialog::getSaveFileName(this, "Eksportuj materiał", suggestion, filter)
+                     : QFileDialog::getOpenFileName(this, "Importuj materiał", suggestion,
+                                                    "Materiał (*.txt *.dat);;Wszystkie pliki (*)");
+  };
+  askSave_ = [this](const QString& name) {
+    return QMessageBox::question(this, windowTitle(), "Zapisać zmiany w materiale „" + name + "”?",
+                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  };
+  tell_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+  trial_ = [this](const CMaterialModel& material, int level) {
+    return module_ ? CMaterialTrial::Run(*module_, store_, material, level)
+                   : QStringLiteral("Ćwiczenie nie jest dostępne.");
+  };
+
+  editor_ = new TMaterialEditor(this);
+  banner_ = new QLabel(this);
+  banner_->setWordWrap(true);
+  banner_->setStyleSheet("background: #fff6d8; border: 1px solid #e0c870; padding: 6px;");
+  save_ = new QPushButton("&Zapisz", this);
+  try_ = new QPushButton("&Wypróbuj", this);
+  try_->setToolTip("Uruchamia ćwiczenie z tym materiałem od wybranego poziomu; wynik nie jest zapisywany.");
+  auto* close = new QPushButton("Zam&knij", this);
+  connect(save_, &QPushButton::clicked, this, &TMaterialWindow::Save);
+  connect(try_, &QPushButton::clicked, this, &TMaterialWindow::TryOut);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(editor_, &TMaterialEditor::Modified, this, &TMaterialWindow::UpdateControls);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(banner_);
+  right->addWidget(editor_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(try_);
+  buttons->addWidget(save_);
+  buttons->addWidget(close);
+  right->addLayout(buttons);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(BuildMaterialBox());
+  layout->addLayout(right, 1);
+  resize(1280, 800);
+  FillMaterials(CMaterialStore::ShippedName());
+}
+
+QWidget* TMaterialWindow::BuildMaterialBox() {
+  auto* box = new QWidget(this);
+  materials_ = new QListWidget(box);
+  box->setMaximumWidth(280);
+  auto* create = new QPushButton("&Nowy…", box);
+  copy_ = new QPushButton("&Kopiuj jako własny…", box);
+  remove_ = new QPushButton("&Usuń…", box);
+  auto* import = new QPushButton("&Importuj…", box);
+  export_ = new QPushButton("&Eksportuj…", box);
+  create->setToolTip("Nowy materiał z dźwiękami i obrazami programu");
+  import->setToolTip("Materiał z pliku tekstowego (.txt) albo z pliku materiału (.dat)");
+  export_->setToolTip("Zapisuje materiał jako tekst (.txt) do czytania w dowolnym edytorze albo jako plik .dat");
+  connect(materials_, &QListWidget::currentRowChanged, this, &TMaterialWindow::OnMaterialChosen);
+  connect(create, &QPushButton::clicked, this, [this] { AskAndCreate(false); });
+  connect(copy_, &QPushButton::clicked, this, [this] { AskAndCreate(true); });
+  connect(remove_, &QPushButton::clicked, this, &TMaterialWindow::AskAndRemove);
+  connect(import, &QPushButton::clicked, this, &TMaterialWindow::AskAndImport);
+  connect(export_, &QPushButton::clicked, this, &TMaterialWindow::AskAndExport);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QLabel("Materiały:", box));
+  layout->addWidget(materials_, 1);
+  for (QPushButton* button : {create, copy_, remove_, import, export_}) layout->addWidget(button);
+  return box;
+}
+
+void TMaterialWindow::FillMaterials(const QString& select) {
+  {
+    const QSignalBlocker blocker(materials_);
+    materials_->clear();
+    for (const CMaterialEntry& entry : store_.List()) {
+      auto* item = new QListWidgetItem(entry.shipped ? entry.name + " (tylko do odczytu)" : entry.name, materials_);
+      item->setData(kNameRole, entry.name);
+      item->setData(kShippedRole, entry.shipped);
+      if (entry.name == select) materials_->setCurrentItem(item);
+    }
+  }
+  if (!materials_->currentItem()) materials_->setCurrentRow(0);
+  Load(materials_->currentItem()->data(kNameRole).toString());
+}
+
+bool TMaterialWindow::CurrentIsShipped() const { return currentName_ == CMaterialStore::ShippedName(); }
+
+void TMaterialWindow::OnMaterialChosen(int row) {
+  const QListWidgetItem* item = materials_->item(row);
+  if (!item || item->data(kNameRole).toString() == currentName_) return;
+  if (!ConfirmLeave()) {
+    // Back to the material being edited.
+    const QSignalBlocker blocker(materials_);
+    for (int i = 0; i < materials_->count(); ++i)
+      if (materials_->item(i)->data(kNameRole).toString() == currentName_) materials_->setCurrentRow(i);
+    return;
+  }
+  Load(item->data(kNameRole).toString());
+}
+
+bool TMaterialWindow::SelectMaterial(const QString& name) {
+  for (int i = 0; i < materials_->count(); ++i)
+    if (materials_->item(i)->data(kNameRole).toString() == name) {
+      materials_->setCurrentRow(i);
+      return currentName_ == name;
+    }
+  return false;
+}
+
+void TMaterialWindow::Load(const QString& name) {
+  currentName_ = name;
+  const bool shipped = CurrentIsShipped();
+  const CLoadedMaterial loaded = CMaterialStore::Load(shipped ? store_.ShippedPath() : store_.PathOf(name));
+  editor_->SetMaterial(loaded.model, shipped);
+  if (!loaded.error.isEmpty()) Tell(loaded.error);
+  UpdateControls();
+}
+
+bool TMaterialWindow::ConfirmLeave() {
+  if (!editor_->IsModified() || CurrentIsShipped()) return true;
+  switch (askSave_(currentName_)) {
+    case QMessageBox::Save:
+      return Save();
+    case QMessageBox::Discard:
+      editor_->SetUnmodified();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TMaterialWindow::CreateNew(const QString& name) {
+  if (const QString problem = store_.NameProblem(name); !problem.isEmpty()) return Tell(problem), false;
+  if (store_.Exists(name)) return Tell("Materiał „" + name + "” już istnieje; wybierz inną nazwę."), false;
+  if (!ConfirmLeave()) return false;
+  if (const QString error = store_.Save(NewMaterial(), name); !error.isEmpty()) return Tell(error), false;
+  FillMaterials(name);
+  return true;
+}
+
+bool TMaterialWindow::CopyAs(const QString& name) {
+  if (const QString problem = store_.NameProblem(name); !problem.isEmpty()) return Tell(problem), false;
+  if (store_.Exists(name)) return Tell("Materiał „" + name + "” już istnieje; wybierz inną nazwę."), false;
+  // The copy takes what the editor shows, changes included; the original stays as it was saved.
+  const CMaterialModel material = editor_->Material();
+  if (const QString error = store_.Save(material, name); !error.isEmpty()) return Tell(error), false;
+  editor_->SetUnmodified();
+  FillMaterials(name);
+  return true;
+}
+
+bool TMaterialWindow::RemoveCurrent() {
+  if (CurrentIsShipped()) return false;
+  if (const QString error = store_.Remove(currentName_); !error.isEmpty()) return Tell(error), false;
+  editor_->SetUnmodified();
+  FillMaterials(CMaterialStore::ShippedName());
+  return true;
+}
+
+bool TMaterialWindow::ImportFrom(const QString& path, const QString& name) {
+  if (const QString problem = store_.NameProblem(name); !problem.isEmpty()) return Tell(problem), false;
+  if (store_.Exists(name)) return Tell("Materiał „" + name + "” już istnieje; wybierz inną nazwę."), false;
+  if (!ConfirmLeave()) return false;
+  QString error;
+  if (path.endsWith(".dat", Qt::CaseInsensitive)) {
+    error = store_.ImportContainer(path, name);
+  } else {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return Tell("Nie można odczytać pliku " + path + "."), false;
+    const CImportedText imported = ImportText(file.readAll());
+    error = imported.error.isEmpty() ? store_.Save(imported.read.model, name) : imported.error;
+  }
+  if (!error.isEmpty()) return Tell(error), false;
+  FillMaterials(name);
+  return true;
+}
+
+bool TMaterialWindow::ExportTo(const QString& path) {
+  if (path.endsWith(".dat", Qt::CaseInsensitive)) {
+    if (const QString error = store_.WriteContainer(editor_->Material(), path); !error.isEmpty())
+      return Tell(error), false;
+    return true;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(ExportText(editor_->Material()).toUtf8()) < 0 || !file.commit())
+    return Tell("Nie udało się zapisać pliku " + path + "."), false;
+  return true;
+}
+
+bool TMaterialWindow::Save() {
+  if (CurrentIsShipped()) return false;
+  if (const QString error = store_.Save(editor_->Material(), currentName_); !error.isEmpty()) return Tell(error), false;
+  editor_->SetUnmodified();
+  UpdateControls();
+  return true;
+}
+
+void TMaterialWindow::TryOut() {
+  if (!trial_) return;
+  const QString error = trial_(editor_->Material(), std::max(1, editor_->CurrentLevel() + 1));
+  if (!error.isEmpty()) Tell(error);
+}
+
+void TMaterialWindow::AskAndCreate(bool copy) {
+  const QString suggestion = copy ? currentName_ + " — kopia" : QString();
+  if (const auto name = askName_(copy ? "Kopiuj jako własny materiał" : "Nowy materiał", suggestion))
+    copy ? CopyAs(*name) : CreateNew(*name);
+}
+
+void TMaterialWindow::AskAndRemove() {
+  if (CurrentIsShipped()) return;
+  const auto answer = QMessageBox::question(this, windowTitle(),
+                                            "Usunąć materiał „" + currentName_ + "”? Tego nie można cofnąć.");
+  if (answer == QMessageBox::Yes) RemoveCurrent();
+}
+
+void TMaterialWindow::AskAndImport() {
+  const QString path = askFile_(false, {});
+  if (path.isEmpty()) return;
+  if (const auto name = askName_("Importuj materiał", QFileInfo(path).completeBaseName())) ImportFrom(path, *name);
+}
+
+void TMaterialWindow::AskAndExport() {
+  const QString path = askFile_(true, currentName_ + ".txt");
+  if (!path.isEmpty()) ExportTo(path);
+}
+
+void TMaterialWindow::UpdateControls() {
+  const bool shipped = CurrentIsShipped();
+  banner_->setText(shipped ? "To materiał dostarczony z programem: można go obejrzeć i wypróbować, a żeby go "
+                             "zmienić, skopiuj go jako własny („Kopiuj jako własny…”)."
+                           : "Własny materiał „" + currentName_ + "”" +
+                                 (editor_->IsModified() ? QStringLiteral(" — zmiany nie są jeszcze zapisane.")
+                                                        : QStringLiteral(".")));
+  save_->setEnabled(!shipped && editor_->IsModified());
+  remove_->setEnabled(!shipped);
+  try_->setEnabled(module_ != nullptr && module_->IsAvailable());
+}
+
+void TMaterialWindow::Tell(const QString& text) const {
+  if (tell_) tell_(text);
+}
+
+void TMaterialWindow::done(int result) {
+  if (ConfirmLeave()) QDialog::done(result);
+}

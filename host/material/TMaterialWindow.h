@@ -1,0 +1,86 @@
+// The "Materiał…" window: the shipped material and the therapist's own ones, their editor, saving, sharing and
+// trying a material on the exercise screen.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+#include "CMaterialStore.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class CModuleLibrary;
+class TMaterialEditor;
+
+class TMaterialWindow : public QDialog {
+  Q_OBJECT
+ public:
+  // Replaceable so tests can answer in place of the therapist.
+  using CAskName = std::function<std::optional<QString>(const QString& title, const QString& suggestion)>;
+  using CAskFile = std::function<QString(bool forSaving, const QString& suggestion)>;  // empty: cancelled
+  using CAskSave = std::function<int(const QString& name)>;  // QMessageBox::Save, Discard or Cancel
+  using CTell = std::function<void(const QString& text)>;
+  using CTrial = std::function<QString(const CMaterialModel& material, int level)>;  // why it could not run
+
+  // `module` runs the trials; without one the trial button stays off.
+  TMaterialWindow(CMaterialStore store, CModuleLibrary* module, QWidget* parent = nullptr);
+
+  bool SelectMaterial(const QString& name);
+  QString CurrentName() const { return currentName_; }
+  bool CurrentIsShipped() const;
+  bool CreateNew(const QString& name);
+  bool CopyAs(const QString& name);
+  bool RemoveCurrent();
+  bool ImportFrom(const QString& path, const QString& name);
+  bool ExportTo(const QString& path);  // ".dat": a container, anything else: the UTF-8 text
+  bool Save();
+  void TryOut();
+
+  void SetAskName(CAskName ask) { askName_ = std::move(ask); }
+  void SetAskFile(CAskFile ask) { askFile_ = std::move(ask); }
+  void SetAskSave(CAskSave ask) { askSave_ = std::move(ask); }
+  void SetTell(CTell tell) { tell_ = std::move(tell); }
+  void SetTrial(CTrial trial) { trial_ = std::move(trial); }
+
+  TMaterialEditor* Editor() const { return editor_; }
+  QListWidget* MaterialList() const { return materials_; }
+  QPushButton* SaveButton() const { return save_; }
+  QPushButton* TryButton() const { return try_; }
+  QLabel* Banner() const { return banner_; }
+
+ protected:
+  void done(int result) override;
+
+ private:
+  QWidget* BuildMaterialBox();
+  void FillMaterials(const QString& select);
+  void OnMaterialChosen(int row);
+  void Load(const QString& name);
+  bool ConfirmLeave();
+  void AskAndCreate(bool copy);
+  void AskAndRemove();
+  void AskAndImport();
+  void AskAndExport();
+  void UpdateControls();
+  void Tell(const QString& text) const;
+
+  CMaterialStore store_;
+  CModuleLibrary* module_;
+  QString currentName_;
+  CAskName askName_;
+  CAskFile askFile_;
+  CAskSave askSave_;
+  CTell tell_;
+  CTrial trial_;
+
+  QListWidget* materials_;
+  QPushButton* copy_;
+  QPushButton* remove_;
+  QPushButton* export_;
+  QLabel* banner_;
+  TMaterialEditor* editor_;
+  QPushButton* save_;
+  QPushButton* try_;
+};

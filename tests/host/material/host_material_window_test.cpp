@@ -1,0 +1,253 @@
+// The "Materiał…" window as a therapist uses it: the shipped material read-only, typing refused at the key,
+// findings that open their set, saving, sharing and trying a material.
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "CMaterialText.h"
+#include "CSetTableModel.h"
+#include "MaterialTestSupport.h"
+#include "TMaterialEditor.h"
+#include "TMaterialWindow.h"
+
+namespace {
+
+// Key by key with the characters' text, as a keyboard layout with Polish letters sends them.
+void Type(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+// One window over the stand-in shipped container, with every question answered in place of the therapist.
+struct CWindowFixture {
+  CShippedContainer shipped;
+  CMaterialStore store{shipped.Path(), shipped.OwnFolder()};
+  TMaterialWindow window{store, nullptr};
+  QStringList told;
+  int saveAnswer = QMessageBox::Cancel;
+  QStringList saveQuestions;
+
+  CWindowFixture() {
+    window.SetTell([this](const QString& text) { told << text; });
+    window.SetAskSave([this](const QString& name) {
+      saveQuestions << name;
+      return saveAnswer;
+    });
+  }
+  TMaterialEditor& Editor() const { return *window.Editor(); }
+  CSetTableModel& Sets() const { return *window.Editor()->SetModel(); }
+  QModelIndex Cell(int row, int column) const { return Sets().index(row, column); }
+  // An own material holding the family, chosen in the window.
+  void OpenFamily(const QString& name = "Rodzina") {
+    QCOMPARE(store.Save(Family(), name), QString());
+    window.SetTrial({});
+    QVERIFY(window.CopyAs("tymczasowy"));  // fills the list again, with the family in it
+    QVERIFY(window.RemoveCurrent());
+    QVERIFY(window.SelectMaterial(name));
+  }
+};
+
+}  // namespace
+
+class TestMaterialWindow : public QObject {
+  Q_OBJECT
+ private slots:
+  void shippedMaterialIsReadOnlyAndCanBeCopied();
+  void typingRefusesWhatTheModuleCouldNotRead_data();
+  void typingRefusesWhatTheModuleCouldNotRead();
+  void editsAndNumbersAreSavedAndReadBack();
+  void findingOpensItsSet();
+  void shareAndTakeBack_data();
+  void shareAndTakeBack();
+  void tryOutTakesTheEditedMaterialAndTheLevelShown();
+  void leavingUnsavedChangesAsks_data();
+  void leavingUnsavedChangesAsks();
+};
+
+void TestMaterialWindow::shippedMaterialIsReadOnlyAndCanBeCopied() {
+  CWindowFixture f;
+  QCOMPARE(f.window.CurrentName(), QString("Materiał programu"));
+  QCOMPARE(f.window.MaterialList()->item(0)->text(), QString("Materiał programu (tylko do odczytu)"));
+  QVERIFY(f.window.Banner()->text().contains("Kopiuj jako własny"));
+  QVERIFY(!(f.Sets().flags(f.Cell(0, 0)) & Qt::ItemIsEditable));
+  QVERIFY(!f.Sets().setData(f.Cell(0, 0), "wrona"));
+  QVERIFY(!f.window.SaveButton()->isEnabled());
+  QCOMPARE(f.Cell(0, CSetTableModel::Right).data().toString(), QString("3"));
+
+  QVERIFY(f.window.CopyAs("Ptaki pana Józefa"));
+  QCOMPARE(f.window.CurrentName(), QString("Ptaki pana Józefa"));
+  QVERIFY(f.Sets().flags(f.Cell(0, 0)) & Qt::ItemIsEditable);
+  QCOMPARE(f.Editor().Material(), CMaterialStore::Load(f.shipped.Path()).model);
+  QCOMPARE(f.window.MaterialList()->count(), 2);
+  QVERIFY(f.told.isEmpty());
+}
+
+void TestMaterialWindow::typingRefusesWhatTheModuleCouldNotRead_data() {
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("kept");
+  QTest::addColumn<QString>("refusal");  // how the message starts; empty: none
+  QTest::newRow("Polish letters") << 0 << "źrebię" << "źrebię" << "";
+  QTest::newRow("comma in a word") << 0 << "Kraków, Polska" << "Kraków Polska" << "Przecinek";
+  QTest::newRow("bold mark in a name") << int(CSetTableModel::Name1) << "<b>ptaki" << "<bptaki" << "Znaczniki";
+  QTest::newRow("dollar in a name") << int(CSetTableModel::Name1) << "ptaki$" << "ptaki" << "Znak $";
+  QTest::newRow("dollar in a word") << 0 << "5$" << "5$" << "";
+}
+
+// Keys typed into the cell's editor: a refused key never reaches the text, and the window says why.
+void TestMaterialWindow::typingRefusesWhatTheModuleCouldNotRead() {
+  QFETCH(int, column);
+  QFETCH(QString, typed);
+  QFETCH(QString, kept);
+  QFETCH(QString, refusal);
+  CWindowFixture f;
+  f.OpenFamily();
+  f.window.show();
+  QTableView* table = f.Editor().SetTable();
+  table->setCurrentIndex(f.Cell(0, column));
+  table->edit(f.Cell(0, column));
+  auto* editor = table->viewport()->findChild<QLineEdit*>();
+  QVERIFY(editor);
+  editor->clear();
+  Type(editor, typed);
+  QCOMPARE(editor->text(), kept);
+  const QString said = f.Editor().Refusal()->text();
+  QVERIFY2(refusal.isEmpty() ? said.isEmpty() : said.startsWith(refusal), qPrintable(said));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the view commits the editor's text from its queue
+  QCOMPARE(f.Cell(0, column).data().toString(), kept);
+}
+
+void TestMaterialWindow::editsAndNumbersAreSavedAndReadBack() {
+  CWindowFixture f;
+  f.OpenFamily();
+  QVERIFY(f.Sets().setData(f.Cell(1, 1), "  pies   Burek "));
+  QCOMPARE(f.Cell(1, 1).data().toString(), QString("pies Burek"));
+  QVERIFY(f.Sets().setData(f.Cell(1, CSetTableModel::Right), 2));
+  QVERIFY(f.Sets().setData(f.Cell(1, CSetTableModel::Phrase), int(CPhrase::JestTo)));
+  f.Editor().SetTable()->setCurrentIndex(f.Cell(1, 0));
+  QComboBox* third = f.Editor().NumberBox(2);
+  QVERIFY(third->isEnabled());
+  third->setCurrentIndex(third->findData(int(CNameNumber::Plural)));
+  emit third->activated(third->currentIndex());
+  QVERIFY(f.window.SaveButton()->isEnabled());
+  QVERIFY(f.window.Banner()->text().contains("nie są jeszcze zapisane"));
+  QVERIFY(f.window.Save());
+  QVERIFY(!f.window.SaveButton()->isEnabled());
+
+  CMaterialModel expected = Family();
+  expected.levels[0].sets[1].words[1] = "pies Burek";
+  expected.levels[0].sets[1].right = 2;
+  expected.levels[0].sets[1].phrase = CPhrase::JestTo;
+  expected.SetNumberOf("meble", CNameNumber::Plural);
+  QCOMPARE(CMaterialStore::Load(f.store.PathOf("Rodzina")).model, expected);
+}
+
+void TestMaterialWindow::findingOpensItsSet() {
+  CWindowFixture f;
+  CMaterialModel material = Family();
+  material.levels[1].sets << Set({"Morze Czarne", "Bałtyk", "Adriatyk"}, {"rzeki", "morza", "góry", "miasta"}, 1);
+  QCOMPARE(f.store.Save(material, "Morza"), QString());
+  QVERIFY(f.window.CopyAs("tymczasowy"));
+  QVERIFY(f.window.RemoveCurrent());
+  QVERIFY(f.window.SelectMaterial("Morza"));
+
+  QListWidget* list = f.Editor().FindingList();
+  QListWidgetItem* hint = nullptr;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text().startsWith("Poziom 2, przykład 2: Wyraz „Morze Czarne” zawiera „morz”")) hint = list->item(i);
+  QVERIFY(hint);
+  QCOMPARE(f.Editor().CurrentLevel(), 0);
+  list->setCurrentItem(hint);
+  emit list->itemActivated(hint);
+  QCOMPARE(f.Editor().CurrentLevel(), 1);
+  QCOMPARE(f.Editor().SetTable()->currentIndex().row(), 1);
+  QVERIFY(!f.Sets().headerData(1, Qt::Vertical, Qt::DecorationRole).value<QIcon>().isNull());
+  QVERIFY(f.Sets().headerData(0, Qt::Vertical, Qt::DecorationRole).value<QIcon>().isNull());
+}
+
+void TestMaterialWindow::shareAndTakeBack_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<bool>("keepsNumbers");
+  QTest::newRow("UTF-8 text") << QString::fromUtf8("rodzina Żanety.txt") << false;
+  QTest::newRow("container") << QString::fromUtf8("rodzina Żanety.dat") << true;
+}
+
+void TestMaterialWindow::shareAndTakeBack() {
+  QFETCH(QString, file);
+  QFETCH(bool, keepsNumbers);
+  CWindowFixture f;
+  CMaterialModel material = Family();
+  material.SetNumberOf("rodzina", CNameNumber::Singular);
+  QCOMPARE(f.store.Save(material, "Rodzina"), QString());
+  QVERIFY(f.window.CopyAs("tymczasowy"));
+  QVERIFY(f.window.RemoveCurrent());
+  QVERIFY(f.window.SelectMaterial("Rodzina"));
+
+  const QString path = f.shipped.Scratch(file);
+  QVERIFY(f.window.ExportTo(path));
+  QVERIFY(f.window.ImportFrom(path, "Od kolegi"));
+  QCOMPARE(f.window.CurrentName(), QString("Od kolegi"));
+  QCOMPARE(f.Editor().Material().levels, material.levels);
+  QCOMPARE(f.Editor().Material().numbers == material.numbers, keepsNumbers);
+  QVERIFY2(f.told.isEmpty(), qPrintable(f.told.join('\n')));
+  QVERIFY(!f.window.ImportFrom(path, "Od kolegi"));
+  QCOMPARE(f.told, QStringList{"Materiał „Od kolegi” już istnieje; wybierz inną nazwę."});
+}
+
+void TestMaterialWindow::tryOutTakesTheEditedMaterialAndTheLevelShown() {
+  CWindowFixture f;
+  f.OpenFamily();
+  QList<std::pair<CMaterialModel, int>> trials;
+  f.window.SetTrial([&](const CMaterialModel& material, int level) {
+    trials.append({material, level});
+    return QString();
+  });
+  QVERIFY(f.Sets().setData(f.Cell(0, 0), "mama Ela"));
+  f.Editor().SelectLevel(1);
+  f.window.TryOut();
+  QCOMPARE(trials.size(), 1);
+  QCOMPARE(trials[0].first, f.Editor().Material());
+  QCOMPARE(trials[0].second, 2);
+  // Trying saves nothing.
+  QCOMPARE(CMaterialStore::Load(f.store.PathOf("Rodzina")).model, Family());
+  QVERIFY(f.Editor().IsModified());
+}
+
+void TestMaterialWindow::leavingUnsavedChangesAsks_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QString>("current");  // the material shown afterwards
+  QTest::addColumn<QString>("saved");    // the first word of the saved family
+  QTest::newRow("cancel") << int(QMessageBox::Cancel) << "Rodzina" << "mama Zofia";
+  QTest::newRow("discard") << int(QMessageBox::Discard) << "Materiał programu" << "mama Zofia";
+  QTest::newRow("save") << int(QMessageBox::Save) << "Materiał programu" << "mama Ela";
+}
+
+void TestMaterialWindow::leavingUnsavedChangesAsks() {
+  QFETCH(int, answer);
+  QFETCH(QString, current);
+  QFETCH(QString, saved);
+  CWindowFixture f;
+  f.OpenFamily();
+  QVERIFY(f.Sets().setData(f.Cell(0, 0), "mama Ela"));
+  f.saveAnswer = answer;
+  f.window.MaterialList()->setCurrentRow(0);
+  QCOMPARE(f.saveQuestions, QStringList{"Rodzina"});
+  QCOMPARE(f.window.CurrentName(), current);
+  QCOMPARE(f.window.MaterialList()->currentItem()->data(Qt::UserRole).toString(), current);
+  QCOMPARE(CMaterialStore::Load(f.store.PathOf("Rodzina")).model.levels[0].sets[0].words[0], saved);
+}
+
+QTEST_MAIN(TestMaterialWindow)
+#include "host_material_window_test.moc"

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "ModuleHost.h"
 
@@ -35,6 +38,27 @@ std::string TrainingContainer() { return e2e::ContainerBytes({{"vmx_Orlanta_Czyt
 // A level of four sets, every option right: a training on it answers four tasks where the one beside us has three.
 const std::string kOneLevelOfFourSets =
     kOneLevelOfThreeSets + "4. pies, kot, ko\xf1 \x96 zwierz\xeata, <b>zwierz\xeata</b>, zwierz\xeata, zwierz\xeata\n";
+
+// The clock's frames, each a small bitmap of a colour of its own, for a container whose clock a test can recognise.
+std::vector<std::pair<std::string, std::string>> ClockFrames(std::set<QRgb>& colours) {
+  std::vector<std::pair<std::string, std::string>> frames;
+  for (int layer = 0; layer < 8; ++layer) {
+    for (int number = 0; number <= 0x3C; ++number) {
+      const QColor colour(20 * layer, 4 * number, 255 - 3 * number);
+      QImage image(4, 4, QImage::Format_RGB32);
+      image.fill(colour);
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      image.save(&buffer, "BMP");
+      char name[32];
+      std::snprintf(name, sizeof name, "std\\clock_%d_%02X.bmp", layer, number);
+      frames.emplace_back(name, bytes.toStdString());
+      colours.insert(colour.rgb());
+    }
+  }
+  return frames;
+}
 
 bool WriteFile(const QString& path, const std::string& bytes) {
   QFile file(path);
@@ -630,15 +654,36 @@ void tst_ModuleHost::resourceFileChoosesTheContainerOfTheNextInitialisation() {
   QTemporaryDir dir;
   QVERIFY(QDir(dir.path()).mkpath(QString::fromUtf8("Materiał Żółw")));
   const QByteArray own = dir.filePath(QString::fromUtf8("Materiał Żółw/własny.dat")).toUtf8();
-  QVERIFY(WriteFile(QString::fromUtf8(own), e2e::ContainerBytes({{"vmx_Orlanta_Czytanie.txt", kOneLevelOfFourSets}})));
+  std::set<QRgb> frameColours;
+  auto files = ClockFrames(frameColours);
+  files.emplace_back("vmx_Orlanta_Czytanie.txt", kOneLevelOfFourSets);
+  QVERIFY(WriteFile(QString::fromUtf8(own), e2e::ContainerBytes(files)));
 
   QCOMPARE(Initialize(), -1);
   QCOMPARE(module_->SetResourceFile(own.constData()), 0);
   QCOMPARE(Initialize(), 0);
   QCOMPARE(module_->SetResourceFile(nullptr), 0);  // for the next initialisation; these forms keep their container
   SetSpeed(2);
+  auto* reactionTime = module_->GetPanelAddress()->findChild<QCheckBox*>("OrlantaCkCzasReakcji");
+  QVERIFY(reactionTime);
+  reactionTime->setChecked(true);  // the bar then shows a clock, drawn from the bar's own container instance
   QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
-  AnswerEveryTask(31, 0);
+  bool clockDrawn = false;
+  QCOMPARE(RunTraining(
+               31, 0, 300,
+               [&](QWidget& form) {
+                 QWidget* clock = ChildOfKind(&form, "CClock");
+                 if (clock && clock->isVisible() && !clockDrawn) {
+                   const QImage face = clock->grab().toImage();
+                   for (int y = 0; y < face.height() && !clockDrawn; ++y)
+                     for (int x = 0; x < face.width() && !clockDrawn; ++x)
+                       clockDrawn = frameColours.count(face.pixel(x, y) | 0xFF000000u) > 0;
+                 }
+                 Press(form, Qt::Key_Return);
+               },
+               120),
+           0);
+  QVERIFY(clockDrawn);
   QCOMPARE(deliveries.size(), std::size_t{1});
   QCOMPARE(deliveries[0].record.Total, 4);
   QCOMPARE(deliveries[0].record.Correct, 4);

@@ -387,7 +387,7 @@ int CTrainingReport::Paint(QPagedPaintDevice& device) const {
   const CLaidOut laidOut = layouter.Take();
   const QList<CPageSlice> pages = PaginatePieces(laidOut.pieces, room, laidOut.headerHeights);
 
-  const QString foot = patientLine_ + " · " + heading_ + " · wydrukowano " + CRecordFormat::Date(printedOn_);
+  const QString foot = patientLine_ + " · " + heading_ + " · sporządzono " + CRecordFormat::Date(printedOn_);
   for (int page = 0; page < pages.size(); ++page) {
     if (page > 0) device.newPage();
     const CPageSlice& slice = pages[page];

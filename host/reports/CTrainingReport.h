@@ -43,7 +43,7 @@ class CTrainingReport {
   // The pages' font, metric-compatible with Arial and installed with the host; a chart painted in may use it too.
   static QString FontFamily();
 
-  // The day printed in the foot of every page; today unless set.
+  // The day the report was made, in the foot of every page; today unless set.
   void SetPrintedOn(QDate date) { printedOn_ = date; }
   // The PDF's title and the print job's name.
   QString Title() const { return documentTitle_; }

@@ -36,7 +36,9 @@ QString Run(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);
   if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-    qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+    // pdftotext and pdfinfo come with poppler-utils.
+    qWarning("%s failed: %s %s", qPrintable(program), qPrintable(process.errorString()),
+             process.readAllStandardError().constData());
     return QString();
   }
   return QString::fromUtf8(process.readAllStandardOutput());
@@ -124,7 +126,7 @@ void TestReport::rangeHoldsThePatientTheDatesTheFiguresAndTheNotes() {
         QStringLiteral("8 / 2 / 10"), QStringLiteral("4 / 6 / 10"), QStringLiteral("80,0%"), QStringLiteral("40,0%"),
         QStringLiteral("60,0"), QStringLiteral("-12,5"), QStringLiteral("2,5 s"), QStringLiteral("2 – 4"),
         QStringLiteral("Notatka: Trening 1: czyta płynniej, myli „żółw” i „źrebię”."),
-        QStringLiteral("wydrukowano 01.07.2026"), QStringLiteral("Strona 1 z 1")})
+        QStringLiteral("sporządzono 01.07.2026"), QStringLiteral("Strona 1 z 1")})
     QVERIFY2(text.contains(expected), qPrintable(expected + "\nnot in:\n" + text));
   QVERIFY(!text.contains("Trening 2:"));
   // The chart's legend comes from the chart widget painted into the page.

@@ -229,7 +229,7 @@ void TOrlantaMainForm::ApplyDisplayGeometry() {
 
 // The screen goes on on the primary display once Qt has moved its window there.
 void TOrlantaMainForm::OnScreenRemoved(QScreen* removed) {
-  if (removed != display_) return;
+  if (removed != display_ && removed != screen()) return;
   display_ = nullptr;
   QMetaObject::invokeMethod(
       this,

@@ -1,0 +1,117 @@
+// A try-out through the real module: the edited material on the screen, no results delivered, and the module back
+// on its own container afterwards.
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+
+#include "CMaterialStore.h"
+#include "CMaterialTrial.h"
+#include "CModuleLibrary.h"
+#include "MaterialTestSupport.h"
+
+namespace {
+
+int deliveries = 0;
+void CountDelivery(TRN_RESULTS&) { ++deliveries; }
+
+// The highest level the panel offers: the number of levels of the material the module read.
+int LevelsOffered(const CModuleLibrary& module) {
+  QWidget* upDown = module.Panel() ? module.Panel()->findChild<QWidget*>("OrlantaUDPoziom") : nullptr;
+  QAccessibleInterface* accessible = upDown ? QAccessible::queryAccessibleInterface(upDown) : nullptr;
+  return accessible && accessible->valueInterface() ? accessible->valueInterface()->maximumValue().toInt() : -1;
+}
+
+QWidget* ExerciseScreen() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (std::strcmp(widget->metaObject()->className(), "TOrlantaMainForm") == 0 && widget->isVisible()) return widget;
+  return nullptr;
+}
+
+}  // namespace
+
+class TestMaterialTrial : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void trialShowsTheEditedMaterialAndRecordsNothing();
+  void unreadableMaterialIsNotTried_data();
+  void unreadableMaterialIsNotTried();
+
+ private:
+  QTemporaryDir state_;
+};
+
+void TestMaterialTrial::initTestCase() {
+  // The module's daily log goes to a folder of the test's own.
+  qputenv("APPDATA", state_.path().toUtf8());
+}
+
+void TestMaterialTrial::trialShowsTheEditedMaterialAndRecordsNothing() {
+  const std::unique_ptr<CModuleLibrary> module = CModuleLibrary::Load(ORLANTA_MODULE_PATH);
+  QVERIFY(module);
+  module->Initialize(qApp, QGuiApplication::primaryScreen());
+  QVERIFY2(module->IsAvailable(), qPrintable(module->UnavailableReason()));
+  const int shippedLevels = LevelsOffered(*module);
+  QVERIFY(shippedLevels > 2);
+  module->SetCallback(&CountDelivery);
+  deliveries = 0;
+
+  const CMaterialStore store(module->ContainerPath(), state_.filePath("material"));
+  int levelsDuringTrial = -1;
+  QString levelDuringTrial;
+  QTimer driver;
+  connect(&driver, &QTimer::timeout, this, [&] {
+    QWidget* screen = ExerciseScreen();
+    if (!screen || levelsDuringTrial >= 0) return;
+    levelsDuringTrial = LevelsOffered(*module);
+    levelDuringTrial = module->Panel()->findChild<QLineEdit*>("OrlantaEPoziom")->text();
+    // A second Esc closes the screen at once.
+    QTest::keyClick(screen, Qt::Key_Escape);
+    QTest::keyClick(screen, Qt::Key_Escape);
+  });
+  driver.start(20);
+  QCOMPARE(CMaterialTrial::Run(*module, store, Family(), 2), QString());
+  driver.stop();
+
+  QCOMPARE(levelsDuringTrial, 2);
+  QCOMPARE(levelDuringTrial, QString("2"));
+  QCOMPARE(deliveries, 0);
+  QVERIFY(module->IsAvailable());
+  QCOMPARE(LevelsOffered(*module), shippedLevels);
+  QVERIFY(store.List().size() == 1);  // nothing was saved as an own material
+}
+
+void TestMaterialTrial::unreadableMaterialIsNotTried_data() {
+  QTest::addColumn<CMaterialModel>("material");
+  QTest::addColumn<QString>("obstacle");
+  QTest::newRow("no level") << CMaterialModel{} << "Materiał nie ma jeszcze żadnego poziomu.";
+  CMaterialModel empty = Family();
+  empty.levels << CMaterialLevel{};
+  QTest::newRow("empty level") << empty << "Poziom 3 nie ma żadnego przykładu; dodaj go albo usuń poziom.";
+  CMaterialModel long_ = Family();
+  long_.levels[1].sets[0].names = {"a b c d e f", "g h i j k l", "m n o p", "r s"};
+  QTest::newRow("set past the line") << long_
+                                     << "Ćwiczenie przestałoby czytać materiał w wierszu 7; popraw przykłady "
+                                        "wskazane w sprawdzeniu.";
+}
+
+// A material the module could not start on is refused before the module is touched, since a failed start would
+// leave the exercise unavailable until the program restarts.
+void TestMaterialTrial::unreadableMaterialIsNotTried() {
+  QFETCH(CMaterialModel, material);
+  QFETCH(QString, obstacle);
+  QCOMPARE(CMaterialTrial::Obstacle(material), obstacle);
+  const std::unique_ptr<CModuleLibrary> module = CModuleLibrary::Load(ORLANTA_MODULE_PATH);
+  module->Initialize(qApp, QGuiApplication::primaryScreen());
+  const CMaterialStore store(module->ContainerPath(), state_.filePath("material"));
+  QCOMPARE(CMaterialTrial::Run(*module, store, material, 1), obstacle);
+  QVERIFY(module->IsAvailable());
+}
+
+QTEST_MAIN(TestMaterialTrial)
+#include "host_material_trial_test.moc"

@@ -126,9 +126,8 @@ bool CPostgresServer::Start() {
     port_ = FreePort();
   }
   // No TCP at all, the socket in the test's folder; durability is not what these tests look at.
-  const QString options = QStringLiteral("-c listen_addresses='' -k %1 -p %2 -c fsync=off -c max_connections=60")
-                              .arg(folder_->path())
-                              .arg(port_);
+  const QString options = QStringLiteral("-c listen_addresses='' -k %1 -p %2 -c max_connections=60%3")
+                              .arg(folder_->path(), QString::number(port_), durable_ ? "" : " -c fsync=off");
   running_ = Run("pg_ctl", {"-D", folder_->filePath("data"), "-l", folder_->filePath("server.log"), "-o", options,
                             "-w", "-t", "60", "start"});
   return running_;

@@ -21,6 +21,8 @@ class CPostgresServer {
   // IsAvailable() false, so a test can skip instead of failing.
   bool Start();
   bool Stop();
+  // Writes reach the disk as on a practice's server (fsync on); tests leave it off for speed. Before Start().
+  void SetDurable(bool durable) { durable_ = durable; }
   bool IsAvailable() const { return available_; }
   bool IsRunning() const { return running_; }
   QString Problem() const { return problem_; }
@@ -43,6 +45,7 @@ class CPostgresServer {
   int port_ = 0;
   bool available_ = false;
   bool running_ = false;
+  bool durable_ = false;
   int databases_ = 0;
   QString problem_;
 };

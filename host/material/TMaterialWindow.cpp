@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 
 #include "CMaterialText.h"
+#include "CDataPaths.h"
 #include "CMaterialTrial.h"
+#include "CModuleCatalog.h"
 #include "CModuleLibrary.h"
 #include "TMaterialEditor.h"
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kShippedRole = Qt::UserRole + 1;
+const QString kModuleCodeName = QStringLiteral("Orlanta");
 
 // A new material starts with one level and one empty set, ready for typing.
 CMaterialModel NewMaterial() {
@@ -286,4 +289,11 @@ void TMaterialWindow::Tell(const QString& text) const {
 
 void TMaterialWindow::done(int result) {
   if (ConfirmLeave()) QDialog::done(result);
+}
+
+void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent) {
+  CModuleLibrary* module = catalog.FindByCodeName(kModuleCodeName);
+  const QString shipped = module ? module->ContainerPath() : CDataPaths::ExecutableFolder() + "/vmx_Orlanta.dat";
+  TMaterialWindow window(CMaterialStore(shipped), module, parent);
+  window.exec();
 }

@@ -11,6 +11,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class CModuleCatalog;
 class CModuleLibrary;
 class TMaterialEditor;
 
@@ -84,3 +85,7 @@ class TMaterialWindow : public QDialog {
   QPushButton* save_;
   QPushButton* try_;
 };
+
+// Opens the window for the reading exercise's material: its module from the catalog when it is there (for the
+// try-out), its shipped container beside the program.
+void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent);

@@ -27,6 +27,7 @@
 #include "CDataPaths.h"
 #include "CRecordFormat.h"
 #include "TDatabaseDialog.h"
+#include "TMaterialWindow.h"
 #include "TNoteDialog.h"
 #include "TPatientDelegate.h"
 #include "TPatientDialog.h"
@@ -142,6 +143,8 @@ void TMainWindow::BuildMenus() {
   QMenu* program = menuBar()->addMenu("&Program");
   QAction* database = program->addAction("Baza danych…");
   connect(database, &QAction::triggered, this, &TMainWindow::ChooseDatabase);
+  QAction* material = program->addAction("Materiał…");
+  connect(material, &QAction::triggered, this, [this] { ShowMaterialWindow(catalog_, this); });
   QMenu* menu = menuBar()->addMenu("Po&moc");
   QAction* about = menu->addAction("O programie");
   connect(about, &QAction::triggered, this, [this] { QMessageBox::about(this, "O programie", AboutText()); });

@@ -1,6 +1,8 @@
 // Helpers of the material tests: sets in one line, a family level, a shipped container in a Polish-named folder.
 #pragma once
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "CMaterialModel.h"
+#include "CModuleLibrary.h"
 #include "ContainerWriter.h"
 
 inline CMaterialSet Set(const QStringList& words, const QStringList& names, int right,
@@ -63,3 +66,10 @@ class CShippedContainer {
   }
   QTemporaryDir dir_;
 };
+
+// The highest level the module's panel offers: the number of levels of the material the module read.
+inline int LevelsOffered(const CModuleLibrary& module) {
+  QWidget* upDown = module.Panel() ? module.Panel()->findChild<QWidget*>("OrlantaUDPoziom") : nullptr;
+  QAccessibleInterface* accessible = upDown ? QAccessible::queryAccessibleInterface(upDown) : nullptr;
+  return accessible && accessible->valueInterface() ? accessible->valueInterface()->maximumValue().toInt() : -1;
+}

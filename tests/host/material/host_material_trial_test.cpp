@@ -1,7 +1,5 @@
 // A try-out through the real module: the edited material on the screen, no results delivered, and the module back
 // on its own container afterwards.
-#include <QAccessible>
-#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -18,13 +16,6 @@ namespace {
 
 int deliveries = 0;
 void CountDelivery(TRN_RESULTS&) { ++deliveries; }
-
-// The highest level the panel offers: the number of levels of the material the module read.
-int LevelsOffered(const CModuleLibrary& module) {
-  QWidget* upDown = module.Panel() ? module.Panel()->findChild<QWidget*>("OrlantaUDPoziom") : nullptr;
-  QAccessibleInterface* accessible = upDown ? QAccessible::queryAccessibleInterface(upDown) : nullptr;
-  return accessible && accessible->valueInterface() ? accessible->valueInterface()->maximumValue().toInt() : -1;
-}
 
 QWidget* ExerciseScreen() {
   for (QWidget* widget : QApplication::topLevelWidgets())

@@ -1,0 +1,63 @@
+// Which material the reading exercise reads: SetResourceFile and a fresh start of the forms, only on a change.
+#include "CMaterialSwitch.h"
+
+#include <QApplication>
+#include <QLibrary>
+#include <QScreen>
+
+#include "CMaterialText.h"
+#include "CMaterialTrial.h"
+#include "CModuleLibrary.h"
+#include "RESDATFILE.h"
+
+namespace {
+
+QString TextChecksum(const QString& containerPath) {
+  const RESDATFILE container(containerPath.toStdString());
+  std::vector<char> bytes;
+  if (container.Status() != 0 || !container.ReadEntry(container.FindEntry(kMaterialEntry), bytes)) return {};
+  return MaterialChecksum(std::string(bytes.begin(), bytes.end()));
+}
+
+bool IsShipped(const QString& name) { return name.isEmpty() || name == CMaterialStore::ShippedName(); }
+
+}  // namespace
+
+CMaterialIdentity CMaterialSwitch::IdentityOf(const QString& name) const {
+  const bool shipped = IsShipped(name);
+  return {shipped ? CMaterialStore::ShippedName() : name,
+          TextChecksum(shipped ? store_.ShippedPath() : store_.PathOf(name))};
+}
+
+QString CMaterialSwitch::Use(CModuleLibrary& module, const QString& name) {
+  const bool shipped = IsShipped(name);
+  const QString path = shipped ? QString() : store_.PathOf(name);
+  const CMaterialIdentity wanted = IdentityOf(name);
+  if (!shipped && wanted.checksum.isEmpty()) return "Nie można odczytać materiału „" + name + "”.";
+  if (!shipped) {
+    // A failed start would leave the exercise unavailable until the program restarts.
+    const CLoadedMaterial loaded = CMaterialStore::Load(path);
+    if (!loaded.error.isEmpty()) return loaded.error;
+    if (const QString obstacle = CMaterialTrial::Obstacle(loaded.model); !obstacle.isEmpty())
+      return "Materiał „" + name + "”: " + obstacle;
+  }
+  // The module read the shipped container at its first start; that needs no restart either.
+  const bool same = path == path_ && (!known_ ? shipped : wanted.checksum == current_.checksum);
+  if (same && module.IsAvailable()) {
+    current_ = wanted;
+    known_ = true;
+    return {};
+  }
+  QLibrary library(module.FilePath());
+  const auto setResourceFile = reinterpret_cast<int (*)(const char*)>(library.resolve("SetResourceFile"));
+  if (!setResourceFile) return QStringLiteral("Ta wersja ćwiczenia czyta tylko materiał programu.");
+  const QByteArray utf8 = path.toUtf8();
+  if (setResourceFile(path.isEmpty() ? nullptr : utf8.constData()) != 0)
+    return "Ćwiczenie nie może otworzyć pliku " + path + ".";
+  module.Finalize();
+  module.Initialize(qobject_cast<QApplication*>(QCoreApplication::instance()), QGuiApplication::primaryScreen());
+  path_ = path;
+  current_ = wanted;
+  known_ = true;
+  return module.IsAvailable() ? QString() : "Ćwiczenie nie przeczytało materiału „" + current_.name + "”.";
+}

@@ -1,0 +1,37 @@
+// Which material the reading exercise reads before a training: the module starts again only on a change.
+#pragma once
+
+#include <QString>
+
+#include "CMaterialStore.h"
+
+class CModuleLibrary;
+
+// What a training records of its material.
+struct CMaterialIdentity {
+  QString name;
+  QString checksum;  // of the material text, MaterialChecksum; empty when the text cannot be read
+};
+
+class CMaterialSwitch {
+ public:
+  explicit CMaterialSwitch(CMaterialStore store) : store_(std::move(store)) {}
+
+  // Has the module read the named material (the shipped one for an empty name or ShippedName()), starting it
+  // again only when it reads another container or the container's text changed since. Empty when done; else why
+  // not, and the module keeps the material it had.
+  QString Use(CModuleLibrary& module, const QString& name);
+
+  // The material the module reads now.
+  const CMaterialIdentity& Current() const { return current_; }
+  // The container the module was last set to; empty: the one beside the program.
+  QString CurrentPath() const { return path_; }
+
+  CMaterialIdentity IdentityOf(const QString& name) const;
+
+ private:
+  CMaterialStore store_;
+  CMaterialIdentity current_{CMaterialStore::ShippedName(), {}};
+  QString path_;
+  bool known_ = false;  // whether current_ was taken from the container, not assumed
+};

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "CMaterialText.h"
+#include "CMessageCapture.h"
 #include "CVektorPoziomow.h"
 #include "Cp1250.h"
 #include "MaterialParser.h"
-#include "MessageBox.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ QString MissingParts(const CMaterialSet& set) {
     if (set.words[i].trimmed().isEmpty()) missing << "wyrazu " + QString::number(i + 1);
   for (int i = 0; i < 4; ++i)
     if (set.names[i].trimmed().isEmpty())
-      missing << (i == set.right ? "właściwej nazwy (" + QString::number(i + 1) + ")" : "nazwy " + QString::number(i + 1));
+      missing << (i == set.right ? "właściwej nazwy (" + QString::number(i + 1) + ")"
+                                 : "nazwy " + QString::number(i + 1));
   return missing.join(", ");
 }
 
@@ -88,10 +89,7 @@ class CChecker {
   void ReadLines() {
     const CWrittenText written = WriteMaterialText(model_);
     QStringList messages;
-    SetMessageHandler([&messages](MsgKind, const std::string& text, const std::string&, int) {
-      messages << Utf8(text);
-      return static_cast<int>(mbOK);
-    });
+    const CMessageCapture capture(messages);
     CVektorPoziomow levels;
     MaterialParser parser(levels);
     std::vector<std::string_view> textLines;
@@ -109,8 +107,9 @@ class CChecker {
       if (!parser.ParseLine(lineText)) {
         Add(CFindingKind::Problem, line.level, line.set,
             StoppedReason(std::string(lineText)) +
-                (stopped ? QString() : QStringLiteral(" Ćwiczenie przestanie w tym miejscu czytać materiał, więc nie "
-                                                      "zobaczy ani tego przykładu, ani dalszych.")));
+                (stopped ? QString()
+                         : QStringLiteral(" Ćwiczenie przestanie w tym miejscu czytać materiał, więc nie "
+                                          "zobaczy ani tego przykładu, ani dalszych.")));
         stopped = true;
         continue;
       }
@@ -122,7 +121,6 @@ class CChecker {
             "Niepełny przykład: brak " + MissingParts(model_.levels[line.level].sets[line.set]) +
                 ". Ćwiczenie pokaże przy starcie komunikat " + Quoted(messages.join(" ")) + ".");
     }
-    SetMessageHandler({});
   }
 
   void CheckLevel(int level) {
@@ -173,7 +171,8 @@ class CChecker {
     for (const QString& word : read.words) {
       if (Key(word) == Key(read.category))
         Add(CFindingKind::Hint, read.level, read.set,
-            "Wyraz " + Quoted(word) + " jest zarazem właściwą nazwą; pacjent znajdzie ją bez czytania ze zrozumieniem.");
+            "Wyraz " + Quoted(word) +
+                " jest zarazem właściwą nazwą; pacjent znajdzie ją bez czytania ze zrozumieniem.");
       else if (!stem.isEmpty() && word.toLower().contains(stem))
         Add(CFindingKind::Hint, read.level, read.set,
             "Wyraz " + Quoted(word) + " zawiera " + Quoted(stem) + " z właściwej nazwy " + Quoted(read.category) +

@@ -20,4 +20,6 @@ void CMaterialModel::SetNumberOf(const QString& name, CNameNumber number) {
     numbers.insert(key, number);
 }
 
-QString PhraseText(CPhrase phrase) { return phrase == CPhrase::SaTo ? QStringLiteral("są to:") : QStringLiteral("jest to:"); }
+QString PhraseText(CPhrase phrase) {
+  return phrase == CPhrase::SaTo ? QStringLiteral("są to:") : QStringLiteral("jest to:");
+}

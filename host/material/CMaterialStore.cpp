@@ -65,8 +65,7 @@ bool CMaterialStore::Exists(const QString& name) const { return QFileInfo::exist
 QString CMaterialStore::NameProblem(const QString& name) const {
   if (name.trimmed().isEmpty()) return QStringLiteral("Podaj nazwę materiału.");
   if (name != name.trimmed()) return QStringLiteral("Nazwa nie może zaczynać się ani kończyć spacją.");
-  if (name.size() > kLongestName)
-    return "Nazwa może mieć najwyżej " + QString::number(kLongestName) + " znaków.";
+  if (name.size() > kLongestName) return "Nazwa może mieć najwyżej " + QString::number(kLongestName) + " znaków.";
   if (name.startsWith('.') || name.contains('/') || name.contains('\\'))
     return QStringLiteral("Nazwa nie może zaczynać się kropką ani zawierać znaków / i \\.");
   for (const QChar c : name)
@@ -160,7 +159,7 @@ QString CMaterialStore::ImportContainer(const QString& from, const QString& name
 }
 
 QString MaterialChecksum(const std::string& text) {
-  const QByteArray digest = QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
-                                                     QCryptographicHash::Sha256);
+  const QByteArray digest =
+      QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())), QCryptographicHash::Sha256);
   return QString::fromLatin1(digest.toHex().left(16));
 }

@@ -3,29 +3,15 @@
 
 #include <QStringDecoder>
 
+#include "CMessageCapture.h"
 #include "CVektorPoziomow.h"
 #include "Cp1250.h"
 #include "MaterialParser.h"
-#include "MessageBox.h"
 
 namespace {
 
 std::string Cp1250(const QString& text) { return Utf8ToCp1250(text.toStdString()).value_or(std::string()); }
 QString Utf8(std::string_view text) { return QString::fromStdString(Cp1250ToUtf8(text)); }
-
-// Collects the reader's message boxes instead of showing them; the host installs no handler of its own here.
-class CMessageCapture {
- public:
-  explicit CMessageCapture(QStringList& into) {
-    SetMessageHandler([&into](MsgKind, const std::string& text, const std::string&, int) {
-      into << Utf8(text);
-      return static_cast<int>(mbOK);
-    });
-  }
-  ~CMessageCapture() { SetMessageHandler({}); }
-  CMessageCapture(const CMessageCapture&) = delete;
-  CMessageCapture& operator=(const CMessageCapture&) = delete;
-};
 
 CPhrase PhraseOf(const CZestaw& set) {
   if (set.grammaticalNumber == 2) return CPhrase::SaTo;
@@ -144,8 +130,8 @@ CImportedText ImportText(const QByteArray& bytes) {
     for (int i = 0; i < lines.size(); ++i) {
       const auto line = Utf8ToCp1250(lines[i].toStdString());
       if (!line) {
-        out.error = "Wiersz " + QString::number(i + 1) +
-                    " zawiera znak, którego nie ma w kodowaniu materiału (Windows-1250).";
+        out.error =
+            "Wiersz " + QString::number(i + 1) + " zawiera znak, którego nie ma w kodowaniu materiału (Windows-1250).";
         return out;
       }
       cp1250 += *line;

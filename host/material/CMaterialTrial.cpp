@@ -41,15 +41,16 @@ QString CMaterialTrial::Obstacle(const CMaterialModel& model) {
   return {};
 }
 
-QString CMaterialTrial::Run(CModuleLibrary& module, const CMaterialStore& store, const CMaterialModel& model,
-                            int level, const QString& restorePath) {
+QString CMaterialTrial::Run(CModuleLibrary& module, const CMaterialStore& store, const CMaterialModel& model, int level,
+                            const QString& restorePath) {
   // A failed start would leave the module unusable until the program restarts, so nothing unreadable is tried.
   if (const QString obstacle = Obstacle(model); !obstacle.isEmpty()) return obstacle;
   QLibrary library(module.FilePath());
   const auto setResourceFile = reinterpret_cast<SetResourceFileFunction>(library.resolve("SetResourceFile"));
   if (!setResourceFile)
-    return QStringLiteral("Ta wersja ćwiczenia czyta tylko materiał programu, więc nie można w niej wypróbować "
-                          "własnego materiału.");
+    return QStringLiteral(
+        "Ta wersja ćwiczenia czyta tylko materiał programu, więc nie można w niej wypróbować "
+        "własnego materiału.");
   QTemporaryDir folder;
   if (!folder.isValid()) return QStringLiteral("Nie można utworzyć folderu tymczasowego.");
   const QString path = folder.filePath("wypróbuj.dat");

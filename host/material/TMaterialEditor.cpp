@@ -26,7 +26,7 @@ constexpr int kSetRole = Qt::UserRole + 1;
 
 QIcon FindingIcon(const QWidget* widget, CFindingKind kind) {
   return widget->style()->standardIcon(kind == CFindingKind::Problem ? QStyle::SP_MessageBoxWarning
-                                                                      : QStyle::SP_MessageBoxInformation);
+                                                                     : QStyle::SP_MessageBoxInformation);
 }
 
 }  // namespace
@@ -104,7 +104,8 @@ QWidget* TMaterialEditor::BuildSetBox() {
   refusal_->setWordWrap(true);
   refusal_->setStyleSheet("color: #a00000;");
 
-  numbersTitle_ = new QLabel("Liczba nazw wybranego przykładu (pomaga sprawdzić, czy zwrot nie zdradza odpowiedzi):", box);
+  numbersTitle_ =
+      new QLabel("Liczba nazw wybranego przykładu (pomaga sprawdzić, czy zwrot nie zdradza odpowiedzi):", box);
   numbersTitle_->setWordWrap(true);
   auto* numbers = new QGridLayout;
   for (int i = 0; i < 4; ++i) {
@@ -178,8 +179,8 @@ void TMaterialEditor::FillLevels() {
   const int current = levels_->currentRow();
   levels_->clear();
   for (int level = 0; level < material_.levels.size(); ++level)
-    levels_->addItem("Poziom " + QString::number(level + 1) + "  (" + SetsCountText(material_.levels[level].sets.size()) +
-                     ")");
+    levels_->addItem("Poziom " + QString::number(level + 1) + "  (" +
+                     SetsCountText(material_.levels[level].sets.size()) + ")");
   levels_->setCurrentRow(std::min(current, int(levels_->count()) - 1));
 }
 
@@ -282,8 +283,8 @@ void TMaterialEditor::RunChecks() {
   QMap<int, CFindingKind> rowKinds, levelKinds;
   for (const CFinding& finding : findings_) {
     (finding.kind == CFindingKind::Problem ? problems : hints)++;
-    auto* item = new QListWidgetItem(FindingIcon(this, finding.kind), FindingPlace(finding) + ": " + finding.text,
-                                     findingList_);
+    auto* item =
+        new QListWidgetItem(FindingIcon(this, finding.kind), FindingPlace(finding) + ": " + finding.text, findingList_);
     item->setData(kLevelRole, finding.level);
     item->setData(kSetRole, finding.set);
     if (!levelKinds.contains(finding.level)) levelKinds.insert(finding.level, finding.kind);
@@ -300,9 +301,10 @@ void TMaterialEditor::RunChecks() {
   else if (problems == 0 && hints == 0)
     summary_->setText("Ćwiczenie odczyta ten materiał bez uwag.");
   else
-    summary_->setText("Błędy: " + QString::number(problems) + " — ćwiczenie odczyta materiał inaczej, niż go wpisano, "
-                      "albo nie da się na nim ćwiczyć.  Podpowiedzi: " + QString::number(hints) +
-                      " — przykłady, w których odpowiedź widać bez czytania ze zrozumieniem.");
+    summary_->setText("Błędy: " + QString::number(problems) +
+                      " — ćwiczenie odczyta materiał inaczej, niż go wpisano, "
+                      "albo nie da się na nim ćwiczyć.  Podpowiedzi: " +
+                      QString::number(hints) + " — przykłady, w których odpowiedź widać bez czytania ze zrozumieniem.");
 }
 
 void TMaterialEditor::OpenFinding() {

@@ -13,8 +13,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-#include "CMaterialText.h"
 #include "CDataPaths.h"
+#include "CMaterialText.h"
 #include "CMaterialTrial.h"
 #include "CModuleCatalog.h"
 #include "CModuleLibrary.h"
@@ -255,8 +255,8 @@ void TMaterialWindow::AskAndCreate(bool copy) {
 
 void TMaterialWindow::AskAndRemove() {
   if (CurrentIsShipped()) return;
-  const auto answer = QMessageBox::question(this, windowTitle(),
-                                            "Usunąć materiał „" + currentName_ + "”? Tego nie można cofnąć.");
+  const auto answer =
+      QMessageBox::question(this, windowTitle(), "Usunąć materiał „" + currentName_ + "”? Tego nie można cofnąć.");
   if (answer == QMessageBox::Yes) RemoveCurrent();
 }
 

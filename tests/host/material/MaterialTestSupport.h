@@ -13,8 +13,7 @@
 #include "CModuleLibrary.h"
 #include "ContainerWriter.h"
 
-inline CMaterialSet Set(const QStringList& words, const QStringList& names, int right,
-                        CPhrase phrase = CPhrase::SaTo) {
+inline CMaterialSet Set(const QStringList& words, const QStringList& names, int right, CPhrase phrase = CPhrase::SaTo) {
   CMaterialSet set;
   for (int i = 0; i < words.size(); ++i) set.words[i] = words[i];
   for (int i = 0; i < names.size(); ++i) set.names[i] = names[i];
@@ -42,8 +41,11 @@ class CShippedContainer {
  public:
   CShippedContainer() {
     QDir(dir_.path()).mkpath(Folder());
-    const std::string material = "POZIOM\n1. kos, wr\xf3" "bel, sikorka \x96 ssaki, ryby, <b>ptaki</b>, owady $M\n";
-    Pack({{"_ping_dobrze.wav", "RIFF-dobrze"}, {"std\\_g\xb3o\x9cnik.bmp", "BM-glosnik"},
+    const std::string material =
+        "POZIOM\n1. kos, wr\xf3"
+        "bel, sikorka \x96 ssaki, ryby, <b>ptaki</b>, owady $M\n";
+    Pack({{"_ping_dobrze.wav", "RIFF-dobrze"},
+          {"std\\_g\xb3o\x9cnik.bmp", "BM-glosnik"},
           {"vmx_Orlanta_Czytanie.txt", material}});
   }
   // Polish letters on the way, as a therapist's home folder may have them.
@@ -61,7 +63,8 @@ class CShippedContainer {
       WriteFileAtomically(part, std::vector<char>(bytes.begin(), bytes.end()));
       files.push_back({entries[i].first, part, 255, static_cast<std::uint32_t>(bytes.size())});
     }
-    std::sort(files.begin(), files.end(), [](const PackFile& a, const PackFile& b) { return a.storedName < b.storedName; });
+    std::sort(files.begin(), files.end(),
+              [](const PackFile& a, const PackFile& b) { return a.storedName < b.storedName; });
     WriteContainer(files, Path().toStdString());
   }
   QTemporaryDir dir_;

@@ -170,11 +170,16 @@ void TestMaterialChecks::phraseHintNeedsEveryNameMarked() {
 void TestMaterialChecks::stem_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("stem");
-  QTest::newRow("two letters off") << "morza" << "morz";
-  QTest::newRow("first word only") << "Środki transportu" << "środ";
-  QTest::newRow("Polish capitals") << "ŻÓŁWIE" << "żółw";
-  QTest::newRow("too short") << "ryby" << "";
-  QTest::newRow("six letters") << "grzyby" << "grzy";
+  QTest::newRow("two letters off") << "morza"
+                                   << "morz";
+  QTest::newRow("first word only") << "Środki transportu"
+                                   << "środ";
+  QTest::newRow("Polish capitals") << "ŻÓŁWIE"
+                                   << "żółw";
+  QTest::newRow("too short") << "ryby"
+                             << "";
+  QTest::newRow("six letters") << "grzyby"
+                               << "grzy";
 }
 
 void TestMaterialChecks::stem() {

@@ -51,8 +51,8 @@ void TestMaterialStore::ownContainerHoldsTheShippedMediaAndTheText() {
 
   const QString own = shipped.OwnFolder() + QString::fromUtf8("/Rodzina pani Żanety.dat");
   QCOMPARE(store.PathOf("Rodzina pani Żanety"), own);
-  QCOMPARE(EntryNames(own), (QStringList{"_ping_dobrze.wav", "std\\_głośnik.bmp", "talvero_liczby.txt",
-                                         "vmx_Orlanta_Czytanie.txt"}));
+  QCOMPARE(EntryNames(own),
+           (QStringList{"_ping_dobrze.wav", "std\\_głośnik.bmp", "talvero_liczby.txt", "vmx_Orlanta_Czytanie.txt"}));
   QCOMPARE(Entry(own, "_ping_dobrze.wav"), QByteArray("RIFF-dobrze"));
   QCOMPARE(Entry(own, "std\\_g\xb3o\x9cnik.bmp"), QByteArray("BM-glosnik"));
   QCOMPARE(Entry(own, kMaterialEntry).toStdString(), WriteMaterialText(family).text);
@@ -110,9 +110,12 @@ void TestMaterialStore::namesStayInsideTheFolder() {
 void TestMaterialStore::importTakesOnlyWhatTheModuleReads_data() {
   QTest::addColumn<QString>("content");  // "own": a container the editor wrote
   QTest::addColumn<QString>("error");
-  QTest::newRow("own container") << "own" << "";
-  QTest::newRow("not a container") << "tekst" << "W pliku %1 nie ma materiału ćwiczenia.";
-  QTest::newRow("missing file") << "" << "Nie można otworzyć pliku %1.";
+  QTest::newRow("own container") << "own"
+                                 << "";
+  QTest::newRow("not a container") << "tekst"
+                                   << "W pliku %1 nie ma materiału ćwiczenia.";
+  QTest::newRow("missing file") << ""
+                                << "Nie można otworzyć pliku %1.";
 }
 
 void TestMaterialStore::importTakesOnlyWhatTheModuleReads() {

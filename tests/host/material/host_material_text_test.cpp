@@ -80,18 +80,30 @@ void TestMaterialText::fieldRules_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("problemStart");  // empty: taken
   const int word = int(CFieldKind::Word), name = int(CFieldKind::Name);
-  QTest::newRow("Polish letters") << name << "Źródła i łąki" << "";
-  QTest::newRow("euro sign is in the code page") << word << "5 €" << "";
-  QTest::newRow("letter outside the code page") << word << "Señor" << "Znaku „ñ”";
-  QTest::newRow("emoji") << name << "koty 🐈" << "Znaku „🐈”";
-  QTest::newRow("comma in a word") << word << "Kraków, Polska" << "Przecinek";
-  QTest::newRow("leading bold mark") << name << "<b>ptaki" << "Znaczniki";
-  QTest::newRow("closing bold mark") << word << "ptaki</B>" << "Znaczniki";
-  QTest::newRow("dollar in a name") << name << "$M" << "Znak $";
-  QTest::newRow("dollar in a word") << word << "5 $" << "";
-  QTest::newRow("lone dash in a word") << word << "Wisła – Odra" << "Sam myślnik";
-  QTest::newRow("dash inside a word") << word << "Bielsko–Biała" << "";
-  QTest::newRow("lone dash in a name") << name << "Wisła – Odra" << "";
+  QTest::newRow("Polish letters") << name << "Źródła i łąki"
+                                  << "";
+  QTest::newRow("euro sign is in the code page") << word << "5 €"
+                                                 << "";
+  QTest::newRow("letter outside the code page") << word << "Señor"
+                                                << "Znaku „ñ”";
+  QTest::newRow("emoji") << name << "koty 🐈"
+                         << "Znaku „🐈”";
+  QTest::newRow("comma in a word") << word << "Kraków, Polska"
+                                   << "Przecinek";
+  QTest::newRow("leading bold mark") << name << "<b>ptaki"
+                                     << "Znaczniki";
+  QTest::newRow("closing bold mark") << word << "ptaki</B>"
+                                     << "Znaczniki";
+  QTest::newRow("dollar in a name") << name << "$M"
+                                    << "Znak $";
+  QTest::newRow("dollar in a word") << word << "5 $"
+                                    << "";
+  QTest::newRow("lone dash in a word") << word << "Wisła – Odra"
+                                       << "Sam myślnik";
+  QTest::newRow("dash inside a word") << word << "Bielsko–Biała"
+                                      << "";
+  QTest::newRow("lone dash in a name") << name << "Wisła – Odra"
+                                       << "";
   QTest::newRow("word of 24 letters") << word << QString(24, 'a') << "";
   QTest::newRow("word of 25 letters") << word << QString(25, 'a') << "Wyraz";
   QTest::newRow("name of 17 letters") << name << QString(17, 'a') << "";

@@ -98,11 +98,21 @@ void TestMaterialWindow::typingRefusesWhatTheModuleCouldNotRead_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("kept");
   QTest::addColumn<QString>("refusal");  // how the message starts; empty: none
-  QTest::newRow("Polish letters") << 0 << "źrebię" << "źrebię" << "";
-  QTest::newRow("comma in a word") << 0 << "Kraków, Polska" << "Kraków Polska" << "Przecinek";
-  QTest::newRow("bold mark in a name") << int(CSetTableModel::Name1) << "<b>ptaki" << "<bptaki" << "Znaczniki";
-  QTest::newRow("dollar in a name") << int(CSetTableModel::Name1) << "ptaki$" << "ptaki" << "Znak $";
-  QTest::newRow("dollar in a word") << 0 << "5$" << "5$" << "";
+  QTest::newRow("Polish letters") << 0 << "źrebię"
+                                  << "źrebię"
+                                  << "";
+  QTest::newRow("comma in a word") << 0 << "Kraków, Polska"
+                                   << "Kraków Polska"
+                                   << "Przecinek";
+  QTest::newRow("bold mark in a name") << int(CSetTableModel::Name1) << "<b>ptaki"
+                                       << "<bptaki"
+                                       << "Znaczniki";
+  QTest::newRow("dollar in a name") << int(CSetTableModel::Name1) << "ptaki$"
+                                    << "ptaki"
+                                    << "Znak $";
+  QTest::newRow("dollar in a word") << 0 << "5$"
+                                    << "5$"
+                                    << "";
 }
 
 // Keys typed into the cell's editor: a refused key never reaches the text, and the window says why.
@@ -166,7 +176,8 @@ void TestMaterialWindow::findingOpensItsSet() {
   QListWidget* list = f.Editor().FindingList();
   QListWidgetItem* hint = nullptr;
   for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->text().startsWith("Poziom 2, przykład 2: Wyraz „Morze Czarne” zawiera „morz”")) hint = list->item(i);
+    if (list->item(i)->text().startsWith("Poziom 2, przykład 2: Wyraz „Morze Czarne” zawiera „morz”"))
+      hint = list->item(i);
   QVERIFY(hint);
   QCOMPARE(f.Editor().CurrentLevel(), 0);
   list->setCurrentItem(hint);
@@ -229,9 +240,12 @@ void TestMaterialWindow::leavingUnsavedChangesAsks_data() {
   QTest::addColumn<int>("answer");
   QTest::addColumn<QString>("current");  // the material shown afterwards
   QTest::addColumn<QString>("saved");    // the first word of the saved family
-  QTest::newRow("cancel") << int(QMessageBox::Cancel) << "Rodzina" << "mama Zofia";
-  QTest::newRow("discard") << int(QMessageBox::Discard) << "Materiał programu" << "mama Zofia";
-  QTest::newRow("save") << int(QMessageBox::Save) << "Materiał programu" << "mama Ela";
+  QTest::newRow("cancel") << int(QMessageBox::Cancel) << "Rodzina"
+                          << "mama Zofia";
+  QTest::newRow("discard") << int(QMessageBox::Discard) << "Materiał programu"
+                           << "mama Zofia";
+  QTest::newRow("save") << int(QMessageBox::Save) << "Materiał programu"
+                        << "mama Ela";
 }
 
 void TestMaterialWindow::leavingUnsavedChangesAsks() {

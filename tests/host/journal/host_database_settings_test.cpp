@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "CCommandLine.h"
 #include "CDatabaseSettings.h"
 #include "TDatabaseDialog.h"
 
@@ -38,6 +39,9 @@ class TestDatabaseSettings : public QObject {
   void readsAUri();
   void refusesAUri_data();
   void refusesAUri();
+  void commandLineTakesADatabase();
+  void commandLineRefuses_data();
+  void commandLineRefuses();
   void keepsTheChoiceWithoutAPassword();
   void nothingChosenIsSqlite();
   void dialogShowsAndReturnsTheSettings();
@@ -108,6 +112,49 @@ void TestDatabaseSettings::refusesAUri() {
   QVERIFY(!CDatabaseSettings::FromUri(uri, error));
   QVERIFY2(error.contains(message), qPrintable(error));
   QVERIFY2(!error.contains("tajne"), "the refusal repeats the password");
+}
+
+void TestDatabaseSettings::commandLineTakesADatabase() {
+  const QString uri = "postgresql://ola@serwer/talvero?sslmode=verify-full";
+  const CCommandLine window = CCommandLine::Parse({"talvero", "--database", uri});
+  QVERIFY(window.NeedsWindow());
+  QVERIFY(window.database && window.database->IsServer());
+  QCOMPARE(window.database->user, QString("ola"));
+  const CCommandLine csv = CCommandLine::Parse({"talvero", "--database", uri, "--export-csv", "w.csv"});
+  QVERIFY(csv.mode == CCommandLine::CMode::ExportCsv && csv.database);
+  const CCommandLine copy = CCommandLine::Parse({"talvero", "--copy-journal-to", uri});
+  QVERIFY(copy.mode == CCommandLine::CMode::CopyJournal);
+  QCOMPARE(copy.copyTarget.sslMode, QString("verify-full"));
+  QVERIFY(!copy.database);
+  QVERIFY(!CCommandLine::Parse({"talvero", "--export-csv", "w.csv"}).database);
+}
+
+void TestDatabaseSettings::commandLineRefuses_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("password in --database") << QStringList{"--database", "postgresql://ola:tajne@serwer/talvero"}
+                                          << "--database: Hasło nie może być";
+  QTest::newRow("a file for --database") << QStringList{"--database", "talvero.sqlite"} << "--database: Adres bazy";
+  QTest::newRow("password in --copy-journal-to")
+      << QStringList{"--copy-journal-to", "postgresql://serwer/talvero?password=tajne"}
+      << "--copy-journal-to: Hasło nie może być";
+  QTest::newRow("copy from a server") << QStringList{"--copy-journal-to", "postgresql://serwer/a", "--database",
+                                                     "postgresql://serwer/b"}
+                                      << "bez --database";
+  QTest::newRow("copy and export at once") << QStringList{"--copy-journal-to", "postgresql://serwer/a",
+                                                          "--export-csv", "w.csv"}
+                                           << "podaj osobno";
+  QTest::newRow("copy of one patient") << QStringList{"--copy-journal-to", "postgresql://serwer/a", "--patient", "2"}
+                                       << "--patient działa tylko z --export-csv";
+}
+
+void TestDatabaseSettings::commandLineRefuses() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, message);
+  const CCommandLine command = CCommandLine::Parse(QStringList{"talvero"} + arguments);
+  QVERIFY(command.mode == CCommandLine::CMode::Error);
+  QVERIFY2(command.error.contains(message), qPrintable(command.error));
+  QVERIFY(!command.error.contains("tajne"));
 }
 
 void TestDatabaseSettings::keepsTheChoiceWithoutAPassword() {

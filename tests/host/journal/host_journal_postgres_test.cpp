@@ -76,6 +76,7 @@ class TestPostgresJournal : public QObject {
   void aRecordSentTwiceIsStoredOnce();
   void serverAwayRecordsFollowExactlyOnce_data();
   void serverAwayRecordsFollowExactlyOnce();
+  void everyJournalOperationWorksOnTheServer();
   void patientNumbersComeFromTheServer();
   void theLaterNameWins();
   void aPatientTrainedOnTwoComputersKeepsTheLevel();
@@ -246,6 +247,52 @@ void TestPostgresJournal::serverAwayRecordsFollowExactlyOnce() {
   QCOMPARE(trainings.size(), 6);
   for (int i = 0; i < trainings.size(); ++i) QCOMPARE(trainings[i].hostValue2, i + 1);
   QCOMPARE(CInspector(db_).Value("SELECT count(*) FROM trainings").toInt(), 6);
+}
+
+void TestPostgresJournal::everyJournalOperationWorksOnTheServer() {
+  CComputer computer(db_, folder_.path(), "a");
+  CPostgresJournal& journal = computer.journal;
+  QVERIFY(journal.Open());
+  const qint64 anna = journal.AddPatient(QString::fromUtf8("Anna Żółć"), QString::fromUtf8("po udarze; ąę")).value_or(0);
+  const qint64 jan = journal.AddPatient("Jan Kowalski", QString()).value_or(0);
+  // A start with every digit of a double, bytes a text column would not keep.
+  CTrainingRecord odd = SampleRecord(anna, 1);
+  odd.startTime = 46013.123456789012;
+  odd.script = QByteArray("S\x9c\0\xff", 4);
+  odd.usrBreak = true;
+  QCOMPARE(journal.Store(odd), CJournal::CStoreOutcome::Stored);
+  for (int n = 2; n <= 4; ++n) QCOMPARE(journal.Store(SampleRecord(anna, n)), CJournal::CStoreOutcome::Stored);
+  QCOMPARE(journal.Store(SampleRecord(jan, 1)), CJournal::CStoreOutcome::Stored);
+
+  const CTrainingRecord back = journal.Trainings(anna).first();
+  QCOMPARE(back.startTime, odd.startTime);
+  QCOMPARE(back.script, odd.script);
+  QCOMPARE(back.props, odd.props);
+  QCOMPARE(back.score, odd.score);
+  QCOMPARE(back.meanReaction, odd.meanReaction);
+  QCOMPARE(back.usrBreak, true);
+  QCOMPARE(journal.Patient(anna)->note, QString::fromUtf8("po udarze; ąę"));
+
+  QVERIFY2(journal.SetNote(odd, QString::fromUtf8("zmęczona")), qPrintable(journal.LastError()));
+  QCOMPARE(journal.Trainings(anna).first().note, QString::fromUtf8("zmęczona"));
+  QVERIFY(!journal.SetNote(SampleRecord(anna, 9), "nic"));
+  QCOMPARE(journal.NextTrainingNumber(anna), 5);
+  QCOMPARE(journal.TrainingCount(anna), 4);
+  // Trainings 2 and 3 start at noon of 24 and 25 December 2025.
+  const QList<CTrainingRecord> range = journal.Trainings(anna, QDate(2025, 12, 24), QDate(2025, 12, 25));
+  QCOMPARE(range.size(), 2);
+  QCOMPARE(range[0].hostValue2, 2);
+
+  QVERIFY(journal.SaveSettings(jan, "Orlanta", {{"OrlantaEPoziom", "3"}}));
+  QVERIFY(journal.SetArchived(anna, true));
+  QCOMPARE(journal.Patients().size(), 1);
+  QCOMPARE(journal.Patients(true).size(), 2);
+  QVERIFY(journal.DeletePatient(jan));
+  QVERIFY(!journal.Patient(jan));
+  QCOMPARE(journal.TrainingCount(jan), 0);
+  QVERIFY(!journal.LoadSettings(jan, "Orlanta"));
+  // A server's journal is copied with the server's own tools.
+  QVERIFY(!journal.Backup(folder_.filePath("kopia.sqlite")));
 }
 
 void TestPostgresJournal::patientNumbersComeFromTheServer() {

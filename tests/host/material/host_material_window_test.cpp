@@ -66,6 +66,7 @@ class TestMaterialWindow : public QObject {
   void shippedMaterialIsReadOnlyAndCanBeCopied();
   void typingRefusesWhatTheModuleCouldNotRead_data();
   void typingRefusesWhatTheModuleCouldNotRead();
+  void newMaterialStartsWithOneSetToFill();
   void editsAndNumbersAreSavedAndReadBack();
   void findingOpensItsSet();
   void shareAndTakeBack_data();
@@ -137,6 +138,21 @@ void TestMaterialWindow::typingRefusesWhatTheModuleCouldNotRead() {
   QTest::keyClick(editor, Qt::Key_Return);
   QCoreApplication::processEvents();  // the view commits the editor's text from its queue
   QCOMPARE(f.Cell(0, column).data().toString(), kept);
+}
+
+void TestMaterialWindow::newMaterialStartsWithOneSetToFill() {
+  CWindowFixture f;
+  QVERIFY(!f.window.CreateNew("../poza"));
+  QCOMPARE(f.told, QStringList{"Nazwa nie może zaczynać się kropką ani zawierać znaków / i \\."});
+  QVERIFY(f.window.CreateNew("Rodzina pana Jana"));
+  QCOMPARE(f.window.CurrentName(), QString("Rodzina pana Jana"));
+  QCOMPARE(f.window.MaterialList()->count(), 2);
+  QCOMPARE(f.Editor().Material().levels.size(), 1);
+  QCOMPARE(f.Sets().rowCount(), 1);
+  QVERIFY(f.Sets().flags(f.Cell(0, 0)) & Qt::ItemIsEditable);
+  QCOMPARE(f.Editor().Findings().size(), 2);
+  QVERIFY(f.Editor().Findings()[1].text.startsWith("Niepełny przykład: brak wyrazu 1, wyrazu 2, wyrazu 3"));
+  QVERIFY(f.store.Exists("Rodzina pana Jana"));
 }
 
 void TestMaterialWindow::editsAndNumbersAreSavedAndReadBack() {

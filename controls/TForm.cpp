@@ -88,9 +88,13 @@ void TForm::Show() {
   show();
 }
 
+// Placed before it maps, so it appears on the right screen; placed again once shown, when its frame is known (a
+// maximised form fills its screen and is left alone).
 void TForm::setVisible(bool visible) {
-  if (visible && !isVisible() && position_ == poScreenCenter) CentreOnScreen();
+  const bool centre = visible && !isVisible() && position_ == poScreenCenter;
+  if (centre) CentreOnScreen();
   TControl<QWidget>::setVisible(visible);
+  if (centre && isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) CentreOnScreen();
 }
 
 // The screen of the owner's window when there is one, since a form not yet shown has no screen of its own.
@@ -99,7 +103,6 @@ void TForm::CentreOnScreen() {
   const QScreen* shown = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
   if (!shown) return;
   const QRect area = shown->geometry();
-  create();  // the window's frame is known only once it exists
   const QSize frame = frameGeometry().size();
   move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
 }

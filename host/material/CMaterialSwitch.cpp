@@ -8,6 +8,7 @@
 #include "CMaterialText.h"
 #include "CMaterialTrial.h"
 #include "CModuleLibrary.h"
+#include "CPanelValues.h"
 #include "RESDATFILE.h"
 
 namespace {
@@ -54,8 +55,11 @@ QString CMaterialSwitch::Use(CModuleLibrary& module, const QString& name) {
   const QByteArray utf8 = path.toUtf8();
   if (setResourceFile(path.isEmpty() ? nullptr : utf8.constData()) != 0)
     return "Ćwiczenie nie może otworzyć pliku " + path + ".";
+  // The panel's choices live in the forms that start again.
+  const CPanelValues kept = ReadPanelValues(module.Panel());
   module.Finalize();
   module.Initialize(qobject_cast<QApplication*>(QCoreApplication::instance()), QGuiApplication::primaryScreen());
+  ApplyPanelValues(module.Panel(), kept);
   path_ = path;
   current_ = wanted;
   known_ = true;

@@ -57,9 +57,12 @@ QString CMaterialTrial::Run(CModuleLibrary& module, const CMaterialStore& store,
   if (const QString error = store.WriteContainer(model, path); !error.isEmpty()) return error;
   if (setResourceFile(path.toUtf8().constData()) != 0) return "Ćwiczenie nie może otworzyć pliku " + path + ".";
 
+  // The panel's choices (the patient's, as the main window set them) live in the forms that start again.
+  const CPanelValues kept = ReadPanelValues(module.Panel());
   Restart(module);
   QString error;
   if (module.IsAvailable()) {
+    ApplyPanelValues(module.Panel(), kept);
     ApplyPanelValues(module.Panel(), LevelValues(std::clamp(level, 1, int(model.levels.size()))));
     module.SetCallback(nullptr);
     if (module.ShowExerForm(0, 0) != 0) error = QStringLiteral("Ćwiczenie nie dało się uruchomić.");
@@ -68,5 +71,6 @@ QString CMaterialTrial::Run(CModuleLibrary& module, const CMaterialStore& store,
   }
   setResourceFile(restorePath.isEmpty() ? nullptr : restorePath.toUtf8().constData());
   Restart(module);
+  ApplyPanelValues(module.Panel(), kept);
   return error;
 }

@@ -7,6 +7,7 @@
 
 #include "CMaterialSwitch.h"
 #include "CMaterialText.h"
+#include "CPanelValues.h"
 #include "MaterialTestSupport.h"
 
 namespace {
@@ -54,8 +55,12 @@ void TestMaterialSwitch::restartsOnlyWhenTheMaterialChanges() {
   QCOMPARE(f.materials.Current().name, QString("Materiał programu"));
 
   QCOMPARE(f.store.Save(Family(), "Rodzina pani Żanety"), QString());
+  QCOMPARE(ApplyPanelValues(f.module->Panel(), {{"OrlantaEPoziom", "2"}, {"OrlantaCBSzybkosc", "2"}}), 2);
   QVERIFY(f.RestartsOn("Rodzina pani Żanety"));
   QCOMPARE(LevelsOffered(*f.module), 2);
+  // The choices in the panel outlive the forms that started again.
+  QCOMPARE(ReadPanelValues(f.module->Panel()).value("OrlantaEPoziom"), QString("2"));
+  QCOMPARE(ReadPanelValues(f.module->Panel()).value("OrlantaCBSzybkosc"), QString("2"));
   QCOMPARE(f.materials.Current().name, QString("Rodzina pani Żanety"));
   QCOMPARE(f.materials.Current().checksum, MaterialChecksum(WriteMaterialText(Family()).text));
   QVERIFY(!f.RestartsOn("Rodzina pani Żanety"));

@@ -1,5 +1,5 @@
-// A try-out through the real module: the edited material on the screen, no results delivered, and the module back
-// on its own container afterwards.
+// A try-out through the real module: the edited material on the screen with the panel's choices, no results
+// delivered, and the module back on its own container with the panel as it was afterwards.
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -10,6 +10,7 @@
 #include "CMaterialStore.h"
 #include "CMaterialTrial.h"
 #include "CModuleLibrary.h"
+#include "CPanelValues.h"
 #include "MaterialTestSupport.h"
 
 namespace {
@@ -49,18 +50,21 @@ void TestMaterialTrial::trialShowsTheEditedMaterialAndRecordsNothing() {
   QVERIFY2(module->IsAvailable(), qPrintable(module->UnavailableReason()));
   const int shippedLevels = LevelsOffered(*module);
   QVERIFY(shippedLevels > 2);
+  // A patient's choices, as the main window put them into the panel.
+  const CPanelValues patient{{"OrlantaEPoziom", "3"}, {"OrlantaCBSzybkosc", "2"}};
+  QCOMPARE(ApplyPanelValues(module->Panel(), patient), 2);
   module->SetCallback(&CountDelivery);
   deliveries = 0;
 
   const CMaterialStore store(module->ContainerPath(), state_.filePath("material"));
   int levelsDuringTrial = -1;
-  QString levelDuringTrial;
+  CPanelValues duringTrial;
   QTimer driver;
   connect(&driver, &QTimer::timeout, this, [&] {
     QWidget* screen = ExerciseScreen();
     if (!screen || levelsDuringTrial >= 0) return;
     levelsDuringTrial = LevelsOffered(*module);
-    levelDuringTrial = module->Panel()->findChild<QLineEdit*>("OrlantaEPoziom")->text();
+    duringTrial = ReadPanelValues(module->Panel());
     // A second Esc closes the screen at once.
     QTest::keyClick(screen, Qt::Key_Escape);
     QTest::keyClick(screen, Qt::Key_Escape);
@@ -70,10 +74,14 @@ void TestMaterialTrial::trialShowsTheEditedMaterialAndRecordsNothing() {
   driver.stop();
 
   QCOMPARE(levelsDuringTrial, 2);
-  QCOMPARE(levelDuringTrial, QString("2"));
+  QCOMPARE(duringTrial.value("OrlantaEPoziom"), QString("2"));
+  QCOMPARE(duringTrial.value("OrlantaCBSzybkosc"), QString("2"));
   QCOMPARE(deliveries, 0);
   QVERIFY(module->IsAvailable());
   QCOMPARE(LevelsOffered(*module), shippedLevels);
+  const CPanelValues after = ReadPanelValues(module->Panel());
+  QCOMPARE(after.value("OrlantaEPoziom"), QString("3"));
+  QCOMPARE(after.value("OrlantaCBSzybkosc"), QString("2"));
   QVERIFY(store.List().size() == 1);  // nothing was saved as an own material
 }
 

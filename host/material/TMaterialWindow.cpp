@@ -66,7 +66,7 @@ TMaterialWindow::TMaterialWindow(CMaterialStore store, CModuleLibrary* module, Q
   save_ = new QPushButton("&Zapisz", this);
   try_ = new QPushButton("&Wypróbuj", this);
   try_->setToolTip("Uruchamia ćwiczenie z tym materiałem od wybranego poziomu; wynik nie jest zapisywany.");
-  auto* close = new QPushButton("Zam&knij", this);
+  auto* close = new QPushButton("Za&mknij", this);
   connect(save_, &QPushButton::clicked, this, &TMaterialWindow::Save);
   connect(try_, &QPushButton::clicked, this, &TMaterialWindow::TryOut);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,7 +1,6 @@
 // The functions a host calls: identity, forms, settings panel, results callback, one training, teardown, and the
 // optional choice of the container.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -13,6 +12,7 @@
 #include "MessageBox.h"
 #include "ModuleState.h"
 #include "QtMessageHandler.h"
+#include "RegularFile.h"
 #include "TOrlantaMainForm.h"
 #include "TOrlantaPanelForm.h"
 #include "TalveroModule.h"
@@ -50,15 +50,13 @@ void CreateForms(QScreen* screen) {
   module.MainForm()->setScreen(screen);
 }
 
-// Opened without blocking, so a named pipe or a device at the path cannot hold the host up; only a regular file
-// that can be read is a container.
-bool IsReadableRegularFile(const char* path) {
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+// A named pipe or a device at the path must not hold the host up; only a regular file that opens for reading is a
+// container.
+bool IsReadableRegularFile(const std::string& path) {
+  const int fd = OpenRegularFile(path, O_RDONLY | O_NOCTTY);
   if (fd < 0) return false;
-  struct stat info {};
-  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   close(fd);
-  return regular;
+  return true;
 }
 
 bool CanTrain(TOrlantaMainForm& form) { return form.Engine().Container().Status() == 0 && !form.LoadFailed(); }
@@ -118,13 +116,14 @@ int SetCallbackFunction(TrainingCallback callback) {
 }
 
 int SetResourceFile(const char* path) {
-  if (!path || !*path) {
-    Module().SetResourceFile({});
-    return 0;
-  }
-  if (!IsReadableRegularFile(path)) return -1;
-  Module().SetResourceFile(path);
-  return 0;
+  return RunGuarded(
+      [&] {
+        const std::string chosen = path ? path : "";
+        if (!chosen.empty() && !IsReadableRegularFile(chosen)) return -1;
+        Module().SetResourceFile(chosen);  // empty: the container beside the host executable
+        return 0;
+      },
+      [](const std::string& text) { ShowMessageBox(MsgKind::Plain, text); });
 }
 
 int ShowExerForm(std::int32_t hostValue1, std::int32_t hostValue2) {

@@ -6,14 +6,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
 #include "CMaterialText.h"
+#include "CModuleCatalog.h"
 #include "CSetTableModel.h"
+#include "CSqliteJournal.h"
 #include "MaterialTestSupport.h"
+#include "TMainWindow.h"
 #include "TMaterialEditor.h"
 #include "TMaterialWindow.h"
 
@@ -63,6 +68,11 @@ struct CWindowFixture {
 class TestMaterialWindow : public QObject {
   Q_OBJECT
  private slots:
+  // The main window remembers its choices; they go to a folder of the test's own.
+  void initTestCase() {
+    qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home_.filePath("data").toUtf8());
+  }
   void shippedMaterialIsReadOnlyAndCanBeCopied();
   void typingRefusesWhatTheModuleCouldNotRead_data();
   void typingRefusesWhatTheModuleCouldNotRead();
@@ -74,6 +84,10 @@ class TestMaterialWindow : public QObject {
   void tryOutTakesTheEditedMaterialAndTheLevelShown();
   void leavingUnsavedChangesAsks_data();
   void leavingUnsavedChangesAsks();
+  void mainWindowOffersTheMaterial();
+
+ private:
+  QTemporaryDir home_;
 };
 
 void TestMaterialWindow::shippedMaterialIsReadOnlyAndCanBeCopied() {
@@ -277,6 +291,18 @@ void TestMaterialWindow::leavingUnsavedChangesAsks() {
   QCOMPARE(f.window.CurrentName(), current);
   QCOMPARE(f.window.MaterialList()->currentItem()->data(Qt::UserRole).toString(), current);
   QCOMPARE(CMaterialStore::Load(f.store.PathOf("Rodzina")).model.levels[0].sets[0].words[0], saved);
+}
+
+void TestMaterialWindow::mainWindowOffersTheMaterial() {
+  QTemporaryDir data;
+  CSqliteJournal journal(data.filePath("talvero.sqlite"));
+  QVERIFY(journal.Open());
+  CModuleCatalog catalog;
+  const TMainWindow main(catalog, journal);
+  QStringList entries;
+  for (const QAction* menu : main.menuBar()->actions())
+    for (const QAction* action : menu->menu()->actions()) entries << menu->text() + " / " + action->text();
+  QVERIFY2(entries.contains("&Program / Materiał…"), qPrintable(entries.join(", ")));
 }
 
 QTEST_MAIN(TestMaterialWindow)

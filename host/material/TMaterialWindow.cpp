@@ -71,6 +71,7 @@ TMaterialWindow::TMaterialWindow(CMaterialStore store, CModuleLibrary* module, Q
   connect(try_, &QPushButton::clicked, this, &TMaterialWindow::TryOut);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(editor_, &TMaterialEditor::Modified, this, &TMaterialWindow::UpdateControls);
+  connect(editor_->LevelList(), &QListWidget::currentRowChanged, this, &TMaterialWindow::UpdateControls);
 
   auto* right = new QVBoxLayout;
   right->addWidget(banner_);
@@ -281,6 +282,8 @@ void TMaterialWindow::UpdateControls() {
   save_->setEnabled(!shipped && editor_->IsModified());
   remove_->setEnabled(!shipped);
   try_->setEnabled(module_ != nullptr && module_->IsAvailable());
+  const int level = editor_->CurrentLevel();
+  try_->setText(level < 0 ? QStringLiteral("&Wypróbuj") : "&Wypróbuj poziom " + QString::number(level + 1));
 }
 
 void TMaterialWindow::Tell(const QString& text) const {

@@ -257,6 +257,7 @@ void TestMaterialWindow::tryOutTakesTheEditedMaterialAndTheLevelShown() {
   });
   QVERIFY(f.Sets().setData(f.Cell(0, 0), "mama Ela"));
   f.Editor().SelectLevel(1);
+  QCOMPARE(f.window.TryButton()->text(), QString("&Wypróbuj poziom 2"));
   f.window.TryOut();
   QCOMPARE(trials.size(), 1);
   QCOMPARE(trials[0].first, f.Editor().Material());

@@ -1,10 +1,18 @@
 // SQLite's words for the journal's neutral schema, its version in PRAGMA user_version, its backup.
 #include "CSqlDialect.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <chrono>
+#include <thread>
 
 QString CSqliteDialect::Statement(const QString& neutral) const {
   QString sql = neutral;
@@ -43,3 +51,27 @@ bool CSqliteDialect::SetSchemaVersion(QSqlDatabase& db, int version) const {
 QString CSqliteDialect::InsertOrIgnore(const QString& insert) const { return insert + " ON CONFLICT DO NOTHING"; }
 
 std::optional<QString> CSqliteDialect::BackupStatement() const { return QStringLiteral("VACUUM INTO ?"); }
+
+CSqliteDialect::~CSqliteDialect() {
+  if (folderLock_ >= 0) ::close(folderLock_);
+}
+
+bool CSqliteDialect::LockSchema(QSqlDatabase& db) const {
+  const QString path = db.databaseName();
+  if (path.isEmpty() || path == ":memory:" || folderLock_ >= 0) return true;
+  // The folder itself takes the lock: nothing is left behind, and a program that dies lets go at once. SQLite's own
+  // locks on the file are of another kind and never meet this one.
+  folderLock_ = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderLock_ < 0) return true;  // opening the database has already said what is wrong with the folder
+  for (int waited = 0; waited < 30000; waited += 5) {
+    if (::flock(folderLock_, LOCK_EX | LOCK_NB) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  UnlockSchema(db);
+  return false;
+}
+
+void CSqliteDialect::UnlockSchema(QSqlDatabase&) const {
+  if (folderLock_ >= 0) ::close(folderLock_);
+  folderLock_ = -1;
+}

@@ -28,8 +28,8 @@ class CSqlDialect {
 
   // What the driver needs besides the database name and options: a server's host, port, user, password.
   virtual void SetUpConnection(QSqlDatabase& db) const { (void)db; }
-  // Keeps other programs out of the schema while this one reads its version and migrates it; a database that
-  // takes one writer at a time needs nothing more.
+  // Keeps other programs out while this one configures the database, reads its schema version and migrates it;
+  // released by UnlockSchema.
   virtual bool LockSchema(QSqlDatabase& db) const { return (void)db, true; }
   virtual void UnlockSchema(QSqlDatabase& db) const { (void)db; }
   // The clause that makes an INSERT hand back its new id, for drivers that cannot tell it otherwise.
@@ -45,4 +45,15 @@ class CSqliteDialect final : public CSqlDialect {
   bool SetSchemaVersion(QSqlDatabase& db, int version) const override;
   QString InsertOrIgnore(const QString& insert) const override;
   std::optional<QString> BackupStatement() const override;
+  // Locks the database's folder, so two programs starting at once do not both switch it to WAL or take the
+  // first steps.
+  bool LockSchema(QSqlDatabase& db) const override;
+  void UnlockSchema(QSqlDatabase& db) const override;
+  CSqliteDialect() = default;
+  ~CSqliteDialect() override;
+  CSqliteDialect(const CSqliteDialect&) = delete;
+  CSqliteDialect& operator=(const CSqliteDialect&) = delete;
+
+ private:
+  mutable int folderLock_ = -1;
 };

@@ -110,14 +110,20 @@ bool CSqlJournal::Open() {
   db.setConnectOptions(connectOptions_);
   dialect_->SetUpConnection(db);
   if (!db.open()) return Fail("Nie można otworzyć bazy " + databaseName_, db.lastError().text());
-  QString error;
-  if (!dialect_->Configure(db, error)) {
-    db.close();
-    return Fail("Baza " + databaseName_, error);
-  }
-  if (!Migrate()) {
+  // Two hosts starting at once against one database set it up and migrate it once: the second waits, then finds
+  // it done.
+  if (!dialect_->LockSchema(db)) {
+    Fail("Nie można zablokować bazy " + databaseName_, db.lastError().text());
     db.close();
     return false;
+  }
+  QString error;
+  const bool configured = dialect_->Configure(db, error);
+  const bool ready = configured && Migrate();
+  dialect_->UnlockSchema(db);
+  if (!ready) {
+    db.close();
+    return configured ? false : Fail("Baza " + databaseName_, error);
   }
   open_ = true;
   lastImport_ = ImportRecovery();
@@ -136,15 +142,6 @@ bool CSqlJournal::Reconnect() {
 }
 
 bool CSqlJournal::Migrate() {
-  QSqlDatabase db = Database();
-  // Two hosts starting at once against one database migrate it once: the second waits, then finds it done.
-  if (!dialect_->LockSchema(db)) return Fail("Nie można zablokować bazy " + databaseName_, db.lastError().text());
-  const bool migrated = MigrateLocked();
-  dialect_->UnlockSchema(db);
-  return migrated;
-}
-
-bool CSqlJournal::MigrateLocked() {
   QSqlDatabase db = Database();
   const std::optional<int> version = dialect_->SchemaVersion(db);
   if (!version) return Fail("Nie można odczytać bazy " + databaseName_, db.lastError().text());

@@ -54,7 +54,6 @@ class CSqlJournal : public CJournal {
  private:
   QSqlDatabase Database() const;
   bool Migrate();
-  bool MigrateLocked();
   bool Insert(const CTrainingRecord& record);
   QList<CTrainingRecord> Select(const QString& where, const QVariantList& values) const;
   QList<CTrainingRecord> WaitingRecords(qint64 patientId) const;

@@ -45,6 +45,12 @@ QStringList Cells(const CTrainingRecord& r, const QString& module) {
           FirstLine(r.note)};
 }
 
+// Every column as wide as its widest text, the note taking the rest.
+void SizeColumnsToContents(QHeaderView* header) {
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(kNoteColumn, QHeaderView::Stretch);
+}
+
 QString OfferedFolder() {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
@@ -65,8 +71,7 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   // Two-line headers keep the columns as narrow as their figures, so the exercise's name is not cut.
   table_->setHorizontalHeaderLabels({"Nr", "Data", "Ćwiczenie", "Poziom\nod – do", "Popr. / błędne\n/ razem",
                                      "Poprawne", "Wynik", "Średnia\nreakcja", "Trening", "Notatka"});
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setSectionResizeMode(kNoteColumn, QHeaderView::Stretch);
+  SizeColumnsToContents(table_->horizontalHeader());
   table_->setWordWrap(false);
   table_->setTextElideMode(Qt::ElideRight);
   table_->verticalHeader()->hide();
@@ -164,6 +169,8 @@ void TProgressView::EnsureFilled() const {
 
 void TProgressView::FillTable() {
   filled_ = true;
+  // The columns are sized once the items are in: sized at every item, a thousand trainings take minutes.
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   table_->setRowCount(int(trainings_.size()));
   for (int row = 0; row < trainings_.size(); ++row) {
     const QStringList cells = Cells(trainings_[row], moduleName_(trainings_[row].module));
@@ -173,6 +180,7 @@ void TProgressView::FillTable() {
       table_->setItem(row, column, item);
     }
   }
+  SizeColumnsToContents(table_->horizontalHeader());
   chart_->SetTrainings(trainings_);
   if (!trainings_.isEmpty()) table_->selectRow(int(trainings_.size()) - 1);
   table_->scrollToBottom();

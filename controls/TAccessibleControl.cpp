@@ -18,12 +18,9 @@ constexpr const char* kSelectedProperty = "orlantaSelected";
 constexpr struct {
   const char* className;
   QAccessible::Role role;
-} kKinds[] = {{"TLabel", QAccessible::StaticText},
-              {"TPanel", QAccessible::Pane},
-              {"TSpeedButton", QAccessible::Button},
-              {"TUpDown", QAccessible::SpinBox},
-              {"TImage", QAccessible::Graphic},
-              {"TForm", QAccessible::Window}};
+} kKinds[] = {{"TLabel", QAccessible::StaticText},   {"TPanel", QAccessible::Pane},
+              {"TSpeedButton", QAccessible::Button}, {"TUpDown", QAccessible::SpinBox},
+              {"TImage", QAccessible::Graphic},      {"TForm", QAccessible::Window}};
 
 // Qt asks once per class of the object's chain, most derived first, so a derived kind meets its base kind here.
 QAccessibleInterface* AccessibleKindFactory(const QString& className, QObject* object) {
@@ -150,7 +147,8 @@ QVariant TAccessibleControl::currentValue() const {
 }
 
 void TAccessibleControl::setCurrentValue(const QVariant& value) {
-  if (auto* upDown = qobject_cast<TUpDown*>(widget()); upDown && upDown->isEnabled()) upDown->SetPosition(value.toInt());
+  if (auto* upDown = qobject_cast<TUpDown*>(widget()); upDown && upDown->isEnabled())
+    upDown->SetPosition(value.toInt());
 }
 
 QVariant TAccessibleControl::maximumValue() const {

@@ -54,15 +54,16 @@ class AccessibleKindsTest : public QObject {
     QTest::addColumn<int>("role");
     QTest::newRow("label") << 0 << QByteArray("Poziom trudno\x9c\x63i") << QString::fromUtf8("Poziom trudności")
                            << int(QAccessible::StaticText);
-    QTest::newRow("label with a mnemonic") << 0 << QByteArray("&Zastosuj") << "Zastosuj" << int(QAccessible::StaticText);
+    QTest::newRow("label with a mnemonic")
+        << 0 << QByteArray("&Zastosuj") << "Zastosuj" << int(QAccessible::StaticText);
     QTest::newRow("label with an ampersand") << 0 << QByteArray("A && B") << "A & B" << int(QAccessible::StaticText);
     QTest::newRow("derived label") << 1 << QByteArray("jab\xb3ko") << QString::fromUtf8("jabłko")
                                    << int(QAccessible::StaticText);
     QTest::newRow("panel with a caption") << 2 << QByteArray("PAUZA") << "PAUZA" << int(QAccessible::Grouping);
     QTest::newRow("panel without a caption") << 2 << QByteArray() << "" << int(QAccessible::Pane);
     QTest::newRow("speed button") << 3 << QByteArray("GOTOWE") << "GOTOWE" << int(QAccessible::Button);
-    QTest::newRow("derived speed button") << 4 << QByteArray("\x8f" "LE") << QString::fromUtf8("ŹLE")
-                                          << int(QAccessible::Button);
+    QTest::newRow("derived speed button")
+        << 4 << QByteArray("\x8fLE") << QString::fromUtf8("ŹLE") << int(QAccessible::Button);
   }
   void KindsReadTheirShownText() {
     QFETCH(int, kind);
@@ -105,7 +106,7 @@ class AccessibleKindsTest : public QObject {
     auto* label = new TLabel(&parent);
     label->SetCaption("DOBRZE");
     QAccessibleInterface* accessible = Accessible(label);
-    label->SetCaption("\x8f" "LE");
+    label->SetCaption("\x8fLE");
     QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8("ŹLE"));
   }
 
@@ -126,7 +127,9 @@ class AccessibleKindsTest : public QObject {
   void HintIsTheDescription() {
     TLabel label;
     label.SetCaption("Tempo zadania");
-    label.SetHint("Op\xf3\x9fnienia pomi\xea" "dzy zdarzeniami podczas zadania.");
+    label.SetHint(
+        "Op\xf3\x9fnienia pomi\xea"
+        "dzy zdarzeniami podczas zadania.");
     QCOMPARE(Accessible(&label)->text(QAccessible::Description),
              QString::fromUtf8("Opóźnienia pomiędzy zdarzeniami podczas zadania."));
   }

@@ -28,7 +28,9 @@ QPoint ArrowPoint(const TUpDown& upDown, TUDBtnType arrow) {
   return {upDown.width() / 2, arrow == btNext ? 2 : upDown.height() - 3};
 }
 
-void PressArrow(TUpDown& upDown, TUDBtnType arrow) { QTest::mouseClick(&upDown, Qt::LeftButton, {}, ArrowPoint(upDown, arrow)); }
+void PressArrow(TUpDown& upDown, TUDBtnType arrow) {
+  QTest::mouseClick(&upDown, Qt::LeftButton, {}, ArrowPoint(upDown, arrow));
+}
 
 // One period of the up-down's repeat timer, without waiting for it.
 void Tick(QTimer* timer) { QVERIFY(QMetaObject::invokeMethod(timer, "timeout")); }

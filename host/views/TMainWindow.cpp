@@ -621,6 +621,15 @@ void TMainWindow::ChooseDatabase() {
 }
 
 void TMainWindow::ShowJournalProblem() {
+  // A server comes back by itself; RefreshFromJournal connects again whenever the window is activated.
+  if (journal_.DatabasePath().startsWith("postgresql://")) {
+    journalWarning_->setText("Serwer bazy " + journal_.DatabasePath() + " nie odpowiada: " + journal_.LastError() +
+                             ". Program połączy się sam, gdy serwer odpowie (sprawdza to przy każdym powrocie do "
+                             "tego okna); wyniki czekające w pliku awaryjnym " + journal_.RecoveryPath() +
+                             " zostaną wtedy wysłane do bazy.");
+    journalWarning_->show();
+    return;
+  }
   journalWarning_->setText("Baza pacjentów i wyników jest niedostępna: " + journal_.LastError() +
                            ". Zamknij program, usuń przyczynę i uruchom go ponownie.");
   journalWarning_->show();

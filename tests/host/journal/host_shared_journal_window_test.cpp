@@ -38,6 +38,7 @@ class TestSharedJournalWindow : public QObject {
   }
   void activatingShowsTheOtherComputersPatients();
   void aServerGoneAwayIsSaidPlainly();
+  void aServerAwayAtTheStartIsConnectedLater();
 };
 
 void TestSharedJournalWindow::activatingShowsTheOtherComputersPatients() {
@@ -76,6 +77,33 @@ void TestSharedJournalWindow::aServerGoneAwayIsSaidPlainly() {
   QVERIFY2(warning.contains("Program działa dalej") && warning.contains(journal.RecoveryPath()), qPrintable(warning));
   // What was on the screen stays, so the therapist can go on.
   QCOMPARE(Listed(window.PatientList()), QStringList({"Jan Kowalski"}));
+
+  QVERIFY(server.Start());
+  window.RefreshFromJournal();
+  QCOMPARE(ShownWarning(window), QString());
+  QCOMPARE(Listed(window.PatientList()), QStringList({"Jan Kowalski"}));
+}
+
+void TestSharedJournalWindow::aServerAwayAtTheStartIsConnectedLater() {
+  CPostgresServer& server = CPostgresServer::Shared();
+  REQUIRE_POSTGRES(server);
+  const CDatabaseSettings db = server.CreateDatabase();
+  {
+    CPostgresJournal other(db, QString(), folder_.filePath("other"));
+    QVERIFY(other.Open());
+    QVERIFY(other.AddPatient("Jan Kowalski", QString()));
+  }
+  QVERIFY(server.Stop());
+  CPostgresJournal journal(db, QString(), folder_.filePath("late"));
+  QVERIFY(!journal.Open());
+  CModuleCatalog catalog;
+  TMainWindow window(catalog, journal);
+  window.show();
+  window.ReportJournalAtStart();
+  const QString warning = ShownWarning(window);
+  QVERIFY2(warning.contains("nie odpowiada") && warning.contains("połączy się sam"), qPrintable(warning));
+  window.RefreshFromJournal();
+  QVERIFY(!ShownWarning(window).isEmpty());
 
   QVERIFY(server.Start());
   window.RefreshFromJournal();

@@ -1,5 +1,5 @@
-// The main window on a journal shared through the test's PostgreSQL server: another computer's patients appear
-// when the window is activated, and a server gone away is said plainly while the window goes on.
+// Two computers sharing a journal on the test's PostgreSQL server: a patient's level follows from one to the other,
+// the window shows the other computer's patients when activated, and says plainly when the server is away.
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -7,11 +7,26 @@
 
 #include "CModuleCatalog.h"
 #include "CPostgresJournal.h"
+#include "CTrainingRunner.h"
 #include "HostTestSupport.h"
 #include "PostgresServer.h"
 #include "TMainWindow.h"
 
 namespace {
+
+// One computer of the practice: its own copy of the stand-in module, the shared server, its own recovery file.
+struct CComputer {
+  CModuleFolder folder;
+  CModuleCatalog catalog;
+  CPostgresJournal journal;
+  CComputer(const CDatabaseSettings& db, const QString& recovery) : journal(db, QString(), recovery) {
+    folder.AddWorking();
+    catalog.Discover(folder.Path(), qApp, QGuiApplication::primaryScreen());
+  }
+  CTrainingOutcome Train(qint64 patient) {
+    return CTrainingRunner(journal).Run(*catalog.Modules().at(0), patient);
+  }
+};
 
 QStringList Listed(const QListWidget* list) {
   QStringList names;
@@ -36,10 +51,33 @@ class TestSharedJournalWindow : public QObject {
     qputenv("XDG_CONFIG_HOME", folder_.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", folder_.filePath("data").toUtf8());
   }
+  void aPatientTrainedOnTwoComputersInTurnKeepsTheLevel();
   void activatingShowsTheOtherComputersPatients();
   void aServerGoneAwayIsSaidPlainly();
   void aServerAwayAtTheStartIsConnectedLater();
 };
+
+void TestSharedJournalWindow::aPatientTrainedOnTwoComputersInTurnKeepsTheLevel() {
+  CPostgresServer& server = CPostgresServer::Shared();
+  REQUIRE_POSTGRES(server);
+  const CDatabaseSettings db = server.CreateDatabase();
+  CComputer a(db, folder_.filePath("a")), b(db, folder_.filePath("b"));
+  QVERIFY(a.journal.Open());
+  QVERIFY(b.journal.Open());
+  const qint64 anna = a.journal.AddPatient("Anna Nowak", QString()).value_or(0);
+  // The stand-in climbs one level a training; each computer's panel still holds the level of its own last one.
+  QList<int> starts;
+  for (CComputer* computer : {&a, &b, &a, &a, &b}) {
+    const CTrainingOutcome outcome = computer->Train(anna);
+    QVERIFY(outcome.record);
+    QCOMPARE(outcome.stored, CJournal::CStoreOutcome::Stored);
+    QVERIFY(outcome.settingsSaved);
+    starts.append(outcome.record->levelStart);
+  }
+  QCOMPARE(starts, QList<int>({1, 2, 3, 4, 5}));
+  QCOMPARE(b.journal.Trainings(anna).size(), 5);
+  QCOMPARE(a.journal.NextTrainingNumber(anna), 6);
+}
 
 void TestSharedJournalWindow::activatingShowsTheOtherComputersPatients() {
   CPostgresServer& server = CPostgresServer::Shared();

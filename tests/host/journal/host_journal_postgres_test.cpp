@@ -1,4 +1,6 @@
 // The journal on a real PostgreSQL server started by the test: migrating, many writers, the server away, two computers.
+#include <QDir>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -86,6 +88,7 @@ class TestPostgresJournal : public QObject {
   void eachPracticeSeesOnlyItsOwnSchema();
   void theCommandLineListsWhatBothComputersWrote();
   void theCommandLineCopiesThisComputersJournal();
+  void theProgramOnTwoAccountsListsWhatBothWrote();
 
  private:
   CPostgresServer& server_ = CPostgresServer::Shared();
@@ -521,6 +524,34 @@ void TestPostgresJournal::theCommandLineCopiesThisComputersJournal() {
   // A second copy would mix two journals.
   QCOMPARE(RunCommandLine(command), 1);
   QCOMPARE(CountJournal(server.journal.Connection()), CJournalCounts({3, 3, 10, 1}));
+}
+
+void TestPostgresJournal::theProgramOnTwoAccountsListsWhatBothWrote() {
+  // Each account trains its own patient; the built program, run as each account, exports both.
+  const QStringList accounts = {"ola", "piotr"};
+  for (const QString& account : accounts) {
+    CComputer computer(db_, folder_.path(), account);
+    QVERIFY(computer.journal.Open());
+    const qint64 id = computer.journal.AddPatient("Pacjent konta " + account, QString()).value_or(0);
+    QCOMPARE(computer.journal.Store(SampleRecord(id, 1)), CJournal::CStoreOutcome::Stored);
+  }
+  for (const QString& account : accounts) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "APPDATA"}) environment.remove(name);
+    environment.insert("HOME", folder_.filePath(account));
+    QVERIFY(QDir().mkpath(folder_.filePath(account)));
+    const QString csv = folder_.filePath(account + "/wyniki.csv");
+    QProcess talvero;
+    talvero.setProcessEnvironment(environment);
+    talvero.start(TALVERO_PATH, {"--database", db_.Uri(), "--export-csv", csv});
+    QVERIFY(talvero.waitForFinished(60000));
+    QVERIFY2(talvero.exitCode() == 0, talvero.readAllStandardError().constData());
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains("Pacjent konta ola") && text.contains("Pacjent konta piotr"), text.constData());
+    QCOMPARE(text.count("Pacjent konta"), 2);
+  }
 }
 
 QTEST_GUILESS_MAIN(TestPostgresJournal)

@@ -7,11 +7,15 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QVBoxLayout>
 
 #include "CDataPaths.h"
+#include "CPostgresDialect.h"
 #include "CPostgresJournal.h"
 
 TDatabaseDialog::TDatabaseDialog(const CDatabaseSettings& settings, QWidget* parent) : QDialog(parent) {
@@ -48,6 +52,12 @@ TDatabaseDialog::TDatabaseDialog(const CDatabaseSettings& settings, QWidget* par
   problem_->setWordWrap(true);
   problem_->setStyleSheet("color: #a00000");
   problem_->hide();
+  checkButton_ = new QPushButton("Sprawdź połą&czenie", this);
+  connect(checkButton_, &QPushButton::clicked, this, &TDatabaseDialog::CheckConnection);
+  check_ = new QLabel(this);
+  check_->setWordWrap(true);
+  check_->hide();
+  serverFields_.append(checkButton_);
   auto* restart = new QLabel("Zmiana bazy obowiązuje od następnego uruchomienia programu.", this);
   restart->setWordWrap(true);
 
@@ -63,6 +73,8 @@ TDatabaseDialog::TDatabaseDialog(const CDatabaseSettings& settings, QWidget* par
   layout->addLayout(form);
   layout->addWidget(hint);
   layout->addWidget(problem_);
+  layout->addWidget(checkButton_, 0, Qt::AlignLeft);
+  layout->addWidget(check_);
   layout->addWidget(restart);
   layout->addWidget(buttons);
 
@@ -95,6 +107,32 @@ void TDatabaseDialog::accept() {
   problem_->setText(problem);
   problem_->setVisible(!problem.isEmpty());
   if (problem.isEmpty()) QDialog::accept();
+}
+
+void TDatabaseDialog::CheckConnection() {
+  const CDatabaseSettings settings = Settings();
+  QString answer = settings.Problem();
+  if (answer.isEmpty()) {
+    const QString name = QStringLiteral("talvero-check-%1").arg(quintptr(this));
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
+      db.setDatabaseName(settings.database);
+      db.setConnectOptions(settings.ConnectOptions());
+      CPostgresDialect(settings).SetUpConnection(db);
+      answer = db.open() ? QString() : db.lastError().text();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+  }
+  // Without ~/.pgpass the password is asked for at the start; the check does not ask for it.
+  if (answer.contains("no password supplied"))
+    answer = "Serwer odpowiada i chce hasła; program zapyta o nie przy starcie (albo zapisz je w ~/.pgpass).";
+  else if (answer.isEmpty())
+    answer = "Połączono z serwerem " + settings.Uri() + ".";
+  else
+    answer = "Nie można połączyć: " + answer;
+  check_->setText(answer);
+  check_->show();
 }
 
 namespace {

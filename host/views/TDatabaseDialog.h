@@ -11,6 +11,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -22,6 +23,8 @@ class TDatabaseDialog : public QDialog {
   CDatabaseSettings Settings() const;
   // Closes only with settings that can be used; otherwise says in the dialog what is wrong.
   void accept() override;
+  // Connects to the server with the settings as they stand and says in the dialog whether it answered.
+  void CheckConnection();
 
   QRadioButton* LocalChoice() const { return local_; }
   QRadioButton* ServerChoice() const { return server_; }
@@ -31,6 +34,7 @@ class TDatabaseDialog : public QDialog {
   QLineEdit* UserEdit() const { return user_; }
   QComboBox* SslModeChoice() const { return sslMode_; }
   QLabel* ProblemLabel() const { return problem_; }
+  QLabel* CheckLabel() const { return check_; }
 
  private:
   void UpdateEnabled();
@@ -43,6 +47,8 @@ class TDatabaseDialog : public QDialog {
   QLineEdit* user_;
   QComboBox* sslMode_;
   QLabel* problem_;
+  QLabel* check_;
+  QPushButton* checkButton_;
   QList<QWidget*> serverFields_;
   QString service_;
 };

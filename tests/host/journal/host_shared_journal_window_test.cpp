@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
+#include <QSpinBox>
 
 #include "CModuleCatalog.h"
 #include "CPostgresJournal.h"
 #include "CTrainingRunner.h"
 #include "HostTestSupport.h"
 #include "PostgresServer.h"
+#include "TDatabaseDialog.h"
 #include "TMainWindow.h"
 
 namespace {
@@ -55,6 +57,7 @@ class TestSharedJournalWindow : public QObject {
   void activatingShowsTheOtherComputersPatients();
   void aServerGoneAwayIsSaidPlainly();
   void aServerAwayAtTheStartIsConnectedLater();
+  void theDialogChecksTheConnection();
 };
 
 void TestSharedJournalWindow::aPatientTrainedOnTwoComputersInTurnKeepsTheLevel() {
@@ -147,6 +150,27 @@ void TestSharedJournalWindow::aServerAwayAtTheStartIsConnectedLater() {
   window.RefreshFromJournal();
   QCOMPARE(ShownWarning(window), QString());
   QCOMPARE(Listed(window.PatientList()), QStringList({"Jan Kowalski"}));
+}
+
+void TestSharedJournalWindow::theDialogChecksTheConnection() {
+  CPostgresServer& server = CPostgresServer::Shared();
+  REQUIRE_POSTGRES(server);
+  CDatabaseSettings db = server.CreateDatabase();
+  TDatabaseDialog dialog(db);
+  dialog.CheckConnection();
+  QVERIFY2(dialog.CheckLabel()->text().startsWith("Połączono"), qPrintable(dialog.CheckLabel()->text()));
+
+  dialog.PortEdit()->setValue(server.Port() + 1);
+  dialog.CheckConnection();
+  QVERIFY2(dialog.CheckLabel()->text().startsWith("Nie można połączyć"), qPrintable(dialog.CheckLabel()->text()));
+
+  // A role that must give a password it has nowhere: the server answered, the password comes at the start.
+  db.user = CPostgresServer::kPasswordRole;
+  qputenv("PGPASSFILE", folder_.filePath("no-pgpass").toLocal8Bit());
+  TDatabaseDialog withPassword(db);
+  withPassword.CheckConnection();
+  qunsetenv("PGPASSFILE");
+  QVERIFY2(withPassword.CheckLabel()->text().contains("chce hasła"), qPrintable(withPassword.CheckLabel()->text()));
 }
 
 QTEST_MAIN(TestSharedJournalWindow)

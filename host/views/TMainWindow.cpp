@@ -421,7 +421,8 @@ void TMainWindow::UpdateControls() {
 
 void TMainWindow::ShowProgress() {
   const auto patient = CurrentPatient();
-  progress_->ShowTrainings(patient, patient ? journal_.Trainings(patient->id) : QList<CTrainingRecord>{});
+  const qint64 id = patient ? patient->id : 0;
+  progress_->ShowTrainingsReadBy(patient, [this, id] { return journal_.Trainings(id); });
 }
 
 void TMainWindow::ShowRecord(const CTrainingRecord& record) {

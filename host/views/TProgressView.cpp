@@ -135,24 +135,12 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
 }
 
 void TProgressView::ShowTrainings(const std::optional<CPatient>& patient, const QList<CTrainingRecord>& trainings) {
+  ShowTrainingsReadBy(patient, [trainings] { return trainings; });
+}
+
+void TProgressView::ShowTrainingsReadBy(const std::optional<CPatient>& patient, CLoader load) {
   patient_ = patient;
-  trainings_ = trainings;
-  if (!patient)
-    message_->setText("Wybierz pacjenta, aby zobaczyć jego postępy.");
-  else if (trainings.isEmpty())
-    message_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
-                      " — nie ma jeszcze żadnego treningu. Pierwszy zacznie przycisk „Rozpocznij trening”.");
-  content_->setVisible(patient && !trainings.isEmpty());
-
-  // With one exercise only, its name goes into the line above the chart and the table keeps its width.
-  QSet<QString> modules;
-  for (const CTrainingRecord& training : trainings) modules.insert(training.module);
-  table_->setColumnHidden(kModuleColumn, modules.size() == 1);
-  if (patient && !trainings.isEmpty())
-    message_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
-                      QStringLiteral(" — treningów: %1").arg(trainings.size()) +
-                      (modules.size() == 1 ? " (" + moduleName_(*modules.begin()) + ")" : QString()));
-
+  load_ = std::move(load);
   // A patient with a thousand trainings chosen while another tab is shown costs nothing until this one is shown.
   filled_ = false;
   if (isVisible()) FillTable();
@@ -169,6 +157,26 @@ void TProgressView::EnsureFilled() const {
 
 void TProgressView::FillTable() {
   filled_ = true;
+  trainings_ = patient_ && load_ ? load_() : QList<CTrainingRecord>{};
+  load_ = nullptr;
+  const auto& patient = patient_;
+  const QList<CTrainingRecord>& trainings = trainings_;
+  if (!patient)
+    message_->setText("Wybierz pacjenta, aby zobaczyć jego postępy.");
+  else if (trainings.isEmpty())
+    message_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
+                      " — nie ma jeszcze żadnego treningu. Pierwszy zacznie przycisk „Rozpocznij trening”.");
+  content_->setVisible(patient && !trainings.isEmpty());
+
+  // With one exercise only, its name goes into the line above the chart and the table keeps its width.
+  QSet<QString> modules;
+  for (const CTrainingRecord& training : trainings) modules.insert(training.module);
+  table_->setColumnHidden(kModuleColumn, modules.size() == 1);
+  if (patient && !trainings.isEmpty())
+    message_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
+                      QStringLiteral(" — treningów: %1").arg(trainings.size()) +
+                      (modules.size() == 1 ? " (" + moduleName_(*modules.begin()) + ")" : QString()));
+
   // The columns are sized once the items are in: sized at every item, a thousand trainings take minutes.
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   table_->setRowCount(int(trainings_.size()));
@@ -208,6 +216,7 @@ void TProgressView::OnSelectionChanged() {
 }
 
 QByteArray TProgressView::Csv() const {
+  EnsureFilled();
   const QString name = patient_ ? patient_->name : QString();
   return TrainingsCsv(trainings_, moduleName_, [name](qint64) { return name; });
 }
@@ -231,6 +240,7 @@ void TProgressView::ExportCsv() {
 }
 
 CTrainingReport TProgressView::Report(QDate from, QDate to) const {
+  EnsureFilled();
   QList<CTrainingRecord> chosen;
   for (const CTrainingRecord& training : trainings_) {
     const QDate day = training.StartDateTime().date();

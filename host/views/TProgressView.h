@@ -21,10 +21,16 @@ class TProgressView : public QWidget {
   using CModuleName = std::function<QString(const QString& codeName)>;
   explicit TProgressView(CModuleName moduleName, QWidget* parent = nullptr);
 
+  using CLoader = std::function<QList<CTrainingRecord>()>;
   // No patient: one line asking for one. A patient without trainings: one line saying so.
   void ShowTrainings(const std::optional<CPatient>& patient, const QList<CTrainingRecord>& trainings);
+  // The same, the trainings read by load only when the view is first shown or asked for what it shows.
+  void ShowTrainingsReadBy(const std::optional<CPatient>& patient, CLoader load);
 
-  QLabel* Message() const { return message_; }
+  QLabel* Message() const {
+    EnsureFilled();
+    return message_;
+  }
   // The table and the chart are filled when first shown; asking for them fills them at once.
   QTableWidget* Table() const {
     EnsureFilled();
@@ -76,6 +82,7 @@ class TProgressView : public QWidget {
   CModuleName moduleName_;
   std::optional<CPatient> patient_;
   QList<CTrainingRecord> trainings_;
+  CLoader load_;
   bool filled_ = true;
   QLabel* message_;
   QWidget* content_;

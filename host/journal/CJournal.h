@@ -14,6 +14,7 @@ struct CPatient {
   QString name;
   QString note;
   bool archived = false;
+  QString material{};  // the own material the patient trains with, by name; empty: the shipped one
 };
 
 struct CRecoveryImport {

@@ -21,7 +21,8 @@ struct CTable {
 const QList<CTable>& Tables() {
   using C = CColumn;
   static const QList<CTable> tables = {
-      {"patients", {{"id", C::Integer}, {"name", C::Text}, {"note", C::Text}, {"archived", C::Integer}}},
+      {"patients",
+       {{"id", C::Integer}, {"name", C::Text}, {"note", C::Text}, {"archived", C::Integer}, {"material", C::Text}}},
       {"trainings",
        {{"id", C::Integer},           {"patient_id", C::Integer},   {"module", C::Text},
         {"start_time", C::Real},      {"work_time", C::Real},       {"pause_time", C::Real},
@@ -31,7 +32,8 @@ const QList<CTable>& Tables() {
         {"reserved", C::Integer},     {"corrections", C::Integer},  {"score", C::Real},
         {"min_reaction", C::Real},    {"max_reaction", C::Real},    {"mean_reaction", C::Real},
         {"script", C::Bytes},         {"props", C::Bytes},          {"percent", C::Real},
-        {"usr_break", C::Integer},    {"note", C::Text},            {"record_key", C::Text}}},
+        {"usr_break", C::Integer},    {"note", C::Text},            {"record_key", C::Text},
+        {"material", C::Text},        {"material_checksum", C::Text}}},
       {"patient_settings",
        {{"patient_id", C::Integer}, {"module", C::Text}, {"control", C::Text}, {"value", C::Text}}},
   };

@@ -49,6 +49,14 @@ const QList<CMigrationStep>& JournalMigrations() {
            "ALTER TABLE trainings ADD COLUMN record_key TEXT",
            "CREATE UNIQUE INDEX trainings_by_key ON trainings (record_key)",
        }},
+      {5,
+       {
+           // The material a patient trains with (empty: the shipped one), and per training the one it was read
+           // from; trainings of older releases leave it empty, as nobody knows which container they read.
+           "ALTER TABLE patients ADD COLUMN material TEXT NOT NULL DEFAULT ''",
+           "ALTER TABLE trainings ADD COLUMN material TEXT NOT NULL DEFAULT ''",
+           "ALTER TABLE trainings ADD COLUMN material_checksum TEXT NOT NULL DEFAULT ''",
+       }},
   };
   return steps;
 }

@@ -53,6 +53,8 @@ QByteArray EncodeLine(const CTrainingRecord& r) {
   o["percent"] = r.percent;
   o["usrBreak"] = r.usrBreak;
   if (!r.key.isEmpty()) o["key"] = r.key;
+  if (!r.material.isEmpty()) o["material"] = r.material;
+  if (!r.materialChecksum.isEmpty()) o["materialChecksum"] = r.materialChecksum;
   return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -92,7 +94,10 @@ std::optional<CTrainingRecord> DecodeLine(const QByteArray& line) {
   r.props = FromBase64(o["props"]);
   r.percent = o["percent"].toDouble();
   r.usrBreak = o["usrBreak"].toBool();
-  r.key = o["key"].toString();  // lines of older releases have none
+  // Lines of older releases have none of these.
+  r.key = o["key"].toString();
+  r.material = o["material"].toString();
+  r.materialChecksum = o["materialChecksum"].toString();
   return r;
 }
 

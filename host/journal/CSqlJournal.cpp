@@ -20,7 +20,7 @@ const QDate kDayZero(1899, 12, 30);
 const char* const kTrainingColumns =
     "id, patient_id, module, start_time, work_time, pause_time, host_value1, host_value2, level_start, level_stop,"
     " correct, incorrect, total, time_exp, pauses, reserved, corrections, score, min_reaction, max_reaction,"
-    " mean_reaction, script, props, percent, usr_break, note, record_key";
+    " mean_reaction, script, props, percent, usr_break, note, record_key, material, material_checksum";
 
 CTrainingRecord RecordFromRow(const QSqlQuery& q) {
   CTrainingRecord r;
@@ -52,11 +52,14 @@ CTrainingRecord RecordFromRow(const QSqlQuery& q) {
   r.usrBreak = q.value(c++).toBool();
   r.note = q.value(c++).toString();
   r.key = q.value(c++).toString();
+  r.material = q.value(c++).toString();
+  r.materialChecksum = q.value(c++).toString();
   return r;
 }
 
 CPatient PatientFromRow(const QSqlQuery& q) {
-  return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toBool()};
+  return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toBool(),
+          q.value(4).toString()};
 }
 
 // A null QString is NULL to PostgreSQL's driver and text to SQLite's; the journal's texts are never NULL.
@@ -182,8 +185,8 @@ std::optional<qint64> CSqlJournal::AddPatient(const QString& name, const QString
 bool CSqlJournal::UpdatePatient(const CPatient& patient) {
   if (!open_) return false;
   QSqlQuery q(Database());
-  q.prepare("UPDATE patients SET name = ?, note = ? WHERE id = ?");
-  Bind(q, {patient.name, patient.note, patient.id});
+  q.prepare("UPDATE patients SET name = ?, note = ?, material = ? WHERE id = ?");
+  Bind(q, {patient.name, patient.note, patient.material, patient.id});
   if (!q.exec()) return Fail("Nie można zapisać pacjenta", q.lastError().text());
   return q.numRowsAffected() == 1;
 }
@@ -193,7 +196,8 @@ QList<CPatient> CSqlJournal::Patients(bool withArchived) const {
   if (!open_) return patients;
   QSqlQuery q(Database());
   q.setForwardOnly(true);
-  q.prepare("SELECT id, name, note, archived FROM patients WHERE archived = 0 OR ? = 1 ORDER BY lower(name), id");
+  q.prepare(
+      "SELECT id, name, note, archived, material FROM patients WHERE archived = 0 OR ? = 1 ORDER BY lower(name), id");
   q.addBindValue(int(withArchived));
   if (!q.exec()) return patients;
   while (q.next()) patients.append(PatientFromRow(q));
@@ -203,7 +207,7 @@ QList<CPatient> CSqlJournal::Patients(bool withArchived) const {
 std::optional<CPatient> CSqlJournal::Patient(qint64 patientId) const {
   if (!open_) return std::nullopt;
   QSqlQuery q(Database());
-  q.prepare("SELECT id, name, note, archived FROM patients WHERE id = ?");
+  q.prepare("SELECT id, name, note, archived, material FROM patients WHERE id = ?");
   q.addBindValue(patientId);
   if (!q.exec() || !q.next()) return std::nullopt;
   return PatientFromRow(q);
@@ -263,8 +267,9 @@ bool CSqlJournal::Insert(const CTrainingRecord& r) {
   q.prepare(dialect_->InsertOrIgnore(
       "INSERT INTO trainings (patient_id, module, start_time, work_time, pause_time, host_value1, host_value2,"
       " level_start, level_stop, correct, incorrect, total, time_exp, pauses, reserved, corrections, score,"
-      " min_reaction, max_reaction, mean_reaction, script, props, percent, usr_break, note, record_key)"
-      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+      " min_reaction, max_reaction, mean_reaction, script, props, percent, usr_break, note, record_key, material,"
+      " material_checksum)"
+      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
   Bind(q, {r.patientId,
            r.module,
            r.startTime,
@@ -290,7 +295,9 @@ bool CSqlJournal::Insert(const CTrainingRecord& r) {
            r.percent,
            int(r.usrBreak),
            r.note.isNull() ? QString("") : r.note,
-           r.key.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(r.key)});
+           r.key.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(r.key),
+           r.material,
+           r.materialChecksum});
   if (!q.exec() || !db.commit()) {
     const QString detail = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
     db.rollback();

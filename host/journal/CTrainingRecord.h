@@ -37,6 +37,10 @@ struct CTrainingRecord {
   bool usrBreak = false;
   QString note;  // the therapist's, written after the training; empty when none
   QString key;   // a UUID made when the journal first gets the record; empty for records of older releases
+  // The material the module read, by name, and a checksum of its text telling two versions of one name apart;
+  // empty when the module reads none, and for records of older releases.
+  QString material;
+  QString materialChecksum;
 
   // Copies everything out of the module's record, including the texts, which live only during the callback.
   static CTrainingRecord FromResults(const TRN_RESULTS& results, qint64 patientId, const QString& module);

@@ -1,11 +1,13 @@
 // The journal against real SQLite files: storing, reloading, migrating, the recovery file, a locked database.
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "CJournalMigrations.h"
-#include "CSqliteJournal.h"
 #include "CRecoveryFile.h"
+#include "CSqlDialect.h"
+#include "CSqliteJournal.h"
 #include "HostTestSupport.h"
 
 namespace {
@@ -96,6 +98,52 @@ void WriteSecondSchema(const QString& path, int patients, int trainingsEach) {
   QSqlDatabase::removeDatabase("old");
 }
 
+// The schema of the release before materials, made by its own released steps, with trainings that carry notes and
+// keys and a patient's settings.
+void WriteFourthSchema(const QString& path, int patients, int trainingsEach) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
+    db.setDatabaseName(path);
+    QVERIFY(db.open());
+    QSqlQuery q(db);
+    const CSqliteDialect dialect;
+    for (const CMigrationStep& step : JournalMigrations())
+      for (const QString& statement : step.statements)
+        if (step.version <= 4) QVERIFY2(q.exec(dialect.Statement(statement)), qPrintable(q.lastError().text()));
+    QVERIFY(db.transaction());
+    for (int p = 1; p <= patients; ++p) {
+      q.prepare("INSERT INTO patients (name, note, archived) VALUES (?, ?, ?)");
+      q.addBindValue(QStringLiteral("Pacjentka Łucja %1").arg(p));
+      q.addBindValue(QStringLiteral("uwagi %1").arg(p));
+      q.addBindValue(int(p == patients));
+      QVERIFY(q.exec());
+      for (int t = 1; t <= trainingsEach; ++t) {
+        q.prepare("INSERT INTO trainings (patient_id, module, start_time, work_time, pause_time, host_value1,"
+                  " host_value2, level_start, level_stop, correct, incorrect, total, time_exp, pauses, reserved,"
+                  " corrections, score, min_reaction, max_reaction, mean_reaction, script, props, percent,"
+                  " usr_break, note, record_key)"
+                  " VALUES (?, 'Orlanta', ?, 0.01, 0, ?, ?, 1, 2, ?, 3, 10, 0, 0, 0, 1, 40.0, 1.0, 5.0, 2.0, x'',"
+                  " x'4f726c616e7461', 99.0, 0, ?, ?)");
+        q.addBindValue(p);
+        q.addBindValue(46000.5 + t);
+        q.addBindValue(p);
+        q.addBindValue(t);
+        q.addBindValue(t % 8);
+        q.addBindValue(QStringLiteral("notatka %1.%2").arg(p).arg(t));
+        q.addBindValue(t % 2 ? QVariant(QStringLiteral("klucz-%1-%2").arg(p).arg(t)) : QVariant());
+        QVERIFY(q.exec());
+      }
+      q.prepare("INSERT INTO patient_settings VALUES (?, 'Orlanta', 'OrlantaEPoziom', '4')");
+      q.addBindValue(p);
+      QVERIFY(q.exec());
+    }
+    QVERIFY(db.commit());
+    QVERIFY(q.exec("PRAGMA user_version = 4"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("old");
+}
+
 int Count(const QString& path, const QString& table) {
   int count = -1;
   {
@@ -135,6 +183,8 @@ void CompareRecords(const CTrainingRecord& a, const CTrainingRecord& b) {
   QCOMPARE(a.props, b.props);
   QCOMPARE(a.percent, b.percent);
   QCOMPARE(a.usrBreak, b.usrBreak);
+  QCOMPARE(a.material, b.material);
+  QCOMPARE(a.materialChecksum, b.materialChecksum);
 }
 
 struct CJournalFolder {
@@ -158,6 +208,10 @@ class TestJournal : public QObject {
   void unreadableRecoveryLinesStay();
   void keepsSettingsPerPatientAndModule();
   void migratesTheSecondSchemaKeepingEveryRow();
+  void migratesTheFourthSchemaKeepingEveryRow();
+  void keepsThePatientsMaterial();
+  void recoveryLinesOfEveryReleaseAreRead_data();
+  void recoveryLinesOfEveryReleaseAreRead();
   void keepsANotePerTraining();
   void archivedPatientsLeaveTheListAndKeepTheirResults();
   void deletingAPatientRemovesItsTrainingsAndSettings();
@@ -172,6 +226,8 @@ void TestJournal::storesAndReloadsEveryField() {
     CTrainingRecord r = SampleRecord(1, 1);
     r.script = "S\x9c";
     r.usrBreak = true;
+    r.material = "Rodzina pani Żanety";
+    r.materialChecksum = "0a1b2c3d";
     return r;
   }();
   {
@@ -253,6 +309,103 @@ void TestJournal::migratesTheSecondSchemaKeepingEveryRow() {
   }
   QCOMPARE(journal.Patient(1)->note, QString("afazja"));
   QCOMPARE(journal.Trainings(1).at(0).correct, 7);
+}
+
+void TestJournal::migratesTheFourthSchemaKeepingEveryRow() {
+  CJournalFolder folder;
+  QVERIFY(QDir().mkpath(QFileInfo(folder.Path()).absolutePath()));
+  WriteFourthSchema(folder.Path(), 4, 25);
+  QCOMPARE(Count(folder.Path(), "trainings"), 100);
+
+  CSqliteJournal journal(folder.Path());
+  QVERIFY2(journal.Open(), qPrintable(journal.LastError()));
+  QCOMPARE(Pragma(folder.Path(), "user_version"), QString::number(JournalSchemaVersion()));
+  QCOMPARE(Count(folder.Path(), "trainings"), 100);
+  QCOMPARE(Count(folder.Path(), "patient_settings"), 4);
+  const QList<CPatient> patients = journal.Patients(true);
+  QCOMPARE(patients.size(), 4);
+  for (const CPatient& patient : patients) {
+    QCOMPARE(patient.name, QStringLiteral("Pacjentka Łucja %1").arg(patient.id));
+    QCOMPARE(patient.note, QStringLiteral("uwagi %1").arg(patient.id));
+    QCOMPARE(patient.archived, patient.id == 4);
+    QVERIFY(patient.material.isEmpty());
+    const QList<CTrainingRecord> trainings = journal.Trainings(patient.id);
+    QCOMPARE(trainings.size(), 25);
+    for (int t = 1; t <= 25; ++t) {
+      const CTrainingRecord& training = trainings[t - 1];
+      QCOMPARE(training.hostValue2, t);
+      QCOMPARE(training.correct, t % 8);
+      QCOMPARE(training.props, QByteArray("Orlanta"));
+      QCOMPARE(training.note, QStringLiteral("notatka %1.%2").arg(patient.id).arg(t));
+      QCOMPARE(training.key, t % 2 ? QStringLiteral("klucz-%1-%2").arg(patient.id).arg(t) : QString());
+      // Nobody knows which container an older release read.
+      QVERIFY(training.material.isEmpty());
+      QVERIFY(training.materialChecksum.isEmpty());
+    }
+    QCOMPARE(journal.LoadSettings(patient.id, "Orlanta")->value("OrlantaEPoziom"), QString("4"));
+  }
+  // A training of the new release next to the old ones.
+  CTrainingRecord record = SampleRecord(1, 26);
+  record.material = "Praca w ogrodzie";
+  record.materialChecksum = "5e6f7a8b";
+  QCOMPARE(journal.Store(record), CJournal::CStoreOutcome::Stored);
+  CompareRecords(journal.Trainings(1).constLast(), record);
+}
+
+void TestJournal::keepsThePatientsMaterial() {
+  CJournalFolder folder;
+  {
+    CSqliteJournal journal(folder.Path());
+    QVERIFY(journal.Open());
+    QVERIFY(journal.AddPatient("Anna Nowak", "po udarze"));
+    QVERIFY(journal.AddPatient("Jan Kowalski", ""));
+    QVERIFY(journal.Patient(1)->material.isEmpty());
+    CPatient anna = *journal.Patient(1);
+    anna.material = "Rodzina pani Żanety";
+    QVERIFY(journal.UpdatePatient(anna));
+  }
+  CSqliteJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  QCOMPARE(journal.Patient(1)->material, QString("Rodzina pani Żanety"));
+  QCOMPARE(journal.Patients().at(0).material, QString("Rodzina pani Żanety"));
+  QVERIFY(journal.Patient(2)->material.isEmpty());
+}
+
+void TestJournal::recoveryLinesOfEveryReleaseAreRead_data() {
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("material");
+  QTest::addColumn<QString>("checksum");
+  const QByteArray fields =
+      "\"format\":1,\"patient\":1,\"module\":\"Orlanta\",\"startTime\":46014.5,\"workTime\":0.01,"
+      "\"pauseTime\":0,\"hostValue1\":1,\"hostValue2\":1,\"levelStart\":2,\"levelStop\":4,\"correct\":8,"
+      "\"incorrect\":2,\"total\":10,\"timeExp\":1,\"pauses\":3,\"reserved\":0,\"corrections\":2,"
+      "\"score\":60,\"minReaction\":1,\"maxReaction\":7,\"meanReaction\":2.5,\"script\":\"\","
+      "\"props\":\"T3JsYW50YQ==\",\"percent\":99,\"usrBreak\":false";
+  QTest::newRow("before keys") << "{" + fields + "}" << QString() << QString() << QString();
+  QTest::newRow("before materials") << "{" + fields + ",\"key\":\"k-1\"}" << "k-1" << QString() << QString();
+  QTest::newRow("with a material")
+      << "{" + fields + ",\"key\":\"k-2\",\"material\":\"Rodzina pani \u017banety\",\"materialChecksum\":\"0a1b\"}"
+      << "k-2" << "Rodzina pani Żanety" << "0a1b";
+}
+
+void TestJournal::recoveryLinesOfEveryReleaseAreRead() {
+  QFETCH(QByteArray, line);
+  QFETCH(QString, key);
+  QFETCH(QString, material);
+  QFETCH(QString, checksum);
+  const std::optional<CTrainingRecord> record = CRecoveryFile::DecodeLine(line);
+  QVERIFY(record);
+  QCOMPARE(record->correct, 8);
+  QCOMPARE(record->props, QByteArray("Orlanta"));
+  QCOMPARE(record->key, key);
+  QCOMPARE(record->material, material);
+  QCOMPARE(record->materialChecksum, checksum);
+  // What is written again reads back the same, the material included.
+  const std::optional<CTrainingRecord> again = CRecoveryFile::DecodeLine(CRecoveryFile::EncodeLine(*record));
+  QVERIFY(again);
+  CompareRecords(*again, *record);
+  QCOMPARE(again->key, key);
 }
 
 void TestJournal::keepsANotePerTraining() {

@@ -10,12 +10,12 @@ struct CDatabaseSettings {
 
   CKind kind = CKind::Sqlite;
   // The rest is for a server; no password: libpq's ~/.pgpass, a service file, or one asked for at connect.
-  QString host;      // a host name, or a socket folder (starts with "/"); empty: libpq's default
+  QString host;  // a host name, or a socket folder (starts with "/"); empty: libpq's default
   int port = 5432;
   QString database = "talvero";
-  QString user;      // empty: the account's own name
+  QString user;  // empty: the account's own name
   QString sslMode = "prefer";
-  QString service;   // a section of the service file (PGSERVICEFILE, ~/.pg_service.conf); empty: none
+  QString service;  // a section of the service file (PGSERVICEFILE, ~/.pg_service.conf); empty: none
 
   bool IsServer() const { return kind == CKind::Postgres; }
 

@@ -11,8 +11,8 @@
 
 CPostgresJournal::CPostgresJournal(const CDatabaseSettings& settings, const QString& password,
                                    const QString& recoveryPath)
-    : CSqlJournal(std::make_unique<CPostgresDialect>(settings, password), settings.database,
-                  settings.ConnectOptions(), recoveryPath),
+    : CSqlJournal(std::make_unique<CPostgresDialect>(settings, password), settings.database, settings.ConnectOptions(),
+                  recoveryPath),
       uri_(settings.Uri()) {}
 
 bool CPostgresJournal::Open() {

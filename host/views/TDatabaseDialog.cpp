@@ -148,9 +148,9 @@ std::unique_ptr<CSqlJournal> OpenJournalAsking(const CDatabaseSettings& settings
   std::unique_ptr<CSqlJournal> journal = CreateJournal(settings);
   if (journal->Open() || !settings.IsServer()) return journal;
   for (int attempt = 0; attempt < 3 && WantsPassword(journal->LastError()); ++attempt) {
-    const QString password = ask(QStringLiteral("Hasło użytkownika %1 do bazy %2:")
-                                     .arg(settings.user.isEmpty() ? qEnvironmentVariable("USER") : settings.user,
-                                          settings.Uri()));
+    const QString password =
+        ask(QStringLiteral("Hasło użytkownika %1 do bazy %2:")
+                .arg(settings.user.isEmpty() ? qEnvironmentVariable("USER") : settings.user, settings.Uri()));
     if (password.isNull()) break;
     journal = CreateJournal(settings, password);
     if (journal->Open()) break;

@@ -1,9 +1,9 @@
 // A throw-away PostgreSQL server for tests: its own folder, a Unix socket only, stopped and removed at the end.
 #include "PostgresServer.h"
 
+#include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
-#include <netinet/in.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -49,9 +49,7 @@ bool GiveTo(const QString& path, const QString& account) {
 
 }  // namespace
 
-CPostgresServer::CPostgresServer() {
-  bin_ = qEnvironmentVariable("TALVERO_PG_BIN", "/usr/lib/postgresql/15/bin");
-}
+CPostgresServer::CPostgresServer() { bin_ = qEnvironmentVariable("TALVERO_PG_BIN", "/usr/lib/postgresql/15/bin"); }
 
 CPostgresServer::~CPostgresServer() { Stop(); }
 
@@ -112,8 +110,8 @@ bool CPostgresServer::Start() {
       problem_ = "nie można oddać folderu " + folder_->path() + " kontu " + runAs_;
       return false;
     }
-    if (!Run("initdb", {"-D", folder_->filePath("data"), "-U", kSuperuser, "--auth=trust", "-E", "UTF8",
-                        "--no-locale", "--no-sync"}))
+    if (!Run("initdb", {"-D", folder_->filePath("data"), "-U", kSuperuser, "--auth=trust", "-E", "UTF8", "--no-locale",
+                        "--no-sync"}))
       return false;
     // One role must give its password, as a practice's server asks for it; every other one is trusted.
     QFile rules(folder_->filePath("data/pg_hba.conf"));
@@ -128,8 +126,8 @@ bool CPostgresServer::Start() {
   // No TCP at all, the socket in the test's folder; durability is not what these tests look at.
   const QString options = QStringLiteral("-c listen_addresses='' -k %1 -p %2 -c max_connections=60%3")
                               .arg(folder_->path(), QString::number(port_), durable_ ? "" : " -c fsync=off");
-  running_ = Run("pg_ctl", {"-D", folder_->filePath("data"), "-l", folder_->filePath("server.log"), "-o", options,
-                            "-w", "-t", "60", "start"});
+  running_ = Run("pg_ctl", {"-D", folder_->filePath("data"), "-l", folder_->filePath("server.log"), "-o", options, "-w",
+                            "-t", "60", "start"});
   return running_;
 }
 

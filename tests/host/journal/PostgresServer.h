@@ -51,9 +51,9 @@ class CPostgresServer {
 };
 
 // Skips the test, with the reason, when the server cannot run here; fails when it should but does not.
-#define REQUIRE_POSTGRES(server)                                                                \
-  do {                                                                                          \
-    if (!(server).IsRunning() && !(server).Start() && !(server).IsAvailable())                  \
-      QSKIP(qPrintable("PostgreSQL nie jest dostępny: " + (server).Problem()));                \
-    QVERIFY2((server).IsRunning(), qPrintable((server).Problem()));                             \
+#define REQUIRE_POSTGRES(server)                                                \
+  do {                                                                          \
+    if (!(server).IsRunning() && !(server).Start() && !(server).IsAvailable())  \
+      QSKIP(qPrintable("PostgreSQL nie jest dostępny: " + (server).Problem())); \
+    QVERIFY2((server).IsRunning(), qPrintable((server).Problem()));             \
   } while (false)

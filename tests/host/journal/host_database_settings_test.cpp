@@ -54,21 +54,20 @@ class TestDatabaseSettings : public QObject {
 void TestDatabaseSettings::readsAUri_data() {
   QTest::addColumn<QString>("uri");
   QTest::addColumn<CDatabaseSettings>("expected");
-  QTest::newRow("host, port, database, SSL")
-      << "postgresql://terapeuta@serwer.gabinet:5432/talvero?sslmode=verify-full"
-      << Server("serwer.gabinet", 5432, "talvero", "terapeuta", "verify-full");
-  QTest::newRow("socket folder in the query") << "postgresql:///talvero?host=/run/postgresql&port=5433"
-                                              << Server("/run/postgresql", 5433, "talvero", "");
-  QTest::newRow("socket folder percent-encoded") << "postgres://%2Fvar%2Frun%2Fpostgresql/gabinet"
-                                                 << Server("/var/run/postgresql", 5432, "gabinet", "");
+  QTest::newRow("host, port, database, SSL") << "postgresql://terapeuta@serwer.gabinet:5432/talvero?sslmode=verify-full"
+                                             << Server("serwer.gabinet", 5432, "talvero", "terapeuta", "verify-full");
+  QTest::newRow("socket folder in the query")
+      << "postgresql:///talvero?host=/run/postgresql&port=5433" << Server("/run/postgresql", 5433, "talvero", "");
+  QTest::newRow("socket folder percent-encoded")
+      << "postgres://%2Fvar%2Frun%2Fpostgresql/gabinet" << Server("/var/run/postgresql", 5432, "gabinet", "");
   QTest::newRow("IPv6 address") << "postgresql://ola@[fd00::5]:6000/talvero"
                                 << Server("fd00::5", 6000, "talvero", "ola");
   QTest::newRow("user and database in the query") << "postgresql://serwer?user=ola&dbname=talvero&sslmode=require"
                                                   << Server("serwer", 5432, "talvero", "ola", "require");
-  QTest::newRow("a service of the service file") << "postgresql://?service=gabinet"
-                                                 << Server("", 5432, "", "", "prefer", "gabinet");
-  QTest::newRow("encoded letters of a name") << "postgresql://%C5%82ucja@serwer/talvero"
-                                             << Server("serwer", 5432, "talvero", QString::fromUtf8("łucja"));
+  QTest::newRow("a service of the service file")
+      << "postgresql://?service=gabinet" << Server("", 5432, "", "", "prefer", "gabinet");
+  QTest::newRow("encoded letters of a name")
+      << "postgresql://%C5%82ucja@serwer/talvero" << Server("serwer", 5432, "talvero", QString::fromUtf8("łucja"));
 }
 
 void TestDatabaseSettings::readsAUri() {
@@ -91,18 +90,28 @@ void TestDatabaseSettings::readsAUri() {
 void TestDatabaseSettings::refusesAUri_data() {
   QTest::addColumn<QString>("uri");
   QTest::addColumn<QString>("message");
-  QTest::newRow("password after the user") << "postgresql://ola:tajne@serwer/talvero" << "Hasło nie może być";
-  QTest::newRow("password in the query") << "postgresql://ola@serwer/talvero?password=tajne" << "Hasło nie może być";
-  QTest::newRow("another scheme") << "mysql://ola@serwer/talvero" << "musi zaczynać się od postgresql://";
-  QTest::newRow("a file name") << "/home/ola/talvero.sqlite" << "musi zaczynać się od postgresql://";
-  QTest::newRow("port not a number") << "postgresql://serwer:abc/talvero" << "nie jest liczbą";
-  QTest::newRow("port too high") << "postgresql://serwer:70000/talvero" << "od 1 do 65535";
-  QTest::newRow("unknown SSL mode") << "postgresql://serwer/talvero?sslmode=maybe" << "Nieznany tryb SSL";
+  QTest::newRow("password after the user") << "postgresql://ola:tajne@serwer/talvero"
+                                           << "Hasło nie może być";
+  QTest::newRow("password in the query") << "postgresql://ola@serwer/talvero?password=tajne"
+                                         << "Hasło nie może być";
+  QTest::newRow("another scheme") << "mysql://ola@serwer/talvero"
+                                  << "musi zaczynać się od postgresql://";
+  QTest::newRow("a file name") << "/home/ola/talvero.sqlite"
+                               << "musi zaczynać się od postgresql://";
+  QTest::newRow("port not a number") << "postgresql://serwer:abc/talvero"
+                                     << "nie jest liczbą";
+  QTest::newRow("port too high") << "postgresql://serwer:70000/talvero"
+                                 << "od 1 do 65535";
+  QTest::newRow("unknown SSL mode") << "postgresql://serwer/talvero?sslmode=maybe"
+                                    << "Nieznany tryb SSL";
   QTest::newRow("unknown parameter") << "postgresql://serwer/talvero?options=-csearch_path%3Dx"
                                      << "Nieznany parametr adresu bazy: options";
-  QTest::newRow("service with spaces") << "postgresql://?service=a%20b" << "Nazwa usługi";
-  QTest::newRow("semicolon in a name") << "postgresql://ola%3Bx@serwer/talvero" << "niedozwolony znak";
-  QTest::newRow("unclosed IPv6 address") << "postgresql://[fd00::5/talvero" << "nawiasu";
+  QTest::newRow("service with spaces") << "postgresql://?service=a%20b"
+                                       << "Nazwa usługi";
+  QTest::newRow("semicolon in a name") << "postgresql://ola%3Bx@serwer/talvero"
+                                       << "niedozwolony znak";
+  QTest::newRow("unclosed IPv6 address") << "postgresql://[fd00::5/talvero"
+                                         << "nawiasu";
 }
 
 void TestDatabaseSettings::refusesAUri() {
@@ -132,8 +141,8 @@ void TestDatabaseSettings::commandLineTakesADatabase() {
 void TestDatabaseSettings::commandLineRefuses_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QString>("message");
-  QTest::newRow("password in --database") << QStringList{"--database", "postgresql://ola:tajne@serwer/talvero"}
-                                          << "--database: Hasło nie może być";
+  QTest::newRow("password in --database")
+      << QStringList{"--database", "postgresql://ola:tajne@serwer/talvero"} << "--database: Hasło nie może być";
   QTest::newRow("a file for --database") << QStringList{"--database", "talvero.sqlite"} << "--database: Adres bazy";
   QTest::newRow("password in --copy-journal-to")
       << QStringList{"--copy-journal-to", "postgresql://serwer/talvero?password=tajne"}
@@ -141,9 +150,8 @@ void TestDatabaseSettings::commandLineRefuses_data() {
   QTest::newRow("copy from a server") << QStringList{"--copy-journal-to", "postgresql://serwer/a", "--database",
                                                      "postgresql://serwer/b"}
                                       << "bez --database";
-  QTest::newRow("copy and export at once") << QStringList{"--copy-journal-to", "postgresql://serwer/a",
-                                                          "--export-csv", "w.csv"}
-                                           << "podaj osobno";
+  QTest::newRow("copy and export at once")
+      << QStringList{"--copy-journal-to", "postgresql://serwer/a", "--export-csv", "w.csv"} << "podaj osobno";
   QTest::newRow("copy of one patient") << QStringList{"--copy-journal-to", "postgresql://serwer/a", "--patient", "2"}
                                        << "--patient działa tylko z --export-csv";
 }

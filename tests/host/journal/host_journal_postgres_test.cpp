@@ -15,8 +15,8 @@
 #include "CPostgresDialect.h"
 #include "CPostgresJournal.h"
 #include "CRecoveryFile.h"
-#include "HostTestSupport.h"
 #include "CSqliteJournal.h"
+#include "HostTestSupport.h"
 #include "PostgresServer.h"
 #include "TDatabaseDialog.h"
 
@@ -110,8 +110,9 @@ void TestPostgresJournal::migratesAnEmptyDatabase() {
   QCOMPARE(inspect.Value("SELECT count(*) FROM journal_version").toInt(), 1);
   for (const char* column : {"trainings.record_key", "trainings.note", "patients.archived"}) {
     const QStringList parts = QString::fromLatin1(column).split('.');
-    QCOMPARE(inspect.Value("SELECT count(*) FROM information_schema.columns WHERE table_name = ? AND column_name = ?",
-                           {parts[0], parts[1]})
+    QCOMPARE(inspect
+                 .Value("SELECT count(*) FROM information_schema.columns WHERE table_name = ? AND column_name = ?",
+                        {parts[0], parts[1]})
                  .toInt(),
              1);
   }
@@ -227,7 +228,8 @@ void TestPostgresJournal::serverAwayRecordsFollowExactlyOnce() {
   auto computer = std::make_unique<CComputer>(db_, folder_.path(), "a");
   QVERIFY(computer->journal.Open());
   const qint64 patient = computer->journal.AddPatient("Jan Kowalski", QString()).value_or(0);
-  for (int n = 1; n <= 3; ++n) QCOMPARE(computer->journal.Store(SampleRecord(patient, n)), CJournal::CStoreOutcome::Stored);
+  for (int n = 1; n <= 3; ++n)
+    QCOMPARE(computer->journal.Store(SampleRecord(patient, n)), CJournal::CStoreOutcome::Stored);
 
   QVERIFY2(server_.Stop(), qPrintable(server_.Problem()));
   for (int n = 4; n <= 5; ++n)
@@ -256,7 +258,8 @@ void TestPostgresJournal::everyJournalOperationWorksOnTheServer() {
   CComputer computer(db_, folder_.path(), "a");
   CPostgresJournal& journal = computer.journal;
   QVERIFY(journal.Open());
-  const qint64 anna = journal.AddPatient(QString::fromUtf8("Anna Żółć"), QString::fromUtf8("po udarze; ąę")).value_or(0);
+  const qint64 anna =
+      journal.AddPatient(QString::fromUtf8("Anna Żółć"), QString::fromUtf8("po udarze; ąę")).value_or(0);
   const qint64 jan = journal.AddPatient("Jan Kowalski", QString()).value_or(0);
   // A start with every digit of a double, bytes a text column would not keep.
   CTrainingRecord odd = SampleRecord(anna, 1);
@@ -422,8 +425,8 @@ void TestPostgresJournal::aPasswordIsAskedForOnlyWhenLibpqHasNone() {
   const QString role = QString::fromLatin1(CPostgresServer::kPasswordRole);
   {
     const CInspector inspect(db_);
-    inspect.Exec("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '" + role +
-                 "') THEN CREATE ROLE " + role + " LOGIN PASSWORD 'sekret-1'; END IF; END $$");
+    inspect.Exec("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '" + role + "') THEN CREATE ROLE " +
+                 role + " LOGIN PASSWORD 'sekret-1'; END IF; END $$");
     QVERIFY(inspect.Exec("CREATE SCHEMA " + role + " AUTHORIZATION " + role));
   }
   CDatabaseSettings settings = db_;
@@ -470,8 +473,8 @@ void TestPostgresJournal::eachPracticeSeesOnlyItsOwnSchema() {
     const CInspector inspect(db_);
     for (const char* practice : {"gabinet_a", "gabinet_b"}) {
       const QString name = QString::fromLatin1(practice);
-      inspect.Exec("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '" + name +
-                   "') THEN CREATE ROLE " + name + " LOGIN; END IF; END $$");
+      inspect.Exec("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '" + name + "') THEN CREATE ROLE " +
+                   name + " LOGIN; END IF; END $$");
       QVERIFY(inspect.Exec("CREATE SCHEMA " + name + " AUTHORIZATION " + name));
     }
   }

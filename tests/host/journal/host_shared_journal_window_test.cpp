@@ -25,9 +25,7 @@ struct CComputer {
     folder.AddWorking();
     catalog.Discover(folder.Path(), qApp, QGuiApplication::primaryScreen());
   }
-  CTrainingOutcome Train(qint64 patient) {
-    return CTrainingRunner(journal).Run(*catalog.Modules().at(0), patient);
-  }
+  CTrainingOutcome Train(qint64 patient) { return CTrainingRunner(journal).Run(*catalog.Modules().at(0), patient); }
 };
 
 QStringList Listed(const QListWidget* list) {

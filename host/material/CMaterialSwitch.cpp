@@ -24,6 +24,10 @@ bool IsShipped(const QString& name) { return name.isEmpty() || name == CMaterial
 
 }  // namespace
 
+QString CMaterialSwitch::ModuleCodeName() { return QStringLiteral("Orlanta"); }
+
+bool CMaterialSwitch::Serves(const CModuleLibrary& module) const { return module.CodeName() == ModuleCodeName(); }
+
 CMaterialIdentity CMaterialSwitch::IdentityOf(const QString& name) const {
   const bool shipped = IsShipped(name);
   return {shipped ? CMaterialStore::ShippedName() : name,

@@ -4,30 +4,28 @@
 #include <QString>
 
 #include "CMaterialStore.h"
+#include "CTrainingMaterial.h"
 
-class CModuleLibrary;
-
-// What a training records of its material.
-struct CMaterialIdentity {
-  QString name;
-  QString checksum;  // of the material text, MaterialChecksum; empty when the text cannot be read
-};
-
-class CMaterialSwitch {
+class CMaterialSwitch : public CTrainingMaterial {
  public:
   explicit CMaterialSwitch(CMaterialStore store) : store_(std::move(store)) {}
+
+  // The reading exercise, the one module whose material can be chosen.
+  static QString ModuleCodeName();
+  bool Serves(const CModuleLibrary& module) const override;
 
   // Has the module read the named material (the shipped one for an empty name or ShippedName()), starting it
   // again only when it reads another container or the container's text changed since. Empty when done; else why
   // not, and the module keeps the material it had.
-  QString Use(CModuleLibrary& module, const QString& name);
+  QString Use(CModuleLibrary& module, const QString& name) override;
 
-  // The material the module reads now.
-  const CMaterialIdentity& Current() const { return current_; }
+  // The material the module reads now; its checksum is MaterialChecksum of the text.
+  const CMaterialIdentity& Current() const override { return current_; }
   // The container the module was last set to; empty: the one beside the program.
   QString CurrentPath() const { return path_; }
 
   CMaterialIdentity IdentityOf(const QString& name) const;
+  const CMaterialStore& Store() const { return store_; }
 
  private:
   CMaterialStore store_;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "CDataPaths.h"
+#include "CMaterialSwitch.h"
 #include "CMaterialText.h"
 #include "CMaterialTrial.h"
 #include "CModuleCatalog.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kShippedRole = Qt::UserRole + 1;
-const QString kModuleCodeName = QStringLiteral("Orlanta");
 
 // A new material starts with one level and one empty set, ready for typing.
 CMaterialModel NewMaterial() {
@@ -294,9 +294,19 @@ void TMaterialWindow::done(int result) {
   if (ConfirmLeave()) QDialog::done(result);
 }
 
-void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent) {
-  CModuleLibrary* module = catalog.FindByCodeName(kModuleCodeName);
-  const QString shipped = module ? module->ContainerPath() : CDataPaths::ExecutableFolder() + "/vmx_Orlanta.dat";
-  TMaterialWindow window(CMaterialStore(shipped), module, parent);
+CMaterialStore ReadingMaterialStore(CModuleCatalog& catalog) {
+  CModuleLibrary* module = catalog.FindByCodeName(CMaterialSwitch::ModuleCodeName());
+  return CMaterialStore(module ? module->ContainerPath() : CDataPaths::ExecutableFolder() + "/vmx_Orlanta.dat");
+}
+
+void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent, const CMaterialSwitch* materials) {
+  CModuleLibrary* module = catalog.FindByCodeName(CMaterialSwitch::ModuleCodeName());
+  TMaterialWindow window(ReadingMaterialStore(catalog), module, parent);
+  // After a try-out the module goes back to the material the last training read, which the switch knows.
+  if (module && materials)
+    window.SetTrial([module, store = materials->Store(), restore = materials->CurrentPath()](
+                        const CMaterialModel& material, int level) {
+      return CMaterialTrial::Run(*module, store, material, level, restore);
+    });
   window.exec();
 }

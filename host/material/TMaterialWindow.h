@@ -12,6 +12,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class CModuleCatalog;
+class CMaterialSwitch;
 class CModuleLibrary;
 class TMaterialEditor;
 
@@ -86,6 +87,8 @@ class TMaterialWindow : public QDialog {
   QPushButton* try_;
 };
 
+// The reading exercise's materials: its shipped container beside the program and the own ones.
+CMaterialStore ReadingMaterialStore(CModuleCatalog& catalog);
 // Opens the window for the reading exercise's material: its module from the catalog when it is there (for the
-// try-out), its shipped container beside the program.
-void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent);
+// try-out, after which the module reads again what `materials` had it read).
+void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent, const CMaterialSwitch* materials = nullptr);

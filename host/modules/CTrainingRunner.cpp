@@ -15,6 +15,8 @@ CTrainingOutcome CTrainingRunner::Run(CModuleLibrary& module, qint64 patientId) 
   module_ = &module;
   patientId_ = patientId;
   outcome_ = CTrainingOutcome{};
+  // First, as a change of material starts the module's forms again.
+  UsePatientMaterial(module, patientId);
   LoadPatientSettings(journal_, module, patientId);
   const qint32 trainingNumber = journal_.NextTrainingNumber(patientId);
 
@@ -32,6 +34,20 @@ CTrainingOutcome CTrainingRunner::Run(CModuleLibrary& module, qint64 patientId) 
   return outcome_;
 }
 
+void CTrainingRunner::UsePatientMaterial(CModuleLibrary& module, qint64 patientId) {
+  material_.reset();
+  if (!materials_ || !materials_->Serves(module)) return;
+  const std::optional<CPatient> patient = journal_.Patient(patientId);
+  const QString own = patient ? patient->material : QString();
+  QString problem = materials_->Use(module, own);
+  // A material whose file went away never costs the patient a training: the shipped one stands in.
+  if (!problem.isEmpty() && !own.isEmpty()) {
+    outcome_.materialProblem = problem;
+    materials_->Use(module, QString());
+  }
+  material_ = materials_->Current();
+}
+
 void CTrainingRunner::OnResults(TRN_RESULTS& results) {
   // Nothing may escape into the module's frames.
   try {
@@ -43,6 +59,10 @@ void CTrainingRunner::OnResults(TRN_RESULTS& results) {
 // Stores at once, inside the call: the record's texts are valid only until the callback returns.
 void CTrainingRunner::Receive(const TRN_RESULTS& results) {
   CTrainingRecord record = CTrainingRecord::FromResults(results, patientId_, module_->CodeName());
+  if (material_) {
+    record.material = material_->name;
+    record.materialChecksum = material_->checksum;
+  }
   outcome_.stored = journal_.Store(record);
   if (outcome_.stored != CJournal::CStoreOutcome::Stored) outcome_.storeError = journal_.LastError();
   outcome_.record = std::move(record);

@@ -5,6 +5,7 @@
 
 #include "CJournal.h"
 #include "CModuleLibrary.h"
+#include "CTrainingMaterial.h"
 
 struct CTrainingOutcome {
   int showResult = -1;                    // what ShowExerForm returned
@@ -13,11 +14,15 @@ struct CTrainingOutcome {
   QString storeError;  // why the database refused the record
   bool settingsSaved = false;
   QString settingsError;
+  // Why the patient's own material could not be read, when the training ran on the shipped one instead.
+  QString materialProblem;
 };
 
 class CTrainingRunner {
  public:
-  explicit CTrainingRunner(CJournal& journal) : journal_(journal) {}
+  // `materials` gives the modules that read material the patient's one; without it they read what they have.
+  explicit CTrainingRunner(CJournal& journal, CTrainingMaterial* materials = nullptr)
+      : journal_(journal), materials_(materials) {}
 
   // Puts the patient's last settings (or the module's defaults for a new patient) into the panel.
   static void LoadPatientSettings(CJournal& journal, CModuleLibrary& module, qint64 patientId);
@@ -28,9 +33,12 @@ class CTrainingRunner {
   // The module calls a plain function; it reaches the runner of the training in progress through this.
   static void OnResults(TRN_RESULTS& results);
   void Receive(const TRN_RESULTS& results);
+  void UsePatientMaterial(CModuleLibrary& module, qint64 patientId);
 
   static CTrainingRunner* active_;
   CJournal& journal_;
+  CTrainingMaterial* materials_;
+  std::optional<CMaterialIdentity> material_;  // what the training read, for the modules that read material
   CModuleLibrary* module_ = nullptr;
   qint64 patientId_ = 0;
   CTrainingOutcome outcome_;

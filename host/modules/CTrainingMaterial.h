@@ -1,0 +1,24 @@
+// The material a module reads for a training, chosen per patient; the material room supplies it.
+#pragma once
+
+#include <QString>
+
+class CModuleLibrary;
+
+// What a training records of its material.
+struct CMaterialIdentity {
+  QString name;
+  QString checksum;  // of the material text; empty when the text cannot be read
+};
+
+class CTrainingMaterial {
+ public:
+  virtual ~CTrainingMaterial() = default;
+  // Whether the module reads material that can be chosen.
+  virtual bool Serves(const CModuleLibrary& module) const = 0;
+  // Has the module read the named material (the shipped one for an empty name). Empty when done; else why not,
+  // and the module keeps the material it had.
+  virtual QString Use(CModuleLibrary& module, const QString& name) = 0;
+  // The material the module reads now.
+  virtual const CMaterialIdentity& Current() const = 0;
+};

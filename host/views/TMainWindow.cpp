@@ -26,6 +26,7 @@
 
 #include "CDataPaths.h"
 #include "CRecordFormat.h"
+#include "CRecoveryFile.h"
 #include "TDatabaseDialog.h"
 #include "TMaterialWindow.h"
 #include "TNoteDialog.h"
@@ -601,6 +602,8 @@ void TMainWindow::changeEvent(QEvent* event) {
 
 void TMainWindow::RefreshFromJournal() {
   const bool wasOpen = journal_.IsOpen();
+  const auto waiting = [this] { return CRecoveryFile::ReadLines(journal_.RecoveryPath()).size(); };
+  const qsizetype waitingBefore = waiting();
   if (!journal_.Reconnect()) {
     if (!wasOpen) return;
     journalWarning_->setText("Serwer bazy " + journal_.DatabasePath() +
@@ -612,6 +615,8 @@ void TMainWindow::RefreshFromJournal() {
   journalWarning_->hide();
   const auto patient = CurrentPatient();
   FillPatients(patient ? patient->id : 0);
+  if (const qsizetype sent = waitingBefore - waiting(); sent > 0)
+    statusBar()->showMessage(QStringLiteral("Wyniki z pliku awaryjnego przeniesione do bazy: %1.").arg(sent));
 }
 
 void TMainWindow::ChooseDatabase() {

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStatusBar>
 
 #include "CModuleCatalog.h"
 #include "CPostgresJournal.h"
@@ -114,13 +115,16 @@ void TestSharedJournalWindow::aServerGoneAwayIsSaidPlainly() {
   window.RefreshFromJournal();
   const QString warning = ShownWarning(window);
   QVERIFY2(warning.contains("Program działa dalej") && warning.contains(journal.RecoveryPath()), qPrintable(warning));
-  // What was on the screen stays, so the therapist can go on.
+  // What was on the screen stays, so the therapist can go on; a training's record waits.
   QCOMPARE(Listed(window.PatientList()), QStringList({"Jan Kowalski"}));
+  QCOMPARE(journal.Store(SampleRecord(1, 1)), CJournal::CStoreOutcome::KeptInRecovery);
 
   QVERIFY(server.Start());
   window.RefreshFromJournal();
   QCOMPARE(ShownWarning(window), QString());
   QCOMPARE(Listed(window.PatientList()), QStringList({"Jan Kowalski"}));
+  QCOMPARE(window.statusBar()->currentMessage(), QString("Wyniki z pliku awaryjnego przeniesione do bazy: 1."));
+  QCOMPARE(journal.Trainings(1).size(), 1);
 }
 
 void TestSharedJournalWindow::aServerAwayAtTheStartIsConnectedLater() {

@@ -123,9 +123,11 @@ bool CPostgresServer::Start() {
     rules.close();
     port_ = FreePort();
   }
-  // No TCP at all, the socket in the test's folder; durability is not what these tests look at.
-  const QString options = QStringLiteral("-c listen_addresses='' -k %1 -p %2 -c max_connections=60%3")
-                              .arg(folder_->path(), QString::number(port_), durable_ ? "" : " -c fsync=off");
+  // No TCP at all, the socket in the test's folder; durability is not what these tests look at, and many servers
+  // may run at once.
+  const QString options =
+      QStringLiteral("-c listen_addresses='' -k %1 -p %2 -c max_connections=60%3")
+          .arg(folder_->path(), QString::number(port_), durable_ ? "" : " -c fsync=off -c shared_buffers=16MB");
   running_ = Run("pg_ctl", {"-D", folder_->filePath("data"), "-l", folder_->filePath("server.log"), "-o", options, "-w",
                             "-t", "60", "start"});
   return running_;

@@ -18,6 +18,7 @@
 #include "CCsvExport.h"
 #include "CRecordFormat.h"
 #include "CReportCommands.h"
+#include "TNoteView.h"
 #include "TProgressChart.h"
 #include "TReportRangeDialog.h"
 
@@ -85,10 +86,7 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
 
   chart_ = new TProgressChart(content_);
   // The whole note of the chosen training, wrapped: the table shows only its first line.
-  selectedNote_ = new QLabel(content_);
-  selectedNote_->setWordWrap(true);
-  selectedNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  selectedNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  selectedNote_ = new TNoteView(content_);
 
   detailsButton_ = new QPushButton("Szcze&góły treningu", content_);
   noteButton_ = new QPushButton("Notatka do &treningu…", content_);

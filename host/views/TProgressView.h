@@ -13,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QSplitter;
 class QTableWidget;
+class TNoteView;
 class TProgressChart;
 
 class TProgressView : public QWidget {
@@ -40,7 +41,7 @@ class TProgressView : public QWidget {
     EnsureFilled();
     return chart_;
   }
-  QLabel* SelectedNote() const {
+  TNoteView* SelectedNote() const {
     EnsureFilled();
     return selectedNote_;
   }
@@ -88,7 +89,7 @@ class TProgressView : public QWidget {
   QWidget* content_;
   QTableWidget* table_;
   TProgressChart* chart_;
-  QLabel* selectedNote_;
+  TNoteView* selectedNote_;
   QPushButton* detailsButton_;
   QPushButton* noteButton_;
   QPushButton* exportButton_;

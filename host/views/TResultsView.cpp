@@ -47,7 +47,7 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   legend_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   noteBox_ = new QGroupBox("Notatka do treningu", figures_);
-  note_ = WrappedLabel(noteBox_);
+  note_ = new TNoteView(noteBox_);
   noteButton_ = new QPushButton("Dopisz n&otatkę…", noteBox_);
   noteButton_->setToolTip("Co zaobserwowano w czasie treningu, co zrobić następnym razem");
   connect(noteButton_, &QPushButton::clicked, this, [this] {

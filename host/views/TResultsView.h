@@ -6,6 +6,7 @@
 
 #include "CTrainingRecord.h"
 #include "CTrainingReport.h"
+#include "TNoteView.h"
 
 class QFormLayout;
 class QLabel;
@@ -25,7 +26,7 @@ class TResultsView : public QWidget {
   // The value shown beside a label, for tests and for reading aloud by screen readers alike.
   QString ValueOf(const QString& label) const;
   QLabel* Title() const { return title_; }
-  QLabel* Note() const { return note_; }
+  TNoteView* Note() const { return note_; }
   QPushButton* NoteButton() const { return noteButton_; }
   QPushButton* PrintButton() const { return printButton_; }
   QPushButton* PdfButton() const { return pdfButton_; }
@@ -51,7 +52,7 @@ class TResultsView : public QWidget {
   QFormLayout* form_;
   QLabel* legend_;
   QWidget* noteBox_;
-  QLabel* note_;
+  TNoteView* note_;
   QPushButton* noteButton_;
   QPushButton* printButton_;
   QPushButton* pdfButton_;

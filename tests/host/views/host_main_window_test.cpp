@@ -13,6 +13,7 @@
 #include "CSqliteJournal.h"
 #include "HostTestSupport.h"
 #include "TMainWindow.h"
+#include "TNoteView.h"
 #include "TPatientDelegate.h"
 #include "TProgressView.h"
 #include "TResultsView.h"
@@ -68,6 +69,7 @@ class TestMainWindow : public QObject {
   void patientsInPolishAlphabeticalOrder();
   void remembersTheLastPatientAndExercise();
   void noteToATrainingShowsEverywhere();
+  void aLongNoteLeavesTheWindowsSize();
   void accessKeysStayUnique();
   void aboutNamesTheVersion();
   void trainingNeedsAPatient();
@@ -266,6 +268,30 @@ void TestMainWindow::noteToATrainingShowsEverywhere() {
   QVERIFY(window.Progress()->Csv().endsWith(";myli kategorie; jutro wolniej\"\r\n") ||
           window.Progress()->Csv().endsWith(";\"myli kategorie; jutro wolniej\"\r\n"));
   QCOMPARE(window.StartHint()->text(), QString("Pacjent: Anna Nowak (nr 1) — trening nr 2"));
+}
+
+void TestMainWindow::aLongNoteLeavesTheWindowsSize() {
+  CWindowFixture f;
+  const qint64 anna = *f.journal.AddPatient("Anna Nowak", "");
+  TMainWindow window(f.catalog, f.journal);
+  window.SelectPatient(anna);
+  window.show();
+  QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+  const CTrainingRecord trained = *window.Results()->Record();
+  QApplication::processEvents();
+  const QSize hint = window.sizeHint();
+  const QSize minimum = window.minimumSizeHint();
+  QStringList lines;
+  for (int line = 1; line <= 30; ++line) lines.append(QStringLiteral("obserwacja %1").arg(line));
+  window.WriteNote(trained, lines.join(u'\n'));
+  window.Tabs()->setCurrentWidget(window.Progress());
+  QApplication::processEvents();
+  QVERIFY(window.Progress()->SelectedNote()->text().endsWith("obserwacja 30"));
+  window.Tabs()->setCurrentWidget(window.Results());
+  QApplication::processEvents();
+  QVERIFY(window.Results()->Note()->text().endsWith("obserwacja 30"));
+  QCOMPARE(window.minimumSizeHint().height(), minimum.height());
+  QCOMPARE(window.sizeHint().height(), hint.height());
 }
 
 void TestMainWindow::accessKeysStayUnique() {

@@ -9,6 +9,7 @@
 
 #include "HostTestSupport.h"
 #include "TProgressChart.h"
+#include "TNoteView.h"
 #include "TProgressView.h"
 
 class TestProgressView : public QObject {
@@ -114,7 +115,8 @@ void TestProgressView::showsTheNoteOfTheChosenTraining() {
   view.Table()->selectRow(0);
   QCOMPARE(view.Table()->item(0, 9)->text(), QString("pierwsza linia…"));
   QCOMPARE(view.SelectedNote()->text(), QString("Notatka do treningu nr 1: pierwsza linia\ndruga linia"));
-  QVERIFY(view.SelectedNote()->wordWrap());
+  QCOMPARE(view.SelectedNote()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  QVERIFY(view.SelectedNote()->isReadOnly());
   QSignalSpy asked(&view, &TProgressView::noteRequested);
   QTest::mouseClick(view.NoteButton(), Qt::LeftButton);
   QCOMPARE(asked.size(), 1);

@@ -58,7 +58,8 @@ QStringList Fields(const CTrainingRecord& r, const QString& module, const QStrin
           reactions ? Decimal(r.maxReaction) : QString(),
           YesNo(r.Counted()),
           YesNo(r.usrBreak),
-          AsText(r.note)};
+          AsText(r.note),
+          AsText(r.material)};
 }
 
 QByteArray Line(const QStringList& fields) {
@@ -75,7 +76,7 @@ QByteArray TrainingsCsv(const QList<CTrainingRecord>& records, const CModuleName
   csv += Line({"nr pacjenta", "pacjent", "data i godzina", "ćwiczenie", "czas pracy [s]", "czas przerw [s]",
                "poziom od", "poziom do", "poprawne", "błędne", "razem", "przekroczony czas reakcji", "poprawki",
                "przerwy", "wynik", "najkrótsza reakcja [s]", "średnia reakcja [s]", "najdłuższa reakcja [s]",
-               "w statystyce", "przerwany", "notatka"});
+               "w statystyce", "przerwany", "notatka", "materiał"});
   for (const CTrainingRecord& record : records)
     csv += Line(Fields(record, moduleName(record.module), patientName(record.patientId)));
   return csv;

@@ -76,10 +76,13 @@ QString Broken(const CTrainingRecord& record) {
   return record.usrBreak ? QStringLiteral("tak (przerwany klawiszem Esc)") : QStringLiteral("nie");
 }
 
+QString Material(const CTrainingRecord& record) { return record.material.isEmpty() ? kNone : record.material; }
+
 QList<CRow> ResultRows(const CTrainingRecord& r) {
   const bool reactions = r.HasReactions();
   return {
       {"Rozpoczęty", DateTime(r)},
+      {"Materiał", Material(r)},
       {"Czas pracy", Duration(r.WorkSeconds())},
       {"Czas przerw", Duration(r.PauseSeconds())},
       {"Poziom od – do", Levels(r)},

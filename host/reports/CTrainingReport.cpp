@@ -247,6 +247,14 @@ QString ExerciseLine(const QList<CTrainingRecord>& trainings, const CTrainingRep
   return "Ćwiczenie: " + (names.isEmpty() ? QStringLiteral("—") : names.join(", "));
 }
 
+// The materials the trainings read, in order of first use; "—" for records that name none.
+QStringList MaterialNames(const QList<CTrainingRecord>& trainings) {
+  QStringList names;
+  for (const CTrainingRecord& t : trainings)
+    if (!names.contains(CRecordFormat::Material(t))) names.append(CRecordFormat::Material(t));
+  return names;
+}
+
 // The patient's name as the CSV offers it, safe as a file name, without the CSV's ending.
 QString FileStem(const CPatient& patient) {
   QString stem = CsvFileName(patient.name, patient.id);
@@ -289,6 +297,18 @@ CTrainingReport::CTable TrainingsTable(const QList<CTrainingRecord>& trainings,
                          YesNo(t.usrBreak)};
     if (moduleColumn) cells.insert(2, moduleName(t.module));
     table.rows.append({cells, t.note.trimmed()});
+  }
+  // Trainings on more than one material say each which, beside the date; one material is named above the table.
+  if (MaterialNames(trainings).size() > 1) {
+    constexpr double kMaterialWidth = 0.14;
+    const int at = moduleColumn ? 3 : 2;
+    for (double& width : table.widths) width *= 1.0 - kMaterialWidth;
+    table.headers.insert(at, "Materiał");
+    table.widths.insert(at, kMaterialWidth);
+    for (int& column : table.rightAligned)
+      if (column >= at) ++column;
+    for (int row = 0; row < trainings.size(); ++row)
+      table.rows[row].cells.insert(at, CRecordFormat::Material(trainings[row]));
   }
   return table;
 }
@@ -341,6 +361,8 @@ CTrainingReport CTrainingReport::ForRange(const CPatient& patient, const QList<C
   report.patientLine_ = CRecordFormat::PatientLine(patient.name, patient.id);
   report.headLines_ = {report.patientLine_, ExerciseLine(trainings, moduleName),
                        QStringLiteral("Okres: %1, treningów: %2").arg(period).arg(trainings.size())};
+  if (const QStringList materials = MaterialNames(trainings); materials != QStringList{"—"} && !materials.isEmpty())
+    report.headLines_.insert(2, "Materiał: " + materials.join(", "));
   report.documentTitle_ = QStringLiteral("Postępy – %1 (nr %2), %3").arg(patient.name).arg(patient.id).arg(period);
   report.fileStem_ = FileStem(patient) + " " + from.toString(Qt::ISODate) + " do " + to.toString(Qt::ISODate);
   if (trainings.isEmpty()) {

@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include "CDataPaths.h"
+#include "CMaterialSwitch.h"
 #include "CRecordFormat.h"
 #include "CRecoveryFile.h"
 #include "TDatabaseDialog.h"
@@ -81,7 +82,10 @@ bool Matches(const CPatient& patient, const QString& search) {
 }  // namespace
 
 TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* parent)
-    : QMainWindow(parent), catalog_(catalog), journal_(journal) {
+    : QMainWindow(parent),
+      catalog_(catalog),
+      journal_(journal),
+      materials_(std::make_unique<CMaterialSwitch>(ReadingMaterialStore(catalog))) {
   setWindowTitle("Talvero");
   question_ = [this](const QString& title, const QString& text, const QString& goAhead) {
     return AskWithMessageBox(this, title, text, goAhead);
@@ -145,7 +149,7 @@ void TMainWindow::BuildMenus() {
   QAction* database = program->addAction("Baza danych…");
   connect(database, &QAction::triggered, this, &TMainWindow::ChooseDatabase);
   QAction* material = program->addAction("Materiał…");
-  connect(material, &QAction::triggered, this, [this] { ShowMaterialWindow(catalog_, this); });
+  connect(material, &QAction::triggered, this, [this] { ShowMaterialWindow(catalog_, this, materials_.get()); });
   QMenu* menu = menuBar()->addMenu("Po&moc");
   QAction* about = menu->addAction("O programie");
   connect(about, &QAction::triggered, this, [this] { QMessageBox::about(this, "O programie", AboutText()); });
@@ -524,18 +528,35 @@ void TMainWindow::DeleteCurrentPatient() {
                            QStringLiteral(" — usunięty razem z treningami (%1).").arg(trainings));
 }
 
+QStringList TMainWindow::OwnMaterials() const {
+  QStringList names;
+  for (const CMaterialEntry& entry : materials_->Store().List())
+    if (!entry.shipped) names.append(entry.name);
+  return names;
+}
+
 void TMainWindow::AddPatient() {
-  TPatientDialog dialog("Nowy pacjent", QString(), QString(), this);
-  if (dialog.exec() == QDialog::Accepted) AddPatientNamed(dialog.Name(), dialog.Note());
+  TPatientDialog dialog("Nowy pacjent", QString(), QString(), OwnMaterials(), QString(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const auto id = AddPatientNamed(dialog.Name(), dialog.Note());
+  if (!id || dialog.Material().isEmpty()) return;
+  std::optional<CPatient> patient = journal_.Patient(*id);
+  if (!patient) return;
+  patient->material = dialog.Material();
+  if (!journal_.UpdatePatient(*patient))
+    QMessageBox::warning(this, "Nowy pacjent", "Nie udało się zapisać materiału pacjenta.\n\n" + journal_.LastError());
+  FillPatients(*id);
 }
 
 void TMainWindow::EditPatient() {
   auto patient = CurrentPatient();
   if (!patient) return;
-  TPatientDialog dialog(QStringLiteral("Dane pacjenta nr %1").arg(patient->id), patient->name, patient->note, this);
+  TPatientDialog dialog(QStringLiteral("Dane pacjenta nr %1").arg(patient->id), patient->name, patient->note,
+                        OwnMaterials(), patient->material, this);
   if (dialog.exec() != QDialog::Accepted || !NameIsFree(dialog.Name(), patient->id)) return;
   patient->name = dialog.Name();
   patient->note = dialog.Note();
+  patient->material = dialog.Material();
   if (!journal_.UpdatePatient(*patient))
     QMessageBox::warning(this, "Dane pacjenta", "Nie udało się zapisać zmian.\n\n" + journal_.LastError());
   FillPatients(patient->id);
@@ -558,7 +579,7 @@ void TMainWindow::StartTraining() {
   CModuleLibrary* module = CurrentModule();
   const auto patient = CurrentPatient();
   if (!module || !module->IsAvailable() || !patient) return;
-  CTrainingRunner runner(journal_);
+  CTrainingRunner runner(journal_, materials_.get());
   const CTrainingOutcome outcome = runner.Run(*module, patient->id);
   ShowProgress();
   UpdateControls();
@@ -575,6 +596,9 @@ void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
   }
   // One message for everything that went wrong, each with the database's own reason.
   QStringList problems;
+  if (!outcome.materialProblem.isEmpty())
+    problems.append(outcome.materialProblem + "\nTrening odbył się na materiale programu. Materiał pacjenta można "
+                    "wybrać przyciskiem „Zmień dane…”.");
   if (outcome.stored == CJournal::CStoreOutcome::KeptInRecovery)
     problems.append("Nie udało się zapisać wyniku w bazie (" + outcome.storeError +
                     ").\nWynik nie przepadł: zachowano go w pliku\n" + journal_.RecoveryPath() +

@@ -3,11 +3,13 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 #include "CJournal.h"
 #include "CModuleCatalog.h"
 #include "CTrainingRunner.h"
 
+class CMaterialSwitch;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -61,6 +63,8 @@ class TMainWindow : public QMainWindow {
   QTabWidget* Tabs() const { return tabs_; }
   TResultsView* Results() const { return results_; }
   TProgressView* Progress() const { return progress_; }
+  // The material the reading exercise reads, switched before each training to the patient's.
+  CMaterialSwitch& Materials() const { return *materials_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -75,6 +79,7 @@ class TMainWindow : public QMainWindow {
   void FilterPatients();
   void AddPatient();
   void EditPatient();
+  QStringList OwnMaterials() const;
   void ToggleArchived();
   void OnSelectionChanged();
   void RememberSelection() const;
@@ -95,6 +100,7 @@ class TMainWindow : public QMainWindow {
 
   CModuleCatalog& catalog_;
   CJournal& journal_;
+  std::unique_ptr<CMaterialSwitch> materials_;
   CQuestion question_;
   QList<CPatient> patientList_;
   bool restoring_ = false;

@@ -1,20 +1,37 @@
-// Entering or changing a patient's name and note.
+// Entering or changing a patient's name, note and the material the reading exercise gives them.
 #include "TPatientDialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
-TPatientDialog::TPatientDialog(const QString& title, const QString& name, const QString& note, QWidget* parent)
-    : QDialog(parent) {
+#include "CMaterialStore.h"
+
+TPatientDialog::TPatientDialog(const QString& title, const QString& name, const QString& note,
+                               const QStringList& ownMaterials, const QString& material, QWidget* parent)
+    : QDialog(parent), own_(ownMaterials) {
   setWindowTitle(title);
   name_ = new QLineEdit(name, this);
   name_->setPlaceholderText("np. Jan Kowalski");
   note_ = new QPlainTextEdit(note, this);
   note_->setPlaceholderText("nieobowiązkowa, np. rozpoznanie lub cel terapii");
   note_->setTabChangesFocus(true);
+
+  material_ = new QComboBox(this);
+  material_->addItem(CMaterialStore::ShippedName(), QString());
+  for (const QString& own : ownMaterials) material_->addItem(own, own);
+  // A material whose file was removed stays the patient's until the therapist chooses another.
+  if (!material.isEmpty() && !ownMaterials.contains(material)) material_->addItem(material + " (brak pliku)", material);
+  material_->setCurrentIndex(std::max(0, material_->findData(material)));
+  materialHint_ = new QLabel(this);
+  materialHint_->setWordWrap(true);
+  connect(material_, &QComboBox::currentIndexChanged, this, &TPatientDialog::UpdateMaterialHint);
+  UpdateMaterialHint();
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton("Zapi&sz", QDialogButtonBox::AcceptRole);
@@ -27,10 +44,25 @@ TPatientDialog::TPatientDialog(const QString& title, const QString& name, const 
   auto* form = new QFormLayout(this);
   form->addRow("Imię i nazwisko:", name_);
   form->addRow("Uwagi:", note_);
+  form->addRow("&Materiał ćwiczenia:", material_);
+  form->addRow(QString(), materialHint_);
   form->addRow(buttons);
-  resize(480, 220);  // wide enough for the note's hint
+  resize(480, 260);  // wide enough for the note's hint
 }
 
 QString TPatientDialog::Name() const { return name_->text().simplified(); }
 
 QString TPatientDialog::Note() const { return note_->toPlainText().trimmed(); }
+
+QString TPatientDialog::Material() const { return material_->currentData().toString(); }
+
+void TPatientDialog::UpdateMaterialHint() {
+  const QString chosen = Material();
+  if (chosen.isEmpty())
+    materialHint_->setText("Ćwiczenie czytania pokaże materiał dołączony do programu.");
+  else if (own_.contains(chosen))
+    materialHint_->setText("Ćwiczenie czytania pokaże pacjentowi wyrazy materiału „" + chosen + "”.");
+  else
+    materialHint_->setText("Pliku materiału „" + chosen +
+                           "” już nie ma; dopóki nie wróci, pacjent ćwiczy na materiale programu.");
+}

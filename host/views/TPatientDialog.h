@@ -1,19 +1,33 @@
-// Entering or changing a patient's name and note.
+// Entering or changing a patient's name, note and the material the reading exercise gives them.
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
 class TPatientDialog : public QDialog {
   Q_OBJECT
  public:
-  TPatientDialog(const QString& title, const QString& name, const QString& note, QWidget* parent = nullptr);
+  // `ownMaterials`: the therapist's own materials by name; `material` the patient's (empty: the shipped one).
+  TPatientDialog(const QString& title, const QString& name, const QString& note, const QStringList& ownMaterials = {},
+                 const QString& material = {}, QWidget* parent = nullptr);
   QString Name() const;
   QString Note() const;
+  QString Material() const;  // empty: the shipped one
+
+  QComboBox* MaterialChoice() const { return material_; }
+  QLabel* MaterialHint() const { return materialHint_; }
 
  private:
+  void UpdateMaterialHint();
+
   QLineEdit* name_;
   QPlainTextEdit* note_;
+  QComboBox* material_;
+  QLabel* materialHint_;
+  QStringList own_;
 };

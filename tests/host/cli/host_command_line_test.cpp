@@ -139,7 +139,7 @@ void TestCommandLine::exportsEveryPatient() {
   QVERIFY(lines[2].startsWith("1;Anna Nowak;2025-12-24 12:00:00;"));
   // The archived patient too, at 10:00 as the training started, with the note.
   QVERIFY2(lines[3].startsWith("2;Żaneta Łężyńska;2026-03-29 10:00:00;"), lines[3].constData());
-  QVERIFY(lines[3].endsWith(";\"czyta; lepiej\"\r"));
+  QVERIFY(lines[3].endsWith(";\"czyta; lepiej\";\r"));  // the material last, none in an older record
   QVERIFY(lines[3].contains(";754;65;2;4;8;2;10;1;2;3;60,0;1,0;2,5;7,0;tak;nie;"));
 }
 

@@ -10,7 +10,7 @@ QString Patient(qint64 id) { return id == 3 ? QStringLiteral("Żaneta Łężyńs
 const QByteArray kHeader =
     "\xEF\xBB\xBFnr pacjenta;pacjent;data i godzina;ćwiczenie;czas pracy [s];czas przerw [s];poziom od;poziom do;"
     "poprawne;błędne;razem;przekroczony czas reakcji;poprawki;przerwy;wynik;najkrótsza reakcja [s];"
-    "średnia reakcja [s];najdłuższa reakcja [s];w statystyce;przerwany;notatka\r\n";
+    "średnia reakcja [s];najdłuższa reakcja [s];w statystyce;przerwany;notatka;materiał\r\n";
 
 }  // namespace
 
@@ -28,6 +28,8 @@ class TestCsvExport : public QObject {
 void TestCsvExport::twoTrainings() {
   CTrainingRecord first = SampleRecord(3, 1);
   first.note = "czyta płynniej";
+  first.material = "Rodzina pani Żanety";
+  first.materialChecksum = "0a1b2c3d";
   CTrainingRecord second = SampleRecord(1, 2);
   second.startTime += 0.25;  // 18:00
   second.levelStart = 100;   // no block closed
@@ -44,9 +46,9 @@ void TestCsvExport::twoTrainings() {
   const QByteArray csv = TrainingsCsv({first, second}, Module, Patient);
 
   QCOMPARE(csv, kHeader + "3;Żaneta Łężyńska;2025-12-23 12:00:00;Orlanta - Czytanie;754;65;2;4;8;2;10;1;2;3;60,0;"
-                          "1,0;2,5;7,0;tak;nie;czyta płynniej\r\n"
+                          "1,0;2,5;7,0;tak;nie;czyta płynniej;Rodzina pani Żanety\r\n"
                           "1;Jan Kowalski;2025-12-24 18:00:00;Orlanta - Czytanie;754;65;4;4;1;2;3;1;2;3;-33,3;;;;"
-                          "nie;tak;\r\n");
+                          "nie;tak;;\r\n");
 }
 
 void TestCsvExport::onlyTheHeaderWithoutTrainings() { QCOMPARE(TrainingsCsv({}, Module, Patient), kHeader); }
@@ -68,7 +70,12 @@ void TestCsvExport::fieldsThatNeedIt() {
   CTrainingRecord record = SampleRecord(1, 1);
   record.note = note;
   const QByteArray csv = TrainingsCsv({record}, Module, Patient);
-  QVERIFY2(csv.endsWith(field), csv.constData());
+  QVERIFY2(csv.endsWith(field.chopped(2) + ";\r\n"), csv.constData());
+  // A material's name is typed by a person too.
+  record.note.clear();
+  record.material = note;
+  const QByteArray withMaterial = TrainingsCsv({record}, Module, Patient);
+  QVERIFY2(withMaterial.endsWith(";" + field), withMaterial.constData());
 }
 
 void TestCsvExport::offersTheFileNameOfThePatient_data() {

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <cmath>
+#include <numeric>
 
 #include "CReportPages.h"
 #include "CTrainingReport.h"
@@ -96,6 +98,8 @@ class TestReport : public QObject {
   void longRangeGoesOnPagesWithTheHeaderRepeated_data();
   void longRangeGoesOnPagesWithTheHeaderRepeated();
   void severalExercisesGetAColumn();
+  void materialsAreNamed_data();
+  void materialsAreNamed();
   void emptyRangeSaysSo();
   void oneTrainingWithItsSettingsAndNote_data();
   void oneTrainingWithItsSettingsAndNote();
@@ -182,6 +186,45 @@ void TestReport::severalExercisesGetAColumn() {
   const QString text = pdf.Text();
   QVERIFY2(text.contains("Ćwiczenie: Orlanta - Czytanie, Marelia - Czytanie"), qPrintable(text));
   QVERIFY(RangeReport(Trainings(2)).Tables()[0].headers.indexOf("Ćwiczenie") < 0);
+}
+
+void TestReport::materialsAreNamed_data() {
+  QTest::addColumn<QStringList>("materials");  // per training; empty: a record that names none
+  QTest::addColumn<QString>("line");           // above the table; empty: none
+  QTest::addColumn<QStringList>("column");     // the material column's cells; empty: no column
+  QTest::newRow("records of older releases") << QStringList{"", ""} << QString() << QStringList{};
+  QTest::newRow("one material") << QStringList{"Rodzina pani Żanety", "Rodzina pani Żanety"}
+                                << "Materiał: Rodzina pani Żanety" << QStringList{};
+  QTest::newRow("two materials") << QStringList{"Materiał programu", "Rodzina pani Żanety", "Rodzina pani Żanety"}
+                                 << "Materiał: Materiał programu, Rodzina pani Żanety"
+                                 << QStringList{"Materiał programu", "Rodzina pani Żanety", "Rodzina pani Żanety"};
+  QTest::newRow("an older record among them") << QStringList{"", "Ogród"} << "Materiał: —, Ogród"
+                                               << QStringList{"—", "Ogród"};
+}
+
+void TestReport::materialsAreNamed() {
+  QFETCH(QStringList, materials);
+  QFETCH(QString, line);
+  QFETCH(QStringList, column);
+  QList<CTrainingRecord> trainings = Trainings(int(materials.size()));
+  for (int i = 0; i < trainings.size(); ++i) trainings[i].material = materials[i];
+  const CTrainingReport report = RangeReport(trainings);
+  const CTrainingReport::CTable& table = report.Tables().at(0);
+  const int at = int(table.headers.indexOf("Materiał"));
+  QCOMPARE(at >= 0, !column.isEmpty());
+  QCOMPARE(table.headers.size(), table.widths.size());
+  QVERIFY(std::abs(std::accumulate(table.widths.begin(), table.widths.end(), 0.0) - 1.0) < 1e-9);
+  if (at >= 0) {
+    QCOMPARE(at, 2);
+    for (int row = 0; row < column.size(); ++row) QCOMPARE(table.rows[row].cells[at], column[row]);
+    // The figures stay right-aligned past the new column.
+    QVERIFY(table.rightAligned.contains(int(table.headers.indexOf("Wynik"))));
+  }
+  const QString text = CPdf(report).Text().simplified();
+  if (line.isEmpty())
+    QVERIFY2(!text.contains("Materiał:"), qPrintable(text));
+  else
+    QVERIFY2(text.contains(line), qPrintable(text));
 }
 
 void TestReport::emptyRangeSaysSo() {

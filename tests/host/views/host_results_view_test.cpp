@@ -34,10 +34,12 @@ void TestResultsView::showsEveryFigureOfTheRecord() {
   TResultsView view;
   CTrainingRecord record = SampleRecord(3, 2);
   record.usrBreak = true;
+  record.material = "Rodzina pani Żanety";
   view.ShowRecord(record, "Orlanta - Czytanie", "Anna Nowak");
 
   const QList<std::pair<QString, QString>> expected = {
       {"Rozpoczęty", "24.12.2025 12:00"},
+      {"Materiał", "Rodzina pani Żanety"},
       {"Czas pracy", "12 min 34 s"},
       {"Czas przerw", "1 min 05 s"},
       {"Poziom od – do", "2 – 4"},

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QScreen>
+#include <cstdio>
 
 #include "CCommandLine.h"
 #include "CDataPaths.h"
@@ -47,10 +48,30 @@ int RunWithoutWindow(int argc, char* argv[]) {
   return RunCommandLine(CCommandLine::Parse(QCoreApplication::arguments()));
 }
 
+// Over ssh without a display Qt would abort with its own English message; say in Polish what works instead.
+bool HasDisplay() {
+#if defined(Q_OS_LINUX)
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    if (!qEnvironmentVariableIsEmpty(name)) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   if (!CCommandLine::Parse(Arguments(argc, argv)).NeedsWindow()) return RunWithoutWindow(argc, argv);
+  if (!HasDisplay()) {
+    std::fputs(QStringLiteral("talvero: nie ma ekranu, na którym można otworzyć okno programu (zmienne DISPLAY i "
+                              "WAYLAND_DISPLAY są puste).\nBez okna działają: --export-csv PLIK, --backup PLIK, "
+                              "--help.\n")
+                   .toLocal8Bit()
+                   .constData(),
+               stderr);
+    return 1;
+  }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("Talvero");

@@ -100,6 +100,7 @@ void TestCommandLine::answersWithoutADisplay_data() {
   QTest::newRow("help") << QStringList{"--help"} << 0 << "--export-csv <PLIK>" << "";
   QTest::newRow("help, short") << QStringList{"-h"} << 0 << "--backup <PLIK>" << "";
   QTest::newRow("version") << QStringList{"--version"} << 0 << "talvero " TALVERO_VERSION "\n" << "";
+  QTest::newRow("no option and no display") << QStringList{} << 1 << "" << "Bez okna działają: --export-csv";
   QTest::newRow("unknown option") << QStringList{"--bogus"} << 1 << "" << "bogus";
   QTest::newRow("a stray argument") << QStringList{"plik.csv"} << 1 << "" << "plik.csv";
   QTest::newRow("patient without export") << QStringList{"--patient", "1"} << 1 << "" << "--export-csv";

@@ -3,11 +3,22 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TNoteDialog::TNoteDialog(const QString& heading, const QString& note, QWidget* parent) : QDialog(parent) {
+TNoteDialog::TNoteDialog(const QString& heading, const QString& note, QWidget* parent)
+    : QDialog(parent), original_(note.trimmed()) {
+  discardQuestion_ = [this] {
+    QMessageBox box(QMessageBox::Question, "Notatka do treningu", "Odrzucić zmiany?", QMessageBox::NoButton, this);
+    QPushButton* discard = box.addButton("&Odrzuć", QMessageBox::DestructiveRole);
+    QPushButton* back = box.addButton("&Wróć do notatki", QMessageBox::RejectRole);
+    box.setDefaultButton(back);
+    box.setEscapeButton(back);
+    box.exec();
+    return box.clickedButton() == discard;
+  };
   setWindowTitle("Notatka do treningu");
   auto* title = new QLabel(heading, this);
   title->setWordWrap(true);
@@ -33,3 +44,9 @@ TNoteDialog::TNoteDialog(const QString& heading, const QString& note, QWidget* p
 }
 
 QString TNoteDialog::Note() const { return note_->toPlainText().trimmed(); }
+
+void TNoteDialog::reject() {
+  // Esc is pressed by habit; a typed observation is worth a question before it is gone.
+  if (Note() != original_ && !discardQuestion_()) return;
+  QDialog::reject();
+}

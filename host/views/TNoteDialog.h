@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QPlainTextEdit;
 
@@ -12,7 +13,13 @@ class TNoteDialog : public QDialog {
   TNoteDialog(const QString& heading, const QString& note, QWidget* parent = nullptr);
   QString Note() const;
   QPlainTextEdit* Editor() const { return note_; }
+  // Asked on Esc or "Anuluj" when the note was changed: whether to throw the change away; replaceable for tests.
+  void SetDiscardQuestion(std::function<bool()> question) { discardQuestion_ = std::move(question); }
+
+  void reject() override;
 
  private:
   QPlainTextEdit* note_;
+  QString original_;
+  std::function<bool()> discardQuestion_;
 };

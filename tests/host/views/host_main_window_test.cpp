@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -13,6 +14,7 @@
 #include "CSqliteJournal.h"
 #include "HostTestSupport.h"
 #include "TMainWindow.h"
+#include "TNoteDialog.h"
 #include "TNoteView.h"
 #include "TPatientDelegate.h"
 #include "TProgressView.h"
@@ -70,6 +72,8 @@ class TestMainWindow : public QObject {
   void remembersTheLastPatientAndExercise();
   void noteToATrainingShowsEverywhere();
   void aLongNoteLeavesTheWindowsSize();
+  void aChangedNoteIsNotThrownAwayUnasked_data();
+  void aChangedNoteIsNotThrownAwayUnasked();
   void accessKeysStayUnique();
   void aboutNamesTheVersion();
   void trainingNeedsAPatient();
@@ -292,6 +296,36 @@ void TestMainWindow::aLongNoteLeavesTheWindowsSize() {
   QVERIFY(window.Results()->Note()->text().endsWith("obserwacja 30"));
   QCOMPARE(window.minimumSizeHint().height(), minimum.height());
   QCOMPARE(window.sizeHint().height(), hint.height());
+}
+
+void TestMainWindow::aChangedNoteIsNotThrownAwayUnasked_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("discard");  // the answer to "Odrzucić zmiany?"
+  QTest::addColumn<int>("asked");
+  QTest::addColumn<bool>("closed");
+  QTest::newRow("unchanged closes at once") << "pierwsza" << false << 0 << true;
+  QTest::newRow("only spaces added closes at once") << "pierwsza  " << false << 0 << true;
+  QTest::newRow("changed, back to the note") << "pierwsza, druga" << false << 1 << false;
+  QTest::newRow("changed, thrown away") << "pierwsza, druga" << true << 1 << true;
+}
+
+void TestMainWindow::aChangedNoteIsNotThrownAwayUnasked() {
+  QFETCH(QString, typed);
+  QFETCH(bool, discard);
+  QFETCH(int, asked);
+  QFETCH(bool, closed);
+  TNoteDialog dialog("Pacjent: Anna Nowak (nr 1) — trening nr 1", "pierwsza");
+  int questions = 0;
+  dialog.SetDiscardQuestion([&] {
+    ++questions;
+    return discard;
+  });
+  dialog.show();
+  dialog.Editor()->setPlainText(typed);
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  QCOMPARE(questions, asked);
+  QCOMPARE(!dialog.isVisible(), closed);
+  QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
 void TestMainWindow::accessKeysStayUnique() {

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "CCsvExport.h"
 #include "CRecordFormat.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kModuleColumn = 2;
 constexpr int kNoteColumn = 9;
+constexpr int kMaterialColumn = 10;  // last, as in the CSV
 
 QString FirstLine(const QString& text) {
   const QString first = text.section(u'\n', 0, 0);
@@ -43,7 +45,8 @@ QStringList Cells(const CTrainingRecord& r, const QString& module) {
           r.total > 0 ? CRecordFormat::Number(r.score) : QStringLiteral("—"),
           r.HasReactions() ? CRecordFormat::Seconds(r.meanReaction) : QStringLiteral("—"),
           state,
-          FirstLine(r.note)};
+          FirstLine(r.note),
+          CRecordFormat::Material(r)};
 }
 
 // Every column as wide as its widest text, the note taking the rest.
@@ -68,10 +71,10 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   message_->setFont(bold);
 
   content_ = new QWidget(this);
-  table_ = new QTableWidget(0, 10, content_);
+  table_ = new QTableWidget(0, 11, content_);
   // Two-line headers keep the columns as narrow as their figures, so the exercise's name is not cut.
   table_->setHorizontalHeaderLabels({"Nr", "Data", "Ćwiczenie", "Poziom\nod – do", "Popr. / błędne\n/ razem",
-                                     "Poprawne", "Wynik", "Średnia\nreakcja", "Trening", "Notatka"});
+                                     "Poprawne", "Wynik", "Średnia\nreakcja", "Trening", "Notatka", "Materiał"});
   SizeColumnsToContents(table_->horizontalHeader());
   table_->setWordWrap(false);
   table_->setTextElideMode(Qt::ElideRight);
@@ -170,6 +173,9 @@ void TProgressView::FillTable() {
   QSet<QString> modules;
   for (const CTrainingRecord& training : trainings) modules.insert(training.module);
   table_->setColumnHidden(kModuleColumn, modules.size() == 1);
+  // Trainings of older releases and of exercises without material name none.
+  table_->setColumnHidden(kMaterialColumn, std::all_of(trainings.begin(), trainings.end(),
+                                                       [](const CTrainingRecord& t) { return t.material.isEmpty(); }));
   if (patient && !trainings.isEmpty())
     message_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
                       QStringLiteral(" — treningów: %1").arg(trainings.size()) +

@@ -20,6 +20,8 @@ class TestProgressView : public QObject {
   void chartDatesTellSameDayTrainingsApart();
   void showsOneMessageAtATime();
   void showsTheNoteOfTheChosenTraining();
+  void namesTheMaterialOfEachTraining_data();
+  void namesTheMaterialOfEachTraining();
   void exportsTheCsvAndSaysWhere();
 };
 
@@ -100,6 +102,33 @@ void TestProgressView::showsOneMessageAtATime() {
   // Two exercises: each row names its own.
   QVERIFY(!view.Table()->isColumnHidden(2));
   QCOMPARE(view.Table()->item(1, 2)->text(), QString("Inne"));
+}
+
+void TestProgressView::namesTheMaterialOfEachTraining_data() {
+  QTest::addColumn<QStringList>("materials");  // per training; empty: a record that names none
+  QTest::addColumn<QStringList>("shown");      // the material column's cells; empty: the column is hidden
+  QTest::newRow("records of older releases") << QStringList{"", ""} << QStringList{};
+  QTest::newRow("own material") << QStringList{"Rodzina pani Żanety", "Rodzina pani Żanety"}
+                                << QStringList{"Rodzina pani Żanety", "Rodzina pani Żanety"};
+  QTest::newRow("after an older record") << QStringList{"", "Materiał programu"}
+                                         << QStringList{"—", "Materiał programu"};
+}
+
+void TestProgressView::namesTheMaterialOfEachTraining() {
+  QFETCH(QStringList, materials);
+  QFETCH(QStringList, shown);
+  QList<CTrainingRecord> trainings;
+  for (int i = 0; i < materials.size(); ++i) {
+    trainings << SampleRecord(3, i + 1);
+    trainings.last().material = materials[i];
+  }
+  TProgressView view([](const QString& code) { return code; });
+  view.ShowTrainings(CPatient{3, "Żaneta Łężyńska", "", false}, trainings);
+  QTableWidget* table = view.Table();
+  const int column = table->columnCount() - 1;
+  QCOMPARE(table->horizontalHeaderItem(column)->text(), QString("Materiał"));
+  QCOMPARE(table->isColumnHidden(column), shown.isEmpty());
+  for (int row = 0; row < shown.size(); ++row) QCOMPARE(table->item(row, column)->text(), shown[row]);
 }
 
 void TestProgressView::showsTheNoteOfTheChosenTraining() {

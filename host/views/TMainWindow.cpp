@@ -105,7 +105,9 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
 
   results_ = new TResultsView(this);
   progress_ = new TProgressView([this](const QString& code) { return ModuleName(code); }, this);
-  connect(progress_, &TProgressView::trainingChosen, this, &TMainWindow::ShowRecord);
+  // The progress lists a result waiting in the recovery file without a journal row: id 0.
+  connect(progress_, &TProgressView::trainingChosen, this,
+          [this](const CTrainingRecord& record) { ShowRecord(record, record.id == 0); });
   connect(progress_, &TProgressView::noteRequested, this, &TMainWindow::EditNote);
   connect(results_, &TResultsView::noteRequested, this, &TMainWindow::EditNote);
   connect(progress_, &TProgressView::statusMessage, statusBar(), [this](const QString& text) {
@@ -430,8 +432,8 @@ void TMainWindow::ShowProgress() {
   progress_->ShowTrainingsReadBy(patient, [this, id] { return journal_.Trainings(id); });
 }
 
-void TMainWindow::ShowRecord(const CTrainingRecord& record) {
-  results_->ShowRecord(record, ModuleName(record.module), PatientName(record.patientId));
+void TMainWindow::ShowRecord(const CTrainingRecord& record, bool waiting) {
+  results_->ShowRecord(record, ModuleName(record.module), PatientName(record.patientId), waiting);
   tabs_->setCurrentWidget(results_);
 }
 
@@ -587,7 +589,7 @@ void TMainWindow::StartTraining() {
 }
 
 void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
-  if (outcome.record) ShowRecord(*outcome.record);
+  if (outcome.record) ShowRecord(*outcome.record, outcome.stored != CJournal::CStoreOutcome::Stored);
   if (!outcome.record) {
     results_->ShowNothing(outcome.showResult < 0 ? "Nie udało się uruchomić ćwiczenia."
                                                  : "Ćwiczenie nie przekazało wyników tego treningu.");

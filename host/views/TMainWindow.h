@@ -87,7 +87,8 @@ class TMainWindow : public QMainWindow {
   void UpdateControls();
   void UpdateModuleInfo();
   void ShowProgress();
-  void ShowRecord(const CTrainingRecord& record);
+  // waiting: still in the recovery file, so no note can be written to it yet.
+  void ShowRecord(const CTrainingRecord& record, bool waiting);
   void EditNote(const CTrainingRecord& record);
   void ReportOutcome(const CTrainingOutcome& outcome);
   void ShowJournalProblem();

@@ -18,6 +18,8 @@
 
 namespace {
 
+const char* const kNoteTip = "Co zaobserwowano w czasie treningu, co zrobić następnym razem";
+
 QLabel* WrappedLabel(QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setWordWrap(true);
@@ -49,7 +51,7 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   noteBox_ = new QGroupBox("Notatka do treningu", figures_);
   note_ = new TNoteView(noteBox_);
   noteButton_ = new QPushButton("Dopisz n&otatkę…", noteBox_);
-  noteButton_->setToolTip("Co zaobserwowano w czasie treningu, co zrobić następnym razem");
+  noteButton_->setToolTip(kNoteTip);
   connect(noteButton_, &QPushButton::clicked, this, [this] {
     if (record_) emit noteRequested(*record_);
   });
@@ -104,7 +106,8 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   ShowNothing("Tu pojawią się wyniki po zakończeniu treningu.");
 }
 
-void TResultsView::ShowRecord(const CTrainingRecord& record, const QString& moduleName, const QString& patientName) {
+void TResultsView::ShowRecord(const CTrainingRecord& record, const QString& moduleName, const QString& patientName,
+                              bool waiting) {
   record_ = record;
   moduleName_ = moduleName;
   patientName_ = patientName;
@@ -119,6 +122,10 @@ void TResultsView::ShowRecord(const CTrainingRecord& record, const QString& modu
   }
   note_->setText(record.note.isEmpty() ? QStringLiteral("Brak notatki.") : record.note);
   noteButton_->setText(record.note.isEmpty() ? "Dopisz n&otatkę…" : "Zmień n&otatkę…");
+  // A note typed now would have no row to go to and be lost.
+  noteButton_->setEnabled(!waiting);
+  noteButton_->setToolTip(!waiting ? kNoteTip
+                                   : "Wynik czeka w pliku awaryjnym; notatkę można dopisać, gdy trafi do bazy.");
   FillSettings(record);
   figures_->show();
   settingsBox_->show();

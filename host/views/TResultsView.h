@@ -18,7 +18,9 @@ class TResultsView : public QWidget {
  public:
   explicit TResultsView(QWidget* parent = nullptr);
 
-  void ShowRecord(const CTrainingRecord& record, const QString& moduleName, const QString& patientName);
+  // waiting: the result is still in the recovery file, with no row in the journal yet to hold a note.
+  void ShowRecord(const CTrainingRecord& record, const QString& moduleName, const QString& patientName,
+                  bool waiting = false);
   void ShowNothing(const QString& why);
   // The training shown, if any.
   const std::optional<CTrainingRecord>& Record() const { return record_; }

@@ -20,6 +20,8 @@ class TestResultsView : public QObject {
   void panelSettingsLeaveOutWhatNobodySets_data();
   void panelSettingsLeaveOutWhatNobodySets();
   void titleNamesThePatientWithItsNumber();
+  void noteWaitsForTheJournal_data();
+  void noteWaitsForTheJournal();
   void recordWithoutAnswersShowsDashes();
   void mergesSwitchesWithTheirEdits_data();
   void mergesSwitchesWithTheirEdits();
@@ -137,6 +139,24 @@ void TestResultsView::titleNamesThePatientWithItsNumber() {
   QTest::mouseClick(view.NoteButton(), Qt::LeftButton);
   QCOMPARE(asked.size(), 1);
   QCOMPARE(asked.at(0).at(0).value<CTrainingRecord>().hostValue2, 2);
+}
+
+void TestResultsView::noteWaitsForTheJournal_data() {
+  QTest::addColumn<bool>("waiting");  // still in the recovery file
+  QTest::addColumn<QString>("tip");   // a part of the button's tooltip
+  QTest::newRow("in the journal") << false << "Co zaobserwowano";
+  QTest::newRow("in the recovery file") << true << "czeka w pliku awaryjnym";
+}
+
+void TestResultsView::noteWaitsForTheJournal() {
+  QFETCH(bool, waiting);
+  QFETCH(QString, tip);
+  TResultsView view;
+  // A waiting result first, so the button has to come back for one in the journal.
+  view.ShowRecord(SampleRecord(3, 1), "Orlanta - Czytanie", "Anna Nowak", true);
+  view.ShowRecord(SampleRecord(3, 2), "Orlanta - Czytanie", "Anna Nowak", waiting);
+  QCOMPARE(view.NoteButton()->isEnabled(), !waiting);
+  QVERIFY2(view.NoteButton()->toolTip().contains(tip), qPrintable(view.NoteButton()->toolTip()));
 }
 
 void TestResultsView::recordWithoutAnswersShowsDashes() {

@@ -49,13 +49,15 @@ QString MissingParts(const CMaterialSet& set) {
   return missing.join(", ");
 }
 
+// Says why the reader refused a set line (level lines it always takes), counting its pieces as the reader does.
 QString StoppedReason(const std::string& line) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
   int tokens = 0;
   bool tooLong = false;
   for (std::size_t at = 0; at < line.size();) {
-    while (at < line.size() && line[at] == ' ') ++at;
+    while (at < line.size() && blank(line[at])) ++at;
     const std::size_t start = at;
-    while (at < line.size() && line[at] != ' ') ++at;
+    while (at < line.size() && !blank(line[at])) ++at;
     if (at > start) {
       ++tokens;
       tooLong = tooLong || at - start > MaterialParser::kMaxTokenLength;

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "CFieldRules.h"
+#include "CMaterialChecks.h"
 #include "CMaterialText.h"
 #include "Cp1250.h"
 #include "MaterialTestSupport.h"
@@ -22,6 +23,8 @@ class TestMaterialText : public QObject {
   void importTakesWindows1250AndABom();
   void importNamesTheLineItCannotTake_data();
   void importNamesTheLineItCannotTake();
+  void importTakesTheLevelLinesTheReaderTakes_data();
+  void importTakesTheLevelLinesTheReaderTakes();
 };
 
 void TestMaterialText::modelReadsBackAsWritten() {
@@ -173,6 +176,29 @@ void TestMaterialText::importNamesTheLineItCannotTake() {
   QFETCH(QString, text);
   QFETCH(QString, error);
   QCOMPARE(ImportText(text.toUtf8()).error, error);
+}
+
+void TestMaterialText::importTakesTheLevelLinesTheReaderTakes_data() {
+  QTest::addColumn<QString>("levelLine");
+  QStringList many;
+  for (int i = 1; i <= 25; ++i) many << "słowo" + QString::number(i);
+  QTest::newRow("25 pieces after POZIOM") << "POZIOM " + many.join(' ');
+  QTest::newRow("a piece past the longest word") << "POZIOM " + QString(40, u'ż');
+  QTest::newRow("tabs between the pieces") << "POZIOM\t" + many.join('\t');
+}
+
+// The reader takes a line whose first piece is POZIOM as a level line and ignores the rest, so neither the import
+// nor the checks may stop at it.
+void TestMaterialText::importTakesTheLevelLinesTheReaderTakes() {
+  QFETCH(QString, levelLine);
+  const QString set = "1. mama, tata, babcia – sąsiedzi, <b>rodzina</b>, koledzy, lekarze $M";
+  const CImportedText imported = ImportText((levelLine + "\n" + set + "\n" + levelLine + "\n" + set).toUtf8());
+  QCOMPARE(imported.error, QString());
+  QVERIFY(imported.read.complete);
+  QCOMPARE(imported.read.model.levels.size(), 2);
+  QCOMPARE(imported.read.model.levels[1].sets.size(), 1);
+  for (const CFinding& finding : CheckMaterial(imported.read.model))
+    QVERIFY2(finding.kind != CFindingKind::Problem || finding.set < 0, qPrintable(finding.text));
 }
 
 QTEST_GUILESS_MAIN(TestMaterialText)

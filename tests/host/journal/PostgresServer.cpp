@@ -53,6 +53,17 @@ CPostgresServer::CPostgresServer() { bin_ = qEnvironmentVariable("TALVERO_PG_BIN
 
 CPostgresServer::~CPostgresServer() { Stop(); }
 
+void CPostgresServer::WatchOverServer() const {
+  // A test program that crashes or is killed runs no destructor: a watcher of its own stops the server and removes
+  // the folder once the program is gone. The paths are the helper's own.
+  const QString pgCtl = (runAs_.isEmpty() ? QString() : "runuser -u " + runAs_ + " -- ") + "'" + bin_ + "/pg_ctl'";
+  const QString script = QStringLiteral(
+                             "while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                             "%2 -D '%3/data' -m immediate stop >/dev/null 2>&1; rm -rf '%3'")
+                             .arg(QString::number(::getpid()), pgCtl, folder_->path());
+  QProcess::startDetached("/bin/sh", {"-c", script});
+}
+
 CPostgresServer& CPostgresServer::Shared() {
   static CPostgresServer server;
   return server;
@@ -110,6 +121,7 @@ bool CPostgresServer::Start() {
       problem_ = "nie można oddać folderu " + folder_->path() + " kontu " + runAs_;
       return false;
     }
+    WatchOverServer();
     if (!Run("initdb", {"-D", folder_->filePath("data"), "-U", kSuperuser, "--auth=trust", "-E", "UTF8", "--no-locale",
                         "--no-sync"}))
       return false;

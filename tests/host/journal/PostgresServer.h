@@ -38,6 +38,7 @@ class CPostgresServer {
 
  private:
   bool Run(const QString& program, const QStringList& arguments);
+  void WatchOverServer() const;
 
   QString bin_;
   QString runAs_;  // the unprivileged account that owns the cluster when the tests run as root

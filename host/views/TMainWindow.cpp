@@ -474,6 +474,10 @@ bool TMainWindow::NameIsFree(const QString& name, qint64 exceptId) {
 
 std::optional<qint64> TMainWindow::AddPatientNamed(const QString& name, const QString& note) {
   if (!NameIsFree(name, 0)) return std::nullopt;
+  return StorePatient(name, note);
+}
+
+std::optional<qint64> TMainWindow::StorePatient(const QString& name, const QString& note) {
   const auto id = journal_.AddPatient(name, note);
   if (!id) {
     QMessageBox::warning(this, "Nowy pacjent", "Nie udało się zapisać pacjenta.\n\n" + journal_.LastError());
@@ -539,8 +543,10 @@ QStringList TMainWindow::OwnMaterials() const {
 
 void TMainWindow::AddPatient() {
   TPatientDialog dialog("Nowy pacjent", QString(), QString(), OwnMaterials(), QString(), this);
+  // Asked while the dialog is open, so "Anuluj" to the question leaves what was typed in it.
+  dialog.SetNameCheck([this](const QString& name) { return NameIsFree(name, 0); });
   if (dialog.exec() != QDialog::Accepted) return;
-  const auto id = AddPatientNamed(dialog.Name(), dialog.Note());
+  const auto id = StorePatient(dialog.Name(), dialog.Note());
   if (!id || dialog.Material().isEmpty()) return;
   std::optional<CPatient> patient = journal_.Patient(*id);
   if (!patient) return;
@@ -555,7 +561,9 @@ void TMainWindow::EditPatient() {
   if (!patient) return;
   TPatientDialog dialog(QStringLiteral("Dane pacjenta nr %1").arg(patient->id), patient->name, patient->note,
                         OwnMaterials(), patient->material, this);
-  if (dialog.exec() != QDialog::Accepted || !NameIsFree(dialog.Name(), patient->id)) return;
+  const qint64 id = patient->id;
+  dialog.SetNameCheck([this, id](const QString& name) { return NameIsFree(name, id); });
+  if (dialog.exec() != QDialog::Accepted) return;
   patient->name = dialog.Name();
   patient->note = dialog.Note();
   patient->material = dialog.Material();

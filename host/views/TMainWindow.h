@@ -93,6 +93,7 @@ class TMainWindow : public QMainWindow {
   void ReportOutcome(const CTrainingOutcome& outcome);
   void ShowJournalProblem();
   bool NameIsFree(const QString& name, qint64 exceptId);
+  std::optional<qint64> StorePatient(const QString& name, const QString& note);
 
   CModuleLibrary* CurrentModule() const;
   std::optional<CPatient> CurrentPatient() const;

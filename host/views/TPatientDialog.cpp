@@ -50,6 +50,11 @@ TPatientDialog::TPatientDialog(const QString& title, const QString& name, const 
   resize(480, 260);  // wide enough for the note's hint
 }
 
+void TPatientDialog::accept() {
+  if (nameCheck_ && !nameCheck_(Name())) return;
+  QDialog::accept();
+}
+
 QString TPatientDialog::Name() const { return name_->text().simplified(); }
 
 QString TPatientDialog::Note() const { return note_->toPlainText().trimmed(); }

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -18,6 +19,9 @@ class TPatientDialog : public QDialog {
   QString Name() const;
   QString Note() const;
   QString Material() const;  // empty: the shipped one
+  // Asked on "Zapisz" with the name typed; false keeps the dialog open with everything typed in it.
+  void SetNameCheck(std::function<bool(const QString& name)> check) { nameCheck_ = std::move(check); }
+  void accept() override;
 
   QComboBox* MaterialChoice() const { return material_; }
   QLabel* MaterialHint() const { return materialHint_; }
@@ -30,4 +34,5 @@ class TPatientDialog : public QDialog {
   QComboBox* material_;
   QLabel* materialHint_;
   QStringList own_;
+  std::function<bool(const QString&)> nameCheck_;
 };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "CModuleCatalog.h"
@@ -17,6 +18,7 @@
 #include "TNoteDialog.h"
 #include "TNoteView.h"
 #include "TPatientDelegate.h"
+#include "TPatientDialog.h"
 #include "TProgressView.h"
 #include "TResultsView.h"
 
@@ -63,6 +65,7 @@ class TestMainWindow : public QObject {
   // The last patient and exercise are remembered here, never in the real ~/.config.
   void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toUtf8()); }
   void aSecondPatientOfTheSameNameIsAskedFor();
+  void theNameQuestionKeepsWhatWasTyped();
   void archivedPatientsComeBackWithTheSwitch();
   void deletingAsksWithTheNameAndTheTrainings();
   void searchNarrowsTheListAsOneTypes_data();
@@ -150,6 +153,41 @@ void TestMainWindow::aSecondPatientOfTheSameNameIsAskedFor() {
   f.answer = true;
   QCOMPARE(window.AddPatientNamed("Anna Nowak", "druga"), std::optional<qint64>(2));
   QCOMPARE(f.journal.Patients().size(), 2);
+}
+
+void TestMainWindow::theNameQuestionKeepsWhatWasTyped() {
+  CWindowFixture f;
+  f.journal.AddPatient("Anna Nowak", "");
+  TMainWindow window(f.catalog, f.journal);
+  window.SetQuestion(f.Question());
+  QPushButton* add = nullptr;
+  for (QPushButton* button : window.findChildren<QPushButton*>())
+    if (button->text() == "&Nowy pacjent…") add = button;
+  QVERIFY(add);
+  bool stillOpen = false;
+  QString nameKept, noteKept;
+  // Runs inside the dialog's own loop: "Anuluj" to the question, then "Zapisz" to it.
+  QTimer::singleShot(0, &window, [&] {
+    auto* dialog = qobject_cast<TPatientDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->findChild<QLineEdit*>()->setText("anna nowak");
+    dialog->findChild<QPlainTextEdit*>()->setPlainText("afazja; druga osoba o tym nazwisku");
+    f.answer = false;
+    dialog->accept();
+    stillOpen = dialog->isVisible();
+    nameKept = dialog->Name();
+    noteKept = dialog->Note();
+    f.answer = true;
+    dialog->accept();
+  });
+  add->click();
+  QVERIFY(stillOpen);
+  QCOMPARE(nameKept, QString("anna nowak"));
+  QCOMPARE(noteKept, QString("afazja; druga osoba o tym nazwisku"));
+  QCOMPARE(f.asked.size(), 2);
+  QVERIFY2(f.asked[0].contains("Pacjent: Anna Nowak (nr 1)"), qPrintable(f.asked[0]));
+  QCOMPARE(f.journal.Patients().size(), 2);
+  QCOMPARE(f.journal.Patient(2)->note, QString("afazja; druga osoba o tym nazwisku"));
 }
 
 void TestMainWindow::archivedPatientsComeBackWithTheSwitch() {

@@ -423,7 +423,16 @@ void TMainWindow::UpdateControls() {
     startHint_->setText(patientList_.isEmpty() ? "Dodaj pacjenta przyciskiem „Nowy pacjent…”." : "Wybierz pacjenta.");
   else
     startHint_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
-                        QStringLiteral(" — trening nr %1").arg(journal_.NextTrainingNumber(patient->id)));
+                        QStringLiteral(" — trening nr %1").arg(journal_.NextTrainingNumber(patient->id)) +
+                        MaterialHint(*module, *patient));
+}
+
+QString TMainWindow::MaterialHint(const CModuleLibrary& module, const CPatient& patient) const {
+  if (patient.material.isEmpty() || !materials_->Serves(module)) return {};
+  if (materials_->Store().Exists(patient.material)) return "\nMateriał: „" + patient.material + "”";
+  // Said before the training, so the therapist can choose another material first.
+  return "\nPliku materiału „" + patient.material +
+         "” już nie ma: trening odbędzie się na materiale programu. Inny materiał wybierzesz w „Zmień dane…”.";
 }
 
 void TMainWindow::ShowProgress() {

@@ -80,6 +80,8 @@ class TMainWindow : public QMainWindow {
   void AddPatient();
   void EditPatient();
   QStringList OwnMaterials() const;
+  // The patient's own material under the start button, or that its file is gone; empty for the shipped one.
+  QString MaterialHint(const CModuleLibrary& module, const CPatient& patient) const;
   void ToggleArchived();
   void OnSelectionChanged();
   void RememberSelection() const;

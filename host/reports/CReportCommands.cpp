@@ -1,6 +1,7 @@
 // Printing a report and saving it as a PDF, with the dialogs a therapist answers on the way.
 #include "CReportCommands.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -11,10 +12,23 @@
 
 namespace CReportCommands {
 
-bool Print(QWidget* parent, const CTrainingReport& report) {
-  QPrinter printer(QPrinter::HighResolution);
+QString OfferedFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+void PreparePrinter(QPrinter& printer, const CTrainingReport& report) {
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setDocName(report.Title());
+  // Left alone, Qt offers the home folder and cuts the title at its last dot, dropping the end date's year.
+  printer.setOutputFileName(QDir(OfferedFolder()).filePath(report.FileName()));
+  // Naming a file chose PDF; where a printer exists, it stays the first choice.
+  printer.setOutputFormat(QPrinter::NativeFormat);
+}
+
+bool Print(QWidget* parent, const CTrainingReport& report) {
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer, report);
   QPrintDialog dialog(&printer, parent);
   dialog.setWindowTitle("Drukuj – " + report.Title());
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -24,9 +38,8 @@ bool Print(QWidget* parent, const CTrainingReport& report) {
 }
 
 std::optional<QString> SavePdf(QWidget* parent, const CTrainingReport& report) {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QString path = QFileDialog::getSaveFileName(parent, "Zapisz jako PDF", folder + "/" + report.FileName(),
-                                              "Dokumenty PDF (*.pdf)");
+  QString path = QFileDialog::getSaveFileName(
+      parent, "Zapisz jako PDF", QDir(OfferedFolder()).filePath(report.FileName()), "Dokumenty PDF (*.pdf)");
   if (path.isEmpty()) return std::nullopt;
   if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
   QString error;

@@ -11,7 +11,6 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -53,11 +52,6 @@ QStringList Cells(const CTrainingRecord& r, const QString& module) {
 void SizeColumnsToContents(QHeaderView* header) {
   header->setSectionResizeMode(QHeaderView::ResizeToContents);
   header->setSectionResizeMode(kNoteColumn, QHeaderView::Stretch);
-}
-
-QString OfferedFolder() {
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 }  // namespace
@@ -237,7 +231,7 @@ bool TProgressView::ExportCsvTo(const QString& path) {
 
 void TProgressView::ExportCsv() {
   if (!patient_) return;
-  const QString suggested = OfferedFolder() + "/" + CsvFileName(patient_->name, patient_->id);
+  const QString suggested = CReportCommands::OfferedFolder() + "/" + CsvFileName(patient_->name, patient_->id);
   const QString path = QFileDialog::getSaveFileName(this, "Eksport treningów", suggested, "Pliki CSV (*.csv)");
   if (!path.isEmpty() && !ExportCsvTo(path))
     QMessageBox::warning(this, "Eksport treningów", "Nie udało się zapisać pliku " + QDir::toNativeSeparators(path) + ".");

@@ -1,5 +1,6 @@
 // The printed and saved reports: their text as pdftotext reads it, their pages, and how pieces fall onto pages.
 #include <QDateEdit>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QPainter>
 #include <QPrinter>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "CReportCommands.h"
 #include "CReportPages.h"
 #include "CTrainingReport.h"
 #include "HostTestSupport.h"
@@ -106,6 +108,8 @@ class TestReport : public QObject {
   void printsOnA4();
   void savingIntoAMissingFolderTellsWhy();
   void offersAFileNameWithThePatient();
+  void offersTheDocumentsFolderOrHome_data();
+  void offersTheDocumentsFolderOrHome();
   void piecesFallOntoPages_data();
   void piecesFallOntoPages();
   void rangeDialogCountsTheTrainings();
@@ -291,6 +295,35 @@ void TestReport::offersAFileNameWithThePatient() {
   const CPatient odd{7, "a/b.c", QString(), false};
   QCOMPARE(CTrainingReport::ForTraining(odd, SampleRecord(7, 5), Module).FileName(),
            QStringLiteral("a_b_c nr 7 - treningi 2025-12-27 (nr 5).pdf"));
+}
+
+void TestReport::offersTheDocumentsFolderOrHome_data() {
+  QTest::addColumn<bool>("documentsExists");
+  QTest::addColumn<QString>("offered");  // below the home folder
+  QTest::newRow("Documents there") << true << "/Documents";
+  QTest::newRow("no Documents folder") << false << "";
+}
+
+void TestReport::offersTheDocumentsFolderOrHome() {
+  QFETCH(bool, documentsExists);
+  QFETCH(QString, offered);
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME");
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+  if (documentsExists) QVERIFY(QDir(home.path()).mkdir("Documents"));
+  const QString folder = CReportCommands::OfferedFolder();
+  QPrinter printer;
+  const CTrainingReport report = RangeReport(Trainings(1));
+  CReportCommands::PreparePrinter(printer, report);
+  qputenv("HOME", oldHome);
+  qputenv("XDG_CONFIG_HOME", oldConfig);
+  QCOMPARE(folder, home.path() + offered);
+  // Printing to a file takes the report's whole name, the end date's year included.
+  QCOMPARE(printer.outputFileName(), home.path() + offered + "/" + report.FileName());
+  QVERIFY(printer.outputFileName().endsWith(" do 2026-06-30.pdf"));
+  QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
 }
 
 void TestReport::piecesFallOntoPages_data() {

@@ -25,8 +25,8 @@
 namespace {
 
 constexpr int kModuleColumn = 2;
-constexpr int kNoteColumn = 9;
-constexpr int kMaterialColumn = 10;  // last, as in the CSV
+constexpr int kMaterialColumn = 9;
+constexpr int kNoteColumn = 10;  // last, taking the room the others leave
 
 QString FirstLine(const QString& text) {
   const QString first = text.section(u'\n', 0, 0);
@@ -44,8 +44,8 @@ QStringList Cells(const CTrainingRecord& r, const QString& module) {
           r.total > 0 ? CRecordFormat::Number(r.score) : QStringLiteral("—"),
           r.HasReactions() ? CRecordFormat::Seconds(r.meanReaction) : QStringLiteral("—"),
           state,
-          FirstLine(r.note),
-          CRecordFormat::Material(r)};
+          CRecordFormat::Material(r),
+          FirstLine(r.note)};
 }
 
 // Every column as wide as its widest text, the note taking the rest.
@@ -68,7 +68,7 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   table_ = new QTableWidget(0, 11, content_);
   // Two-line headers keep the columns as narrow as their figures, so the exercise's name is not cut.
   table_->setHorizontalHeaderLabels({"Nr", "Data", "Ćwiczenie", "Poziom\nod – do", "Popr. / błędne\n/ razem",
-                                     "Poprawne", "Wynik", "Średnia\nreakcja", "Trening", "Notatka", "Materiał"});
+                                     "Poprawne", "Wynik", "Średnia\nreakcja", "Trening", "Materiał", "Notatka"});
   SizeColumnsToContents(table_->horizontalHeader());
   table_->setWordWrap(false);
   table_->setTextElideMode(Qt::ElideRight);
@@ -95,8 +95,8 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
     if (const auto training = SelectedTraining()) emit noteRequested(*training);
   });
   connect(exportButton_, &QPushButton::clicked, this, &TProgressView::ExportCsv);
-  printButton_ = new QPushButton("Dru&kuj…", content_);
-  pdfButton_ = new QPushButton("Zap&isz jako PDF…", content_);
+  printButton_ = new QPushButton("&Drukuj…", content_);
+  pdfButton_ = new QPushButton("Zapisz jako PD&F…", content_);
   printButton_->setToolTip("Raport postępów z wybranych dni: wykres i tabela treningów z notatkami");
   pdfButton_->setToolTip(printButton_->toolTip());
   connect(printButton_, &QPushButton::clicked, this, [this] { OutputReport(false); });

@@ -305,7 +305,7 @@ void TestMainWindow::noteToATrainingShowsEverywhere() {
   QCOMPARE(window.Results()->Title()->text(), QString("Pacjent: Anna Nowak (nr 1) — trening nr 1"));
   window.WriteNote(trained, "myli kategorie; jutro wolniej");
   QCOMPARE(window.Results()->Note()->text(), QString("myli kategorie; jutro wolniej"));
-  QCOMPARE(window.Progress()->Table()->item(0, 9)->text(), QString("myli kategorie; jutro wolniej"));
+  QCOMPARE(window.Progress()->Table()->item(0, 10)->text(), QString("myli kategorie; jutro wolniej"));
   QCOMPARE(f.journal.Trainings(anna).at(0).note, QString("myli kategorie; jutro wolniej"));
   // The material follows the note: the shipped one, as the patient has none of their own.
   QVERIFY(window.Progress()->Csv().endsWith(";\"myli kategorie; jutro wolniej\";Materiał programu\r\n"));

@@ -125,7 +125,7 @@ void TestProgressView::namesTheMaterialOfEachTraining() {
   TProgressView view([](const QString& code) { return code; });
   view.ShowTrainings(CPatient{3, "Żaneta Łężyńska", "", false}, trainings);
   QTableWidget* table = view.Table();
-  const int column = table->columnCount() - 1;
+  const int column = 9;
   QCOMPARE(table->horizontalHeaderItem(column)->text(), QString("Materiał"));
   QCOMPARE(table->isColumnHidden(column), shown.isEmpty());
   for (int row = 0; row < shown.size(); ++row) QCOMPARE(table->item(row, column)->text(), shown[row]);
@@ -142,7 +142,7 @@ void TestProgressView::showsTheNoteOfTheChosenTraining() {
   // The newest training is chosen; it has no note.
   QCOMPARE(view.SelectedNote()->text(), QString("Notatka do treningu nr 2: brak"));
   view.Table()->selectRow(0);
-  QCOMPARE(view.Table()->item(0, 9)->text(), QString("pierwsza linia…"));
+  QCOMPARE(view.Table()->item(0, 10)->text(), QString("pierwsza linia…"));
   QCOMPARE(view.SelectedNote()->text(), QString("Notatka do treningu nr 1: pierwsza linia\ndruga linia"));
   QCOMPARE(view.SelectedNote()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   QVERIFY(view.SelectedNote()->isReadOnly());

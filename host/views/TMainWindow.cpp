@@ -152,14 +152,14 @@ void TMainWindow::BuildMenus() {
   connect(database, &QAction::triggered, this, &TMainWindow::ChooseDatabase);
   QAction* material = program->addAction("Materiał…");
   connect(material, &QAction::triggered, this, [this] { ShowMaterialWindow(catalog_, this, materials_.get()); });
-  QMenu* menu = menuBar()->addMenu("Po&moc");
-  QAction* about = menu->addAction("O programie");
-  connect(about, &QAction::triggered, this, [this] { QMessageBox::about(this, "O programie", AboutText()); });
-  menu->addSeparator();
-  QAction* quit = menu->addAction("Zakończ");
+  program->addSeparator();
+  QAction* quit = program->addAction("Zakończ");
   quit->setShortcut(QKeySequence::Quit);
   connect(quit, &QAction::triggered, this, &QWidget::close);
   addAction(quit);
+  QMenu* menu = menuBar()->addMenu("Po&moc");
+  QAction* about = menu->addAction("O programie");
+  connect(about, &QAction::triggered, this, [this] { QMessageBox::about(this, "O programie", AboutText()); });
 }
 
 QWidget* TMainWindow::BuildModuleBox() {
@@ -206,7 +206,8 @@ QWidget* TMainWindow::BuildPatientBox() {
   patients_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   patients_->setMinimumHeight(60);
   connect(patients_, &QListWidget::currentRowChanged, this, &TMainWindow::OnSelectionChanged);
-  showArchived_ = new QCheckBox("&Pokaż archiwum", box);
+  // Alt+P opens the Program menu; A belongs to "Do archiwum".
+  showArchived_ = new QCheckBox("Pokaż arc&hiwum", box);
   showArchived_->setToolTip("Pokazuje na liście także pacjentów przeniesionych do archiwum.");
   connect(showArchived_, &QCheckBox::toggled, this, [this] {
     const auto current = CurrentPatient();

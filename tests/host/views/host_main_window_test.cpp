@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -78,6 +80,7 @@ class TestMainWindow : public QObject {
   void aChangedNoteIsNotThrownAwayUnasked_data();
   void aChangedNoteIsNotThrownAwayUnasked();
   void accessKeysStayUnique();
+  void quitIsUnderProgram();
   void aboutNamesTheVersion();
   void trainingNeedsAPatient();
   void trainingShowsResultsAndProgress();
@@ -371,15 +374,43 @@ void TestMainWindow::accessKeysStayUnique() {
   f.journal.AddPatient("Anna Nowak", "");
   TMainWindow window(f.catalog, f.journal);
   QCOMPARE(window.StartButton()->text(), QString("&Rozpocznij trening"));
-  QHash<QChar, QStringList> byKey;
-  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-    const qsizetype amp = button->text().indexOf(u'&');
-    if (amp >= 0 && amp + 1 < button->text().size()) byKey[button->text()[amp + 1].toLower()].append(button->text());
+  // Every button, check box and menu of the window, by its key and by what it does (its words without the key).
+  QStringList texts;
+  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) texts.append(button->text());
+  QStringList menus;
+  for (const QAction* action : window.menuBar()->actions()) menus.append(action->text());
+  QCOMPARE(menus, (QStringList{"&Program", "Po&moc"}));
+  texts += menus;
+  QHash<QChar, QSet<QString>> meaningsByKey;
+  QHash<QString, QSet<QChar>> keysByMeaning;
+  for (const QString& text : texts) {
+    const qsizetype amp = text.indexOf(u'&');
+    if (amp < 0 || amp + 1 >= text.size()) continue;
+    const QString meaning = QString(text).remove(u'&');
+    meaningsByKey[text[amp + 1].toLower()].insert(meaning);
+    keysByMeaning[meaning].insert(text[amp + 1].toLower());
   }
-  QCOMPARE(byKey.value(u'n'), QStringList{"&Nowy pacjent…"});
-  QCOMPARE(byKey.value(u'r'), QStringList{"&Rozpocznij trening"});
-  for (auto it = byKey.constBegin(); it != byKey.constEnd(); ++it)
-    QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(" | ")));
+  QCOMPARE(meaningsByKey.value(u'n'), QSet<QString>{"Nowy pacjent…"});
+  QCOMPARE(meaningsByKey.value(u'r'), QSet<QString>{"Rozpocznij trening"});
+  for (auto it = meaningsByKey.constBegin(); it != meaningsByKey.constEnd(); ++it)
+    QVERIFY2(it.value().size() == 1, qPrintable(QString(it.key()) + ": " + QStringList(it.value().values()).join(" | ")));
+  // The same command in both tabs answers to the same key.
+  for (auto it = keysByMeaning.constBegin(); it != keysByMeaning.constEnd(); ++it)
+    QVERIFY2(it.value().size() == 1, qPrintable(it.key()));
+  QVERIFY(keysByMeaning.contains("Zapisz jako PDF…"));
+}
+
+void TestMainWindow::quitIsUnderProgram() {
+  CWindowFixture f;
+  TMainWindow window(f.catalog, f.journal);
+  QStringList program, help;
+  const QList<QAction*> menus = window.menuBar()->actions();
+  for (const QAction* action : menus[0]->menu()->actions()) program.append(action->text());
+  for (const QAction* action : menus[1]->menu()->actions()) help.append(action->text());
+  QVERIFY2(program.contains("Zakończ"), qPrintable(program.join(" | ")));
+  QVERIFY(!help.contains("Zakończ"));
+  for (const QAction* action : menus[0]->menu()->actions())
+    if (action->text() == "Zakończ") QCOMPARE(action->shortcut(), QKeySequence(QKeySequence::Quit));
 }
 
 void TestMainWindow::aboutNamesTheVersion() {

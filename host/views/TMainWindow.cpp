@@ -110,12 +110,8 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
           [this](const CTrainingRecord& record) { ShowRecord(record, record.id == 0); });
   connect(progress_, &TProgressView::noteRequested, this, &TMainWindow::EditNote);
   connect(results_, &TResultsView::noteRequested, this, &TMainWindow::EditNote);
-  connect(progress_, &TProgressView::statusMessage, statusBar(), [this](const QString& text) {
-    statusBar()->showMessage(text);
-  });
-  connect(results_, &TResultsView::statusMessage, statusBar(), [this](const QString& text) {
-    statusBar()->showMessage(text);
-  });
+  connect(progress_, &TProgressView::statusMessage, this, &TMainWindow::ShowStatus);
+  connect(results_, &TResultsView::statusMessage, this, &TMainWindow::ShowStatus);
   tabs_ = new QTabWidget(this);
   tabs_->addTab(results_, "Wyniki treningu");
   tabs_->addTab(progress_, "Postępy pacjenta");
@@ -386,6 +382,9 @@ void TMainWindow::RestoreSelection() {
 void TMainWindow::OnSelectionChanged() {
   CModuleLibrary* module = CurrentModule();
   const auto patient = CurrentPatient();
+  const qint64 patientId = patient ? patient->id : 0;
+  if (patientId != chosenPatientId_) statusBar()->clearMessage();
+  chosenPatientId_ = patientId;
   if (module && module->IsAvailable() && patient) CTrainingRunner::LoadPatientSettings(journal_, *module, patient->id);
   ShowProgress();
   UpdateControls();
@@ -442,6 +441,12 @@ void TMainWindow::ShowProgress() {
   progress_->ShowTrainingsReadBy(patient, [this, id] { return journal_.Trainings(id); });
 }
 
+void TMainWindow::ShowStatus(const QString& text) {
+  // A message about one patient must not stay while the therapist goes on with others.
+  constexpr int kStatusMilliseconds = 10000;
+  statusBar()->showMessage(text, kStatusMilliseconds);
+}
+
 void TMainWindow::ShowRecord(const CTrainingRecord& record, bool waiting) {
   results_->ShowRecord(record, ModuleName(record.module), PatientName(record.patientId), waiting);
   tabs_->setCurrentWidget(results_);
@@ -467,7 +472,7 @@ void TMainWindow::WriteNote(const CTrainingRecord& record, const QString& note) 
     updated.note = note;
     results_->ShowRecord(updated, ModuleName(updated.module), PatientName(updated.patientId));
   }
-  statusBar()->showMessage("Zapisano notatkę: " + CRecordFormat::TrainingTitle(PatientName(record.patientId), record));
+  ShowStatus("Zapisano notatkę: " + CRecordFormat::TrainingTitle(PatientName(record.patientId), record));
 }
 
 bool TMainWindow::NameIsFree(const QString& name, qint64 exceptId) {
@@ -518,7 +523,7 @@ void TMainWindow::ArchiveCurrentPatient() {
     return;
   }
   FillPatients(showArchived_->isChecked() ? patient->id : 0);
-  statusBar()->showMessage(CRecordFormat::PatientLine(patient->name, patient->id) +
+  ShowStatus(CRecordFormat::PatientLine(patient->name, patient->id) +
                            " — w archiwum. Wyniki zostały w bazie; „Pokaż archiwum” pokazuje go na liście.");
 }
 
@@ -540,7 +545,7 @@ void TMainWindow::DeleteCurrentPatient() {
   if (results_->Record() && results_->Record()->patientId == patient->id)
     results_->ShowNothing("Tu pojawią się wyniki po zakończeniu treningu.");
   FillPatients(0);
-  statusBar()->showMessage(CRecordFormat::PatientLine(patient->name, patient->id) +
+  ShowStatus(CRecordFormat::PatientLine(patient->name, patient->id) +
                            QStringLiteral(" — usunięty razem z treningami (%1).").arg(trainings));
 }
 
@@ -660,7 +665,7 @@ void TMainWindow::RefreshFromJournal() {
   const auto patient = CurrentPatient();
   FillPatients(patient ? patient->id : 0);
   if (const qsizetype sent = waitingBefore - waiting(); sent > 0)
-    statusBar()->showMessage(QStringLiteral("Wyniki z pliku awaryjnego przeniesione do bazy: %1.").arg(sent));
+    ShowStatus(QStringLiteral("Wyniki z pliku awaryjnego przeniesione do bazy: %1.").arg(sent));
 }
 
 void TMainWindow::ChooseDatabase() {

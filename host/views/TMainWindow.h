@@ -91,6 +91,8 @@ class TMainWindow : public QMainWindow {
   void ShowProgress();
   // waiting: still in the recovery file, so no note can be written to it yet.
   void ShowRecord(const CTrainingRecord& record, bool waiting);
+  // In the status bar for a while; cleared sooner when another patient is chosen.
+  void ShowStatus(const QString& text);
   void EditNote(const CTrainingRecord& record);
   void ReportOutcome(const CTrainingOutcome& outcome);
   void ShowJournalProblem();
@@ -108,6 +110,7 @@ class TMainWindow : public QMainWindow {
   CQuestion question_;
   QList<CPatient> patientList_;
   bool restoring_ = false;
+  qint64 chosenPatientId_ = 0;
   QLabel* journalWarning_;
   QTreeWidget* modules_;
   QLabel* moduleInfo_;

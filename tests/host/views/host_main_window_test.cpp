@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -77,6 +78,7 @@ class TestMainWindow : public QObject {
   void remembersTheLastPatientAndExercise();
   void noteToATrainingShowsEverywhere();
   void aLongNoteLeavesTheWindowsSize();
+  void statusGoesWithThePatient();
   void aChangedNoteIsNotThrownAwayUnasked_data();
   void aChangedNoteIsNotThrownAwayUnasked();
   void accessKeysStayUnique();
@@ -313,6 +315,23 @@ void TestMainWindow::noteToATrainingShowsEverywhere() {
   // The material follows the note: the shipped one, as the patient has none of their own.
   QVERIFY(window.Progress()->Csv().endsWith(";\"myli kategorie; jutro wolniej\";Materiał programu\r\n"));
   QCOMPARE(window.StartHint()->text(), QString("Pacjent: Anna Nowak (nr 1) — trening nr 2"));
+}
+
+void TestMainWindow::statusGoesWithThePatient() {
+  CWindowFixture f;
+  const qint64 jozef = *f.journal.AddPatient("Józef Nowak", "");
+  const qint64 anna = *f.journal.AddPatient("Anna Bąk", "");
+  QCOMPARE(f.journal.Store(SampleRecord(jozef, 1)), CJournal::CStoreOutcome::Stored);
+  TMainWindow window(f.catalog, f.journal);
+  window.SelectPatient(jozef);
+  window.WriteNote(f.journal.Trainings(jozef).at(0), "czyta wolniej");
+  QVERIFY2(window.statusBar()->currentMessage().startsWith("Zapisano notatkę: Pacjent: Józef Nowak"),
+           qPrintable(window.statusBar()->currentMessage()));
+  // The list filled again with the same patient chosen leaves it; another patient clears it.
+  window.ShowArchived()->setChecked(true);
+  QVERIFY(!window.statusBar()->currentMessage().isEmpty());
+  window.SelectPatient(anna);
+  QCOMPARE(window.statusBar()->currentMessage(), QString());
 }
 
 void TestMainWindow::aLongNoteLeavesTheWindowsSize() {

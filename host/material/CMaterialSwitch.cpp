@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLibrary>
 #include <QScreen>
+#include <optional>
 
 #include "CMaterialText.h"
 #include "CMaterialTrial.h"
@@ -13,11 +14,16 @@
 
 namespace {
 
-QString TextChecksum(const QString& containerPath) {
+std::optional<std::string> MaterialTextOf(const QString& containerPath) {
   const RESDATFILE container(containerPath.toStdString());
   std::vector<char> bytes;
   if (container.Status() != 0 || !container.ReadEntry(container.FindEntry(kMaterialEntry), bytes)) return {};
-  return MaterialChecksum(std::string(bytes.begin(), bytes.end()));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+QString TextChecksum(const QString& containerPath) {
+  const std::optional<std::string> text = MaterialTextOf(containerPath);
+  return text ? MaterialChecksum(*text) : QString();
 }
 
 bool IsShipped(const QString& name) { return name.isEmpty() || name == CMaterialStore::ShippedName(); }
@@ -32,6 +38,25 @@ CMaterialIdentity CMaterialSwitch::IdentityOf(const QString& name) const {
   const bool shipped = IsShipped(name);
   return {shipped ? CMaterialStore::ShippedName() : name,
           TextChecksum(shipped ? store_.ShippedPath() : store_.PathOf(name))};
+}
+
+void CMaterialSwitch::FitLevels(CModuleLibrary& module) const {
+  const std::optional<std::string> text = MaterialTextOf(path_.isEmpty() ? store_.ShippedPath() : path_);
+  if (!text) return;
+  const int levels = int(ReadMaterialText(*text).model.levels.size());
+  if (levels <= 0) return;
+  const CPanelValues values = ReadPanelValues(module.Panel());
+  CPanelValues fitted;
+  // The level of the whole material and the level within a part, each with its up-down.
+  for (const auto& [edit, upDown] : {std::pair{"OrlantaEPoziom", "OrlantaUDPoziom"},
+                                     std::pair{"OrlantaEPoziomMaterial", "OrlantaUDPoziomMaterial"}}) {
+    bool number = false;
+    if (values.value(edit).toInt(&number) > levels && number) {
+      fitted.insert(edit, QString::number(levels));
+      fitted.insert(upDown, QString::number(levels));
+    }
+  }
+  if (!fitted.isEmpty()) ApplyPanelValues(module.Panel(), fitted);
 }
 
 QString CMaterialSwitch::Use(CModuleLibrary& module, const QString& name) {

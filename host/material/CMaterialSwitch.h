@@ -21,6 +21,7 @@ class CMaterialSwitch : public CTrainingMaterial {
 
   // The material the module reads now; its checksum is MaterialChecksum of the text.
   const CMaterialIdentity& Current() const override { return current_; }
+  void FitLevels(CModuleLibrary& module) const override;
   // The container the module was last set to; empty: the one beside the program.
   QString CurrentPath() const { return path_; }
 

@@ -21,4 +21,7 @@ class CTrainingMaterial {
   virtual QString Use(CModuleLibrary& module, const QString& name) = 0;
   // The material the module reads now.
   virtual const CMaterialIdentity& Current() const = 0;
+  // Brings the panel's levels within the levels of that material: a level reached on a longer material would end
+  // the training at once.
+  virtual void FitLevels(CModuleLibrary& module) const = 0;
 };

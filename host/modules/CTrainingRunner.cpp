@@ -18,6 +18,7 @@ CTrainingOutcome CTrainingRunner::Run(CModuleLibrary& module, qint64 patientId) 
   // First, as a change of material starts the module's forms again.
   UsePatientMaterial(module, patientId);
   LoadPatientSettings(journal_, module, patientId);
+  if (material_) materials_->FitLevels(module);
   const qint32 trainingNumber = journal_.NextTrainingNumber(patientId);
 
   CTrainingRunner* const previous = active_;

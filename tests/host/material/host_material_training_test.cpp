@@ -10,6 +10,7 @@
 
 #include "CMaterialSwitch.h"
 #include "CMaterialText.h"
+#include "CPanelValues.h"
 #include "CSqliteJournal.h"
 #include "CTrainingRunner.h"
 #include "MaterialTestSupport.h"
@@ -29,6 +30,7 @@ struct CTrainingFixture {
   CMaterialSwitch materials{store};
   CSqliteJournal journal{folder.filePath("talvero.sqlite")};
   int levelsOnScreen = -1;  // the levels the panel offered while the exercise was on the screen
+  QString levelOnScreen;    // and the level it held
 
   CTrainingFixture() { module->Initialize(qApp, QGuiApplication::primaryScreen()); }
 
@@ -48,6 +50,7 @@ struct CTrainingFixture {
       QWidget* screen = ExerciseScreen();
       if (!screen || levelsOnScreen >= 0) return;
       levelsOnScreen = LevelsOffered(*module);
+      levelOnScreen = ReadPanelValues(module->Panel()).value("OrlantaEPoziom");
       QTest::keyClick(screen, Qt::Key_Escape);
       QTest::keyClick(screen, Qt::Key_Escape);
     });
@@ -82,12 +85,17 @@ void TestMaterialTraining::trainingIsRecordedWithThePatientsMaterial() {
   QCOMPARE(f.store.Save(Family(), "Rodzina pani Żanety"), QString());
   const qint64 zaneta = f.Patient("Żaneta Łężyńska", "Rodzina pani Żanety");
   const qint64 jan = f.Patient("Jan Kowalski", QString());
+  // A level the patient reached on the shipped material, past the own one's two.
+  QVERIFY(f.journal.SaveSettings(zaneta, "Orlanta", {{"OrlantaEPoziom", "5"}, {"OrlantaUDPoziom", "5"}}));
 
   const CTrainingOutcome first = f.Train(zaneta);
   QCOMPARE(first.showResult, 0);
   QVERIFY(first.materialProblem.isEmpty());
   QCOMPARE(f.levelsOnScreen, 2);
   QVERIFY(first.record);
+  // The training started on the own material's highest level, and the next one starts there too.
+  QCOMPARE(f.levelOnScreen, QString("2"));
+  QCOMPARE(f.journal.LoadSettings(zaneta, "Orlanta")->value("OrlantaEPoziom"), QString("2"));
   QCOMPARE(first.stored, CJournal::CStoreOutcome::Stored);
   const QString checksum = MaterialChecksum(WriteMaterialText(Family()).text);
   QCOMPARE(f.journal.Trainings(zaneta).at(0).material, QString("Rodzina pani Żanety"));

@@ -385,6 +385,12 @@ void TMainWindow::OnSelectionChanged() {
   const qint64 patientId = patient ? patient->id : 0;
   if (patientId != chosenPatientId_) statusBar()->clearMessage();
   chosenPatientId_ = patientId;
+  // Another patient's training left on show would take a note meant for this one.
+  if (results_->Record() && results_->Record()->patientId != patientId)
+    results_->ShowNothing(patient ? CRecordFormat::PatientLine(patient->name, patient->id) +
+                                        " — tu pojawią się wyniki po zakończeniu treningu. Wcześniejsze treningi "
+                                        "są w zakładce „Postępy pacjenta”."
+                                  : QStringLiteral("Tu pojawią się wyniki po zakończeniu treningu."));
   if (module && module->IsAvailable() && patient) CTrainingRunner::LoadPatientSettings(journal_, *module, patient->id);
   ShowProgress();
   UpdateControls();

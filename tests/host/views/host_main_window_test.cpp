@@ -79,6 +79,7 @@ class TestMainWindow : public QObject {
   void noteToATrainingShowsEverywhere();
   void aLongNoteLeavesTheWindowsSize();
   void statusGoesWithThePatient();
+  void resultsGoWithThePatient();
   void aChangedNoteIsNotThrownAwayUnasked_data();
   void aChangedNoteIsNotThrownAwayUnasked();
   void accessKeysStayUnique();
@@ -332,6 +333,26 @@ void TestMainWindow::statusGoesWithThePatient() {
   QVERIFY(!window.statusBar()->currentMessage().isEmpty());
   window.SelectPatient(anna);
   QCOMPARE(window.statusBar()->currentMessage(), QString());
+}
+
+void TestMainWindow::resultsGoWithThePatient() {
+  CWindowFixture f;
+  const qint64 anna = *f.journal.AddPatient("Anna Nowak", "");
+  const qint64 jan = *f.journal.AddPatient("Jan Kowalski", "");
+  TMainWindow window(f.catalog, f.journal);
+  window.SelectPatient(anna);
+  QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+  QCOMPARE(window.Results()->Record()->patientId, anna);
+  window.SelectPatient(jan);
+  QVERIFY(!window.Results()->Record());
+  QVERIFY(window.Results()->Title()->text().startsWith("Pacjent: Jan Kowalski (nr 2) — tu pojawią się wyniki"));
+  QVERIFY(!window.Results()->NoteButton()->isVisibleTo(window.Results()));
+  // Her own training shown from the progress tab stays when the list is filled again.
+  window.SelectPatient(anna);
+  window.Progress()->Table()->selectRow(0);
+  emit window.Progress()->trainingChosen(*window.Progress()->SelectedTraining());
+  window.ShowArchived()->setChecked(true);
+  QCOMPARE(window.Results()->Record()->patientId, anna);
 }
 
 void TestMainWindow::aLongNoteLeavesTheWindowsSize() {

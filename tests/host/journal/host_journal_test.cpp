@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "CJournalCopy.h"
 #include "CJournalMigrations.h"
 #include "CRecoveryFile.h"
 #include "CSqlDialect.h"
@@ -210,6 +211,7 @@ class TestJournal : public QObject {
   void migratesTheSecondSchemaKeepingEveryRow();
   void migratesTheFourthSchemaKeepingEveryRow();
   void keepsThePatientsMaterial();
+  void aCopyKeepsTheMaterials();
   void recoveryLinesOfEveryReleaseAreRead_data();
   void recoveryLinesOfEveryReleaseAreRead();
   void keepsANotePerTraining();
@@ -369,6 +371,26 @@ void TestJournal::keepsThePatientsMaterial() {
   QCOMPARE(journal.Patient(1)->material, QString("Rodzina pani Żanety"));
   QCOMPARE(journal.Patients().at(0).material, QString("Rodzina pani Żanety"));
   QVERIFY(journal.Patient(2)->material.isEmpty());
+}
+
+void TestJournal::aCopyKeepsTheMaterials() {
+  CJournalFolder from, to;
+  CSqliteJournal source(from.Path());
+  QVERIFY(source.Open());
+  QVERIFY(source.AddPatient("Anna Nowak", ""));
+  CPatient anna = *source.Patient(1);
+  anna.material = "Rodzina pani Żanety";
+  QVERIFY(source.UpdatePatient(anna));
+  CTrainingRecord record = SampleRecord(1, 1);
+  record.material = "Rodzina pani Żanety";
+  record.materialChecksum = "0a1b2c3d";
+  QCOMPARE(source.Store(record), CJournal::CStoreOutcome::Stored);
+  CSqliteJournal target(to.Path());
+  QVERIFY(target.Open());
+  const CJournalCopyResult copy = CopyJournal(source, target);
+  QVERIFY2(copy.ok, qPrintable(copy.error));
+  QCOMPARE(target.Patient(1)->material, QString("Rodzina pani Żanety"));
+  CompareRecords(target.Trainings(1).at(0), record);
 }
 
 void TestJournal::recoveryLinesOfEveryReleaseAreRead_data() {

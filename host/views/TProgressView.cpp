@@ -34,7 +34,9 @@ QString FirstLine(const QString& text) {
 }
 
 QStringList Cells(const CTrainingRecord& r, const QString& module) {
-  const QString state = r.usrBreak ? "przerwany" : (r.Counted() ? "w statystyce" : "poza statystyką");
+  // A training broken off after three tasks still counts; the column says both.
+  const QString counted = r.Counted() ? QStringLiteral("w statystyce") : QStringLiteral("poza statystyką");
+  const QString state = r.usrBreak ? "przerwany, " + counted : counted;
   return {QString::number(r.hostValue2),
           CRecordFormat::DateTime(r),
           module,

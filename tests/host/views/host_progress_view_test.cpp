@@ -20,6 +20,8 @@ class TestProgressView : public QObject {
   void chartDatesTellSameDayTrainingsApart();
   void showsOneMessageAtATime();
   void showsTheNoteOfTheChosenTraining();
+  void saysWhetherATrainingCounted_data();
+  void saysWhetherATrainingCounted();
   void namesTheMaterialOfEachTraining_data();
   void namesTheMaterialOfEachTraining();
   void exportsTheCsvAndSaysWhere();
@@ -150,6 +152,28 @@ void TestProgressView::showsTheNoteOfTheChosenTraining() {
   QTest::mouseClick(view.NoteButton(), Qt::LeftButton);
   QCOMPARE(asked.size(), 1);
   QCOMPARE(asked.at(0).at(0).value<CTrainingRecord>().id, 1);
+}
+
+void TestProgressView::saysWhetherATrainingCounted_data() {
+  QTest::addColumn<bool>("brokenOff");
+  QTest::addColumn<double>("percent");  // 99 and more: three tasks or more were done
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("finished, counted") << false << 99.0 << "w statystyce";
+  QTest::newRow("finished early, not counted") << false << 0.0 << "poza statystyką";
+  QTest::newRow("broken off after three tasks") << true << 99.0 << "przerwany, w statystyce";
+  QTest::newRow("broken off before three tasks") << true << 0.0 << "przerwany, poza statystyką";
+}
+
+void TestProgressView::saysWhetherATrainingCounted() {
+  QFETCH(bool, brokenOff);
+  QFETCH(double, percent);
+  QFETCH(QString, shown);
+  CTrainingRecord training = SampleRecord(3, 1);
+  training.usrBreak = brokenOff;
+  training.percent = percent;
+  TProgressView view([](const QString& code) { return code; });
+  view.ShowTrainings(CPatient{3, "Żaneta Łężyńska", "", false}, {training});
+  QCOMPARE(view.Table()->item(0, 8)->text(), shown);
 }
 
 void TestProgressView::exportsTheCsvAndSaysWhere() {

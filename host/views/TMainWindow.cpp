@@ -642,10 +642,13 @@ void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
     problems.append("Nie udało się zapisać ustawień pacjenta (" + outcome.settingsError +
                     ");\nnastępny trening zacznie się od poprzednio zapisanego poziomu.");
   if (problems.isEmpty()) return;
+  // The result itself was kept when the material was the only thing amiss.
+  const QString title =
+      problems.size() == 1 && !outcome.materialProblem.isEmpty() ? "Materiał pacjenta" : "Zapis wyniku";
   if (outcome.stored == CJournal::CStoreOutcome::Lost)
-    QMessageBox::critical(this, "Zapis wyniku", problems.join("\n\n"));
+    QMessageBox::critical(this, title, problems.join("\n\n"));
   else
-    QMessageBox::warning(this, "Zapis wyniku", problems.join("\n\n"));
+    QMessageBox::warning(this, title, problems.join("\n\n"));
 }
 
 void TMainWindow::changeEvent(QEvent* event) {

@@ -93,8 +93,9 @@ QList<CRow> ResultRows(const CTrainingRecord& r) {
       {"Przerwy", QString::number(r.pauses)},
       {"Wynik", r.total > 0 ? Number(r.score) : kNone},
       {"Najkrótsza reakcja", reactions ? Seconds(r.minReaction) : kNone},
-      {"Najdłuższa reakcja", reactions ? Seconds(r.maxReaction) : kNone},
+      // In the CSV's order: shortest, mean, longest.
       {"Średnia reakcja", reactions ? Seconds(r.meanReaction) : kNone},
+      {"Najdłuższa reakcja", reactions ? Seconds(r.maxReaction) : kNone},
       {"Liczony w statystyce", Counted(r)},
       {"Przerwany", Broken(r)},
   };

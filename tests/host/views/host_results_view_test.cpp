@@ -52,13 +52,17 @@ void TestResultsView::showsEveryFigureOfTheRecord() {
       {"Przerwy", "3"},
       {"Wynik", "60,0"},
       {"Najkrótsza reakcja", "1,0 s"},
-      {"Najdłuższa reakcja", "7,0 s"},
       {"Średnia reakcja", "2,5 s"},
+      {"Najdłuższa reakcja", "7,0 s"},
       {"Liczony w statystyce", "tak (wykonano co najmniej 3 zadania)"},
       {"Przerwany", "tak (przerwany klawiszem Esc)"},
   };
   for (const auto& [label, value] : expected) QCOMPARE(view.ValueOf(label), value);
-  QCOMPARE(CRecordFormat::ResultRows(record).size(), expected.size());
+  // In this order on the screen and on paper, the reactions as the CSV lists them.
+  QStringList labels, expectedLabels;
+  for (const CRecordFormat::CRow& row : CRecordFormat::ResultRows(record)) labels.append(row.label);
+  for (const auto& [label, value] : expected) expectedLabels.append(label);
+  QCOMPARE(labels, expectedLabels);
 }
 
 namespace {

@@ -1,15 +1,19 @@
 // The "Materiał…" window: choosing a material, the editor, saving, sharing and trying it.
 #include "TMaterialWindow.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -85,8 +89,15 @@ TMaterialWindow::TMaterialWindow(CMaterialStore store, CModuleLibrary* module, Q
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(BuildMaterialBox());
   layout->addLayout(right, 1);
-  resize(1280, 800);
+  FitToScreen();
   FillMaterials(CMaterialStore::ShippedName());
+}
+
+// As large as the editor likes, but never past the screen a laptop of 1366 x 768 gives, so the buttons stay in sight.
+void TMaterialWindow::FitToScreen() {
+  QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+  resize(std::min(1280, available.width() * 95 / 100), std::min(800, available.height() * 90 / 100));
 }
 
 QWidget* TMaterialWindow::BuildMaterialBox() {

@@ -56,6 +56,7 @@ class TMaterialWindow : public QDialog {
   void done(int result) override;
 
  private:
+  void FitToScreen();
   QWidget* BuildMaterialBox();
   void FillMaterials(const QString& select);
   void OnMaterialChosen(int row);

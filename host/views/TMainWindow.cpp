@@ -7,6 +7,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,11 +68,36 @@ bool SameName(const QString& a, const QString& b) {
   return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
 }
 
+// A letter without its mark (ą→a, ł→l, ż→z …), in lower case.
+QChar Plain(QChar letter) {
+  // Ł has no decomposition: its stroke is part of the letter.
+  if (letter == u'ł' || letter == u'Ł') return u'l';
+  const QString decomposed = QString(letter).normalized(QString::NormalizationForm_D);
+  return decomposed.isEmpty() ? letter : decomposed[0].toCaseFolded();
+}
+
+// Case aside, a plain letter typed finds the letter with or without its mark ("lez" finds "Ślęzak" and
+// "Łężyńska"); a marked letter typed finds only itself, so "łęż" keeps to "Łężyńska".
+bool ContainsTyped(const QString& name, const QString& typed) {
+  const QString text = name.normalized(QString::NormalizationForm_C);
+  const QString wanted = typed.normalized(QString::NormalizationForm_C);
+  const auto same = [](QChar letter, QChar wantedLetter) {
+    if (letter.toCaseFolded() == wantedLetter.toCaseFolded()) return true;
+    return Plain(wantedLetter) == wantedLetter.toCaseFolded() && Plain(letter) == wantedLetter.toCaseFolded();
+  };
+  for (qsizetype start = 0; start + wanted.size() <= text.size(); ++start) {
+    qsizetype i = 0;
+    while (i < wanted.size() && same(text[start + i], wanted[i])) ++i;
+    if (i == wanted.size()) return true;
+  }
+  return false;
+}
+
 // The name, the number, or the number written as "nr 3".
 bool Matches(const CPatient& patient, const QString& search) {
   const QString wanted = search.simplified();
   if (wanted.isEmpty()) return true;
-  if (patient.name.contains(wanted, Qt::CaseInsensitive)) return true;
+  if (ContainsTyped(patient.name, wanted)) return true;
   QString number = wanted;
   if (number.startsWith("nr", Qt::CaseInsensitive)) number = number.mid(2).trimmed();
   bool isNumber = false;
@@ -190,8 +216,9 @@ QWidget* TMainWindow::BuildPatientBox() {
   });
   addAction(find);
   connect(search_, &QLineEdit::textChanged, this, &TMainWindow::FilterPatients);
-  // Enter takes the narrowed list, so the arrow keys can pick from it.
-  connect(search_, &QLineEdit::returnPressed, this, [this] { patients_->setFocus(); });
+  // Enter or an arrow key takes the narrowed list, choosing its first patient when none is chosen yet.
+  connect(search_, &QLineEdit::returnPressed, this, &TMainWindow::ChooseFromSearch);
+  search_->installEventFilter(this);
 
   patients_ = new QListWidget(box);
   // Notes wrap within the list; a horizontal scroll bar would hide their ends.
@@ -309,17 +336,33 @@ void TMainWindow::FillPatients(qint64 selectId) {
 }
 
 void TMainWindow::FilterPatients() {
-  QListWidgetItem* firstShown = nullptr;
-  for (int row = 0; row < patients_->count(); ++row) {
-    QListWidgetItem* item = patients_->item(row);
-    const bool shown = Matches(patientList_[row], search_->text());
-    item->setHidden(!shown);
-    if (shown && !firstShown) firstShown = item;
-  }
-  // The chosen patient stays chosen only while it can be seen.
+  for (int row = 0; row < patients_->count(); ++row)
+    patients_->item(row)->setHidden(!Matches(patientList_[row], search_->text()));
+  // The chosen patient stays chosen only while it can be seen; typing alone never chooses another.
   QListWidgetItem* current = patients_->currentItem();
-  if (current && current->isHidden()) patients_->setCurrentItem(firstShown);
-  if (!current && firstShown && !search_->text().trimmed().isEmpty()) patients_->setCurrentItem(firstShown);
+  if (current && current->isHidden()) patients_->setCurrentItem(nullptr);
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == search_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+      ChooseFromSearch();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainWindow::ChooseFromSearch() {
+  const QListWidgetItem* current = patients_->currentItem();
+  if (!current || current->isHidden())
+    for (int row = 0; row < patients_->count(); ++row)
+      if (!patients_->item(row)->isHidden()) {
+        patients_->setCurrentRow(row);
+        break;
+      }
+  patients_->setFocus();
 }
 
 CModuleLibrary* TMainWindow::CurrentModule() const {

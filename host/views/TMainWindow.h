@@ -68,6 +68,7 @@ class TMainWindow : public QMainWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* BuildModuleBox();
@@ -77,6 +78,7 @@ class TMainWindow : public QMainWindow {
   void FillModules();
   void FillPatients(qint64 selectId);
   void FilterPatients();
+  void ChooseFromSearch();
   void AddPatient();
   void EditPatient();
   QStringList OwnMaterials() const;

@@ -73,6 +73,8 @@ class TestMainWindow : public QObject {
   void deletingAsksWithTheNameAndTheTrainings();
   void searchNarrowsTheListAsOneTypes_data();
   void searchNarrowsTheListAsOneTypes();
+  void typingChoosesNobodyUntilEnterOrAnArrow_data();
+  void typingChoosesNobodyUntilEnterOrAnArrow();
   void notesWrapInTheList();
   void patientsInPolishAlphabeticalOrder();
   void remembersTheLastPatientAndExercise();
@@ -240,9 +242,14 @@ void TestMainWindow::deletingAsksWithTheNameAndTheTrainings() {
 void TestMainWindow::searchNarrowsTheListAsOneTypes_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QStringList>("shown");
-  QTest::newRow("nothing typed") << "" << QStringList{"Anna Nowak  (nr 1)", "Jan Kowalski  (nr 2)", "Żaneta Łężyńska  (nr 3)"};
+  QTest::newRow("nothing typed") << "" << QStringList{"Anna Nowak  (nr 1)", "Jan Kowalski  (nr 2)", "Józef Ślęzak  (nr 4)",
+                                                      "Żaneta Łężyńska  (nr 3)"};
   QTest::newRow("part of a name, any case") << "NOW" << QStringList{"Anna Nowak  (nr 1)"};
   QTest::newRow("Polish letters") << "łęż" << QStringList{"Żaneta Łężyńska  (nr 3)"};
+  QTest::newRow("without the Polish marks") << "lez" << QStringList{"Józef Ślęzak  (nr 4)", "Żaneta Łężyńska  (nr 3)"};
+  QTest::newRow("without marks, capitals") << "ZANETA LE" << QStringList{"Żaneta Łężyńska  (nr 3)"};
+  QTest::newRow("a mark typed keeps to it") << "ślę" << QStringList{"Józef Ślęzak  (nr 4)"};
+  QTest::newRow("a mark the name lacks") << "ąnna" << QStringList{};
   QTest::newRow("the number") << "2" << QStringList{"Jan Kowalski  (nr 2)"};
   QTest::newRow("the number as written") << "nr 3" << QStringList{"Żaneta Łężyńska  (nr 3)"};
   QTest::newRow("no one") << "Zenon" << QStringList{};
@@ -252,13 +259,39 @@ void TestMainWindow::searchNarrowsTheListAsOneTypes() {
   QFETCH(QString, typed);
   QFETCH(QStringList, shown);
   CWindowFixture f;
-  for (const char* name : {"Anna Nowak", "Jan Kowalski", "Żaneta Łężyńska"}) f.journal.AddPatient(name, "");
+  for (const char* name : {"Anna Nowak", "Jan Kowalski", "Żaneta Łężyńska", "Józef Ślęzak"}) f.journal.AddPatient(name, "");
   TMainWindow window(f.catalog, f.journal);
   window.SelectPatient(1);
   window.PatientSearch()->setText(typed);
   QCOMPARE(ShownPatients(window.PatientList()), shown);
-  // The training is for a patient one can see, or for nobody.
-  QVERIFY(window.StartButton()->isEnabled() == !shown.isEmpty());
+  // The training is for the patient chosen while it can be seen, or for nobody.
+  QCOMPARE(window.StartButton()->isEnabled(), shown.contains("Anna Nowak  (nr 1)"));
+}
+
+void TestMainWindow::typingChoosesNobodyUntilEnterOrAnArrow_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Enter") << int(Qt::Key_Return);
+  QTest::newRow("arrow down") << int(Qt::Key_Down);
+  QTest::newRow("arrow up") << int(Qt::Key_Up);
+}
+
+void TestMainWindow::typingChoosesNobodyUntilEnterOrAnArrow() {
+  QFETCH(int, key);
+  CWindowFixture f;
+  for (const char* name : {"Anna Nowak", "Jan Kowalski", "Józef Kos"}) f.journal.AddPatient(name, "");
+  TMainWindow window(f.catalog, f.journal);
+  window.show();
+  window.SelectPatient(1);
+  window.PatientSearch()->setFocus();
+  QTest::keyClicks(window.PatientSearch(), "Ko");
+  QCOMPARE(ShownPatients(window.PatientList()), (QStringList{"Jan Kowalski  (nr 2)", "Józef Kos  (nr 3)"}));
+  // Anna went out of sight; the partial match is not taken for the therapist's choice.
+  QVERIFY(!window.PatientList()->currentItem());
+  QVERIFY(!window.StartButton()->isEnabled());
+  QTest::keyClick(window.PatientSearch(), Qt::Key(key));
+  QVERIFY(window.PatientList()->currentItem());
+  QCOMPARE(window.PatientList()->currentItem()->text(), QString("Jan Kowalski  (nr 2)"));
+  QVERIFY(window.StartButton()->isEnabled());
 }
 
 void TestMainWindow::notesWrapInTheList() {

@@ -7,10 +7,10 @@
 #include <QCollator>
 #include <QDir>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -573,7 +573,7 @@ void TMainWindow::ArchiveCurrentPatient() {
   }
   FillPatients(showArchived_->isChecked() ? patient->id : 0);
   ShowStatus(CRecordFormat::PatientLine(patient->name, patient->id) +
-                           " — w archiwum. Wyniki zostały w bazie; „Pokaż archiwum” pokazuje go na liście.");
+             " — w archiwum. Wyniki zostały w bazie; „Pokaż archiwum” pokazuje go na liście.");
 }
 
 void TMainWindow::DeleteCurrentPatient() {
@@ -595,7 +595,7 @@ void TMainWindow::DeleteCurrentPatient() {
     results_->ShowNothing("Tu pojawią się wyniki po zakończeniu treningu.");
   FillPatients(0);
   ShowStatus(CRecordFormat::PatientLine(patient->name, patient->id) +
-                           QStringLiteral(" — usunięty razem z treningami (%1).").arg(trainings));
+             QStringLiteral(" — usunięty razem z treningami (%1).").arg(trainings));
 }
 
 QStringList TMainWindow::OwnMaterials() const {

@@ -61,6 +61,8 @@ void CMaterialSwitch::FitLevels(CModuleLibrary& module) const {
 
 QString CMaterialSwitch::Use(CModuleLibrary& module, const QString& name) {
   const bool shipped = IsShipped(name);
+  // The name comes from the journal, which another program may have written; it must not lead out of the folder.
+  if (!shipped && !store_.NameProblem(name).isEmpty()) return "Nie można odczytać materiału „" + name + "”.";
   const QString path = shipped ? QString() : store_.PathOf(name);
   const CMaterialIdentity wanted = IdentityOf(name);
   if (!shipped && wanted.checksum.isEmpty()) return "Nie można odczytać materiału „" + name + "”.";

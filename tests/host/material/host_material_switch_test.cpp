@@ -15,7 +15,7 @@ namespace {
 struct CSwitchFixture {
   QTemporaryDir own;
   std::unique_ptr<CModuleLibrary> module = CModuleLibrary::Load(ORLANTA_MODULE_PATH);
-  CMaterialStore store{module->ContainerPath(), own.path()};
+  CMaterialStore store{module->ContainerPath(), own.filePath("material")};
   CMaterialSwitch materials{store};
   int shippedLevels = 0;
 
@@ -83,6 +83,8 @@ void TestMaterialSwitch::unreadableMaterialLeavesTheModuleAsItWas_data() {
   QTest::addColumn<bool>("emptyLevel");  // save the material with a level without sets
   QTest::addColumn<QString>("error");
   QTest::newRow("missing") << "Brak" << false << "Nie można odczytać materiału „Brak”.";
+  // Beside the folder lies a readable container of that name; a name from the journal may not reach it.
+  QTest::newRow("out of the folder") << "../Obok" << false << "Nie można odczytać materiału „../Obok”.";
   QTest::newRow("empty level") << "Pusty poziom" << true
                                << "Materiał „Pusty poziom”: Poziom 3 nie ma żadnego przykładu; dodaj go albo usuń "
                                   "poziom.";
@@ -95,6 +97,7 @@ void TestMaterialSwitch::unreadableMaterialLeavesTheModuleAsItWas() {
   CSwitchFixture f;
   QCOMPARE(f.store.Save(Family(), "Rodzina"), QString());
   QVERIFY(f.RestartsOn("Rodzina"));
+  QCOMPARE(f.store.WriteContainer(Family(), f.store.Folder() + "/../Obok.dat"), QString());
   if (emptyLevel) {
     CMaterialModel material = Family();
     material.levels << CMaterialLevel{};

@@ -108,7 +108,8 @@ void TestPostgresJournal::migratesAnEmptyDatabase() {
   const CInspector inspect(db_);
   QCOMPARE(inspect.Value("SELECT version FROM journal_version").toInt(), JournalSchemaVersion());
   QCOMPARE(inspect.Value("SELECT count(*) FROM journal_version").toInt(), 1);
-  for (const char* column : {"trainings.record_key", "trainings.note", "patients.archived"}) {
+  for (const char* column : {"trainings.record_key", "trainings.note", "patients.archived", "patients.material",
+                             "trainings.material", "trainings.material_checksum"}) {
     const QStringList parts = QString::fromLatin1(column).split('.');
     QCOMPARE(inspect
                  .Value("SELECT count(*) FROM information_schema.columns WHERE table_name = ? AND column_name = ?",
@@ -148,6 +149,8 @@ void TestPostgresJournal::migratesAnOlderDatabaseKeepingItsRows() {
   QCOMPARE(trainings.size(), 1);
   QCOMPARE(trainings[0].correct, 7);
   QVERIFY(trainings[0].key.isEmpty());
+  QVERIFY(trainings[0].material.isEmpty());
+  QVERIFY(patients[0].material.isEmpty());
   // The numbers go on after the old rows.
   QCOMPARE(computer.journal.AddPatient("Anna Nowak", QString()), std::optional<qint64>(2));
 }

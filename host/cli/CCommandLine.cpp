@@ -35,12 +35,22 @@ std::optional<QString> OpenJournal(CSqlJournal& journal, bool onServer) {
   return std::nullopt;
 }
 
+// Said before anything is read or written, in words of our own rather than the database's English.
+std::optional<QString> FolderProblem(const QString& path) {
+  const QFileInfo folder(QFileInfo(path).absolutePath());
+  if (!folder.isDir()) return "nie można zapisać pliku " + path + ": nie ma folderu " + folder.filePath();
+  if (!folder.isWritable())
+    return "nie można zapisać pliku " + path + ": brak prawa zapisu w folderze " + folder.filePath();
+  return std::nullopt;
+}
+
 // The one given for this run, else the one chosen in "Baza danych…"; a server's password comes from libpq's files.
 CDatabaseSettings ChosenDatabase(const CCommandLine& command) {
   return command.database.value_or(CDatabaseSettings::Load(CDataPaths::SettingsPath()));
 }
 
 int ExportCsv(const CCommandLine& command) {
+  if (const auto problem = FolderProblem(command.file)) return Failure(*problem);
   const CDatabaseSettings database = ChosenDatabase(command);
   const std::unique_ptr<CSqlJournal> owned = CreateJournal(database);
   CSqlJournal& journal = *owned;
@@ -72,6 +82,7 @@ int ExportCsv(const CCommandLine& command) {
 int Backup(const CCommandLine& command) {
   const CDatabaseSettings database = ChosenDatabase(command);
   if (database.IsServer()) return Failure("kopię bazy na serwerze PostgreSQL robi się programem pg_dump");
+  if (const auto problem = FolderProblem(command.file)) return Failure(*problem);
   CSqliteJournal journal(CDataPaths::JournalPath());
   if (const auto problem = OpenJournal(journal, false)) return Failure(*problem);
   if (!journal.Backup(command.file)) return Failure(journal.LastError());
@@ -106,16 +117,20 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
   parser.addOption(help);
   const QCommandLineOption version = parser.addVersionOption();
   const QCommandLineOption exportCsv(
-      "export-csv", "Zapisuje treningi wszystkich pacjentów (lub jednego, zob. --patient) w pliku CSV i kończy.",
+      "export-csv",
+      "Zapisuje treningi wszystkich pacjentów (lub jednego, zob. --patient) w pliku CSV i kończy; plik, który już "
+      "istnieje, zastępuje.",
       "PLIK");
   const QCommandLineOption patient("patient", "Z --export-csv: tylko pacjent o tym numerze.", "NR");
   const QCommandLineOption backup(
-      "backup", "Zapisuje spójną kopię bazy pacjentów i wyników w nowym pliku i kończy (także w czasie pracy programu).",
+      "backup",
+      "Zapisuje spójną kopię bazy pacjentów i wyników w nowym pliku i kończy (także w czasie pracy programu); "
+      "pliku, który już istnieje, nie zastępuje.",
       "PLIK");
   const QCommandLineOption database(
       "database",
       "Na ten jeden raz używa bazy na serwerze PostgreSQL zamiast wybranej w oknie \"Baza danych…\", np. "
-      "postgresql://terapeuta@serwer:5432/talvero?sslmode=verify-full (hasło: plik ~/.pgpass, nigdy w adresie).",
+      "postgresql://ola@serwer/talvero (hasło: plik ~/.pgpass, nigdy w adresie).",
       "URI");
   const QCommandLineOption copyTo(
       "copy-journal-to",

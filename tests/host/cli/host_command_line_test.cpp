@@ -99,6 +99,10 @@ void TestCommandLine::answersWithoutADisplay_data() {
   QTest::addColumn<QString>("err");  // a part of standard error
   QTest::newRow("help") << QStringList{"--help"} << 0 << "--export-csv <PLIK>" << "";
   QTest::newRow("help, short") << QStringList{"-h"} << 0 << "--backup <PLIK>" << "";
+  QTest::newRow("help says the export replaces a file") << QStringList{"--help"} << 0 << "istnieje, zastępuje." << "";
+  QTest::newRow("help says the backup does not") << QStringList{"--help"} << 0 << "istnieje, nie zastępuje." << "";
+  // Whole, not broken across two lines at the width of a terminal.
+  QTest::newRow("help's example address") << QStringList{"--help"} << 0 << "postgresql://ola@serwer/talvero" << "";
   QTest::newRow("version") << QStringList{"--version"} << 0 << "talvero " TALVERO_VERSION "\n" << "";
   QTest::newRow("no option and no display") << QStringList{} << 1 << "" << "Bez okna działają: --export-csv";
   QTest::newRow("unknown option") << QStringList{"--bogus"} << 1 << "" << "bogus";
@@ -160,7 +164,10 @@ void TestCommandLine::exportFailuresSayWhy_data() {
   QTest::addColumn<QString>("err");
   QTest::newRow("no journal yet") << false << QStringList{"--export-csv", "@/x.csv"} << "nie ma jeszcze bazy";
   QTest::newRow("no such patient") << true << QStringList{"--export-csv", "@/x.csv", "--patient", "99"} << "nr 99";
-  QTest::newRow("folder missing") << true << QStringList{"--export-csv", "@/brak/x.csv"} << "brak/x.csv";
+  QTest::newRow("folder missing") << true << QStringList{"--export-csv", "@/brak/x.csv"}
+                                  << "nie można zapisać pliku " + QStringLiteral("@/brak/x.csv: nie ma folderu @/brak");
+  QTest::newRow("backup, folder missing") << true << QStringList{"--backup", "@/brak/x.sqlite"}
+                                          << "nie można zapisać pliku @/brak/x.sqlite: nie ma folderu @/brak\n";
 }
 
 void TestCommandLine::exportFailuresSayWhy() {
@@ -170,6 +177,7 @@ void TestCommandLine::exportFailuresSayWhy() {
   CPractice practice;
   if (filled) practice.Fill();
   arguments.replaceInStrings("@", practice.File("out"));
+  err.replace("@", practice.File("out"));
   QDir().mkpath(practice.File("out"));
   const CRun run = practice.Run(arguments);
   QCOMPARE(run.status, 1);

@@ -580,13 +580,16 @@ void TMainWindow::DeleteCurrentPatient() {
   const auto patient = CurrentPatient();
   if (!patient) return;
   const int trainings = journal_.TrainingCount(patient->id);
-  if (!question_("Usuwanie pacjenta", CRecordFormat::PatientLine(patient->name, patient->id) +
-                                          QStringLiteral("\nLiczba treningów: %1\n\n").arg(trainings) +
-                                          "Usunąć pacjenta razem ze wszystkimi jego treningami i ustawieniami? "
-                                          "Tego nie można cofnąć. Wyniki zostaną zachowane, jeśli zamiast tego "
-                                          "przeniesiesz pacjenta do archiwum.",
-                 "Usuń"))
-    return;
+  QString text = CRecordFormat::PatientLine(patient->name, patient->id) +
+                 QStringLiteral("\nLiczba treningów: %1\n\n").arg(trainings);
+  // With no training there are no results the archive could keep.
+  if (trainings == 0)
+    text += "Usunąć pacjenta i jego ustawienia? Tego nie można cofnąć.";
+  else
+    text +=
+        "Usunąć pacjenta razem ze wszystkimi jego treningami i ustawieniami? Tego nie można cofnąć. Wyniki "
+        "zostaną zachowane, jeśli zamiast tego przeniesiesz pacjenta do archiwum.";
+  if (!question_("Usuwanie pacjenta", text, "Usuń")) return;
   if (!journal_.DeletePatient(patient->id)) {
     QMessageBox::warning(this, "Usuwanie pacjenta", "Nie udało się usunąć pacjenta.\n\n" + journal_.LastError());
     return;
@@ -595,7 +598,8 @@ void TMainWindow::DeleteCurrentPatient() {
     results_->ShowNothing("Tu pojawią się wyniki po zakończeniu treningu.");
   FillPatients(0);
   ShowStatus(CRecordFormat::PatientLine(patient->name, patient->id) +
-             QStringLiteral(" — usunięty razem z treningami (%1).").arg(trainings));
+             (trainings == 0 ? QStringLiteral(" — usunięty.")
+                             : QStringLiteral(" — usunięty razem z treningami (%1).").arg(trainings)));
 }
 
 QStringList TMainWindow::OwnMaterials() const {

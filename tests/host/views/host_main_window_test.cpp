@@ -71,6 +71,8 @@ class TestMainWindow : public QObject {
   void theNameQuestionKeepsWhatWasTyped();
   void archivedPatientsComeBackWithTheSwitch();
   void deletingAsksWithTheNameAndTheTrainings();
+  void deletingWithoutTrainingsPromisesNoArchive_data();
+  void deletingWithoutTrainingsPromisesNoArchive();
   void searchNarrowsTheListAsOneTypes_data();
   void searchNarrowsTheListAsOneTypes();
   void typingChoosesNobodyUntilEnterOrAnArrow_data();
@@ -237,6 +239,36 @@ void TestMainWindow::deletingAsksWithTheNameAndTheTrainings() {
   QVERIFY(!f.journal.Patient(anna));
   QCOMPARE(f.journal.TrainingCount(anna), 0);
   QCOMPARE(window.PatientList()->count(), 0);
+}
+
+void TestMainWindow::deletingWithoutTrainingsPromisesNoArchive_data() {
+  QTest::addColumn<int>("trainings");
+  QTest::addColumn<QString>("said");
+  QTest::addColumn<bool>("archiveOffered");
+  QTest::newRow("none") << 0 << "Liczba treningów: 0\n\nUsunąć pacjenta i jego ustawienia? Tego nie można cofnąć."
+                        << false;
+  QTest::newRow("one") << 1 << "Liczba treningów: 1\n\nUsunąć pacjenta razem ze wszystkimi jego treningami" << true;
+}
+
+void TestMainWindow::deletingWithoutTrainingsPromisesNoArchive() {
+  QFETCH(int, trainings);
+  QFETCH(QString, said);
+  QFETCH(bool, archiveOffered);
+  CWindowFixture f;
+  const qint64 anna = *f.journal.AddPatient("Anna Nowak", "");
+  for (int t = 1; t <= trainings; ++t) QCOMPARE(f.journal.Store(SampleRecord(anna, t)), CJournal::CStoreOutcome::Stored);
+  TMainWindow window(f.catalog, f.journal);
+  window.SetQuestion(f.Question());
+  window.SelectPatient(anna);
+  QTest::mouseClick(window.DeleteButton(), Qt::LeftButton);
+  QCOMPARE(f.asked.size(), 1);
+  QVERIFY2(f.asked[0].contains(said), qPrintable(f.asked[0]));
+  QCOMPARE(f.asked[0].contains("archiwum"), archiveOffered);
+  f.answer = true;
+  QTest::mouseClick(window.DeleteButton(), Qt::LeftButton);
+  QCOMPARE(window.statusBar()->currentMessage(),
+           trainings == 0 ? QString("Pacjent: Anna Nowak (nr 1) — usunięty.")
+                          : QString("Pacjent: Anna Nowak (nr 1) — usunięty razem z treningami (1)."));
 }
 
 void TestMainWindow::searchNarrowsTheListAsOneTypes_data() {

@@ -255,10 +255,11 @@ QStringList MaterialNames(const QList<CTrainingRecord>& trainings) {
   return names;
 }
 
-// The patient's name as the CSV offers it, safe as a file name, without the CSV's ending.
+// "Name nr 3": the patient as the CSV's file name gives it, safe as a file name; the CSV's own ending cut off at its
+// " - ", which is the last one since a name's blanks and dashes come before it.
 QString FileStem(const CPatient& patient) {
-  QString stem = CsvFileName(patient.name, patient.id);
-  return stem.left(stem.lastIndexOf(u'.'));
+  const QString csv = CsvFileName(patient.name, patient.id);
+  return csv.left(csv.lastIndexOf(QStringLiteral(" - ")));
 }
 
 CTrainingReport::CTable TrainingsTable(const QList<CTrainingRecord>& trainings,
@@ -324,9 +325,9 @@ CTrainingReport CTrainingReport::ForTraining(const CPatient& patient, const CTra
                        "Rozpoczęty: " + CRecordFormat::DateTime(training)};
   report.documentTitle_ =
       QStringLiteral("Wyniki treningu nr %1 – %2 (nr %3)").arg(training.hostValue2).arg(patient.name).arg(patient.id);
-  report.fileStem_ =
-      FileStem(patient) +
-      QStringLiteral(" %1 (nr %2)").arg(training.StartDateTime().date().toString(Qt::ISODate)).arg(training.hostValue2);
+  report.fileStem_ = FileStem(patient) + QStringLiteral(" - trening nr %1, %2")
+                                             .arg(training.hostValue2)
+                                             .arg(training.StartDateTime().date().toString(Qt::ISODate));
 
   CTable figures;
   figures.headers = {"Wielkość", "Wartość"};
@@ -364,7 +365,8 @@ CTrainingReport CTrainingReport::ForRange(const CPatient& patient, const QList<C
   if (const QStringList materials = MaterialNames(trainings); materials != QStringList{"—"} && !materials.isEmpty())
     report.headLines_.insert(2, "Materiał: " + materials.join(", "));
   report.documentTitle_ = QStringLiteral("Postępy – %1 (nr %2), %3").arg(patient.name).arg(patient.id).arg(period);
-  report.fileStem_ = FileStem(patient) + " " + from.toString(Qt::ISODate) + " do " + to.toString(Qt::ISODate);
+  report.fileStem_ =
+      FileStem(patient) + " - treningi " + from.toString(Qt::ISODate) + " do " + to.toString(Qt::ISODate);
   if (trainings.isEmpty()) {
     report.sections_.append({QString(), -1, "W tym okresie pacjent nie miał żadnego treningu."});
     return report;

@@ -107,6 +107,7 @@ class TestReport : public QObject {
   void oneTrainingWithItsSettingsAndNote();
   void printsOnA4();
   void savingIntoAMissingFolderTellsWhy();
+  void offersAFileNameWithThePatient_data();
   void offersAFileNameWithThePatient();
   void offersTheDocumentsFolderOrHome_data();
   void offersTheDocumentsFolderOrHome();
@@ -289,12 +290,30 @@ void TestReport::savingIntoAMissingFolderTellsWhy() {
   QVERIFY(!QFile::exists(path));
 }
 
+void TestReport::offersAFileNameWithThePatient_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("range");     // the report of 20.12.2025 to 30.06.2026
+  QTest::addColumn<QString>("training");  // the report of training nr 5
+  QTest::newRow("Polish letters") << "Żaneta Łężyńska"
+                                  << "Żaneta Łężyńska nr 3 - treningi 2025-12-20 do 2026-06-30.pdf"
+                                  << "Żaneta Łężyńska nr 3 - trening nr 5, 2025-12-27.pdf";
+  QTest::newRow("a slash and a dot") << "a/b.c"
+                                     << "a_b_c nr 3 - treningi 2025-12-20 do 2026-06-30.pdf"
+                                     << "a_b_c nr 3 - trening nr 5, 2025-12-27.pdf";
+  QTest::newRow("a dash in the name") << "Anna Kowalska - Nowak"
+                                      << "Anna Kowalska - Nowak nr 3 - treningi 2025-12-20 do 2026-06-30.pdf"
+                                      << "Anna Kowalska - Nowak nr 3 - trening nr 5, 2025-12-27.pdf";
+}
+
 void TestReport::offersAFileNameWithThePatient() {
-  QCOMPARE(RangeReport(Trainings(1)).FileName(),
-           QStringLiteral("Żaneta Łężyńska nr 3 - treningi 2025-12-20 do 2026-06-30.pdf"));
-  const CPatient odd{7, "a/b.c", QString(), false};
-  QCOMPARE(CTrainingReport::ForTraining(odd, SampleRecord(7, 5), Module).FileName(),
-           QStringLiteral("a_b_c nr 7 - treningi 2025-12-27 (nr 5).pdf"));
+  QFETCH(QString, name);
+  QFETCH(QString, range);
+  QFETCH(QString, training);
+  const CPatient patient{kPatient.id, name, QString(), false};
+  QCOMPARE(
+      CTrainingReport::ForRange(patient, Trainings(1), QDate(2025, 12, 20), QDate(2026, 6, 30), Module, {}).FileName(),
+      range);
+  QCOMPARE(CTrainingReport::ForTraining(patient, SampleRecord(kPatient.id, 5), Module).FileName(), training);
 }
 
 void TestReport::offersTheDocumentsFolderOrHome_data() {

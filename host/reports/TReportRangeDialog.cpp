@@ -80,9 +80,13 @@ QString TReportRangeDialog::CountText() const { return countLabel_->text(); }
 
 void TReportRangeDialog::Update() {
   const bool ordered = From() <= To();
+  const int trainings = ordered && count_ ? count_(From(), To()) : 0;
   if (!ordered)
     countLabel_->setText("Pierwszy dzień musi poprzedzać ostatni.");
+  else if (trainings == 0)
+    countLabel_->setText("Brak treningów w tych dniach.");
   else
-    countLabel_->setText(QStringLiteral("Treningów w tym okresie: %1").arg(count_ ? count_(From(), To()) : 0));
-  buttons_->button(QDialogButtonBox::Ok)->setEnabled(ordered);
+    countLabel_->setText(QStringLiteral("Treningów w tym okresie: %1").arg(trainings));
+  // A report of no trainings would be an empty page in the patient's file.
+  buttons_->button(QDialogButtonBox::Ok)->setEnabled(trainings > 0);
 }

@@ -403,6 +403,14 @@ void TestReport::rangeDialogCountsTheTrainings() {
   dialog.ToEdit()->setDate(QDate(2025, 12, 30));
   QVERIFY(!ok->isEnabled());
   QCOMPARE(dialog.CountText(), QStringLiteral("Pierwszy dzień musi poprzedzać ostatni."));
+  // Days without a training: nothing to print or save.
+  dialog.FromEdit()->setDate(QDate(2026, 1, 5));
+  dialog.ToEdit()->setDate(QDate(2026, 1, 20));
+  QVERIFY(!ok->isEnabled());
+  QCOMPARE(dialog.CountText(), QStringLiteral("Brak treningów w tych dniach."));
+  dialog.FromEdit()->setDate(QDate(2026, 1, 1));
+  QVERIFY(ok->isEnabled());
+  QCOMPARE(dialog.CountText(), QStringLiteral("Treningów w tym okresie: 1"));
   const auto button = [&](const QString& text) {
     for (QPushButton* b : dialog.findChildren<QPushButton*>())
       if (b->text() == text) return b;

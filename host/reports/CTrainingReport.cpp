@@ -238,7 +238,11 @@ class CReportLayouter {
   bool keepNext_ = false;
 };
 
-QString YesNo(bool value) { return value ? QStringLiteral("tak") : QStringLiteral("nie"); }
+// A training broken off after three tasks still counts, so the cell says both, as the progress table does.
+QString State(const CTrainingRecord& t) {
+  const QString counted = t.Counted() ? QStringLiteral("w statystyce") : QStringLiteral("poza statystyką");
+  return t.usrBreak ? "przerwany, " + counted : counted;
+}
 
 QString ExerciseLine(const QList<CTrainingRecord>& trainings, const CTrainingReport::CModuleName& moduleName) {
   QStringList names;
@@ -277,13 +281,12 @@ CTrainingReport::CTable TrainingsTable(const QList<CTrainingRecord>& trainings,
                    "Poprawne\n(%)",
                    "Wynik",
                    "Średnia\nreakcja",
-                   "Liczony w\nstatystyce",
-                   "Przerwany"};
-  table.widths = {0.06, 0.17, 0.10, 0.15, 0.11, 0.09, 0.11, 0.11, 0.10};
+                   "Trening"};
+  table.widths = {0.06, 0.16, 0.10, 0.15, 0.10, 0.08, 0.10, 0.25};
   table.rightAligned = {0, 3, 4, 5, 6};
   if (moduleColumn) {
     table.headers.insert(2, "Ćwiczenie");
-    table.widths = {0.05, 0.15, 0.17, 0.08, 0.12, 0.09, 0.08, 0.09, 0.09, 0.08};
+    table.widths = {0.05, 0.15, 0.15, 0.07, 0.11, 0.08, 0.07, 0.08, 0.24};
     table.rightAligned = {0, 4, 5, 6, 7};
   }
   for (const CTrainingRecord& t : trainings) {
@@ -294,8 +297,7 @@ CTrainingReport::CTable TrainingsTable(const QList<CTrainingRecord>& trainings,
                          CRecordFormat::Share(t),
                          t.total > 0 ? CRecordFormat::Number(t.score) : QStringLiteral("—"),
                          t.HasReactions() ? CRecordFormat::Seconds(t.meanReaction) : QStringLiteral("—"),
-                         YesNo(t.Counted()),
-                         YesNo(t.usrBreak)};
+                         State(t)};
     if (moduleColumn) cells.insert(2, moduleName(t.module));
     table.rows.append({cells, t.note.trimmed()});
   }

@@ -99,6 +99,8 @@ class TestReport : public QObject {
   void rangeHoldsThePatientTheDatesTheFiguresAndTheNotes();
   void longRangeGoesOnPagesWithTheHeaderRepeated_data();
   void longRangeGoesOnPagesWithTheHeaderRepeated();
+  void rangeSaysWhetherEachTrainingCounted_data();
+  void rangeSaysWhetherEachTrainingCounted();
   void severalExercisesGetAColumn();
   void materialsAreNamed_data();
   void materialsAreNamed();
@@ -178,6 +180,37 @@ void TestReport::longRangeGoesOnPagesWithTheHeaderRepeated() {
     QVERIFY2(page != pages.end(), qPrintable(note));
     QVERIFY(page->contains(
         QRegularExpression(QStringLiteral("^\\s*%1\\s+\\d\\d\\.").arg(n), QRegularExpression::MultilineOption)));
+  }
+}
+
+void TestReport::rangeSaysWhetherEachTrainingCounted_data() {
+  QTest::addColumn<bool>("broken");
+  QTest::addColumn<double>("percent");  // the module's 99 or more: at least three tasks
+  QTest::addColumn<QString>("state");
+  QTest::newRow("finished") << false << 99.0 << "w statystyce";
+  QTest::newRow("finished early, not counted") << false << 0.0 << "poza statystyką";
+  QTest::newRow("broken off after three tasks") << true << 99.0 << "przerwany, w statystyce";
+  QTest::newRow("broken off before three tasks") << true << 0.0 << "przerwany, poza statystyką";
+}
+
+void TestReport::rangeSaysWhetherEachTrainingCounted() {
+  QFETCH(bool, broken);
+  QFETCH(double, percent);
+  QFETCH(QString, state);
+  QList<CTrainingRecord> trainings = Trainings(1);
+  trainings[0].usrBreak = broken;
+  trainings[0].percent = percent;
+  for (const bool severalExercises : {false, true}) {
+    if (severalExercises) trainings.append(SampleRecord(kPatient.id, 2)), trainings[1].module = "Marelia";
+    const CTrainingReport report = RangeReport(trainings);
+    const CTrainingReport::CTable& table = report.Tables().at(0);
+    QCOMPARE(table.headers.size(), table.widths.size());
+    QVERIFY(std::abs(std::accumulate(table.widths.begin(), table.widths.end(), 0.0) - 1.0) < 1e-9);
+    const qsizetype column = table.headers.indexOf("Trening");
+    QVERIFY(column >= 0);
+    QCOMPARE(table.rows[0].cells.value(column), state);
+    const QString text = CPdf(report).Text();
+    QVERIFY2(text.contains(state), qPrintable(text));
   }
 }
 

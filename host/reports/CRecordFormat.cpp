@@ -80,8 +80,8 @@ QString Material(const CTrainingRecord& record) { return record.material.isEmpty
 
 QList<CRow> ResultRows(const CTrainingRecord& r) {
   const bool reactions = r.HasReactions();
+  // The start's date and time stand above the figures already, in the title of the view and of the report.
   return {
-      {"Rozpoczęty", DateTime(r)},
       {"Materiał", Material(r)},
       {"Czas pracy", Duration(r.WorkSeconds())},
       {"Czas przerw", Duration(r.PauseSeconds())},

@@ -299,6 +299,8 @@ void TestReport::oneTrainingWithItsSettingsAndNote() {
     QVERIFY2(text.contains(expected), qPrintable(expected + "\nnot in:\n" + text));
   // The settings as the panel names them, not the controls' names.
   QVERIFY2(!text.contains("OrlantaEPoziom"), qPrintable(text));
+  // The start once, above the figures.
+  QCOMPARE(text.count("24.12.2025"), 1);
 }
 
 void TestReport::printsOnA4() {

@@ -40,7 +40,6 @@ void TestResultsView::showsEveryFigureOfTheRecord() {
   view.ShowRecord(record, "Orlanta - Czytanie", "Anna Nowak");
 
   const QList<std::pair<QString, QString>> expected = {
-      {"Rozpoczęty", "24.12.2025 12:00"},
       {"Materiał", "Rodzina pani Żanety"},
       {"Czas pracy", "12 min 34 s"},
       {"Czas przerw", "1 min 05 s"},

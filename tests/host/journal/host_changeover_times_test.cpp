@@ -1,7 +1,9 @@
 // A training's start read as the wall-clock time it was, on the days Poland changes its clocks.
 #include <time.h>
 
+#include <QLabel>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "CCsvExport.h"
 #include "CRecordFormat.h"
@@ -70,7 +72,9 @@ void TestChangeoverTimes::startsReadAsStored() {
 
   TResultsView results;
   results.ShowRecord(record, "Orlanta", "Żaneta Łężyńska");
-  QCOMPARE(results.ValueOf("Rozpoczęty"), shown);
+  // The results give the start once, in the line under their title.
+  const QList<QLabel*> labels = results.findChildren<QLabel*>();
+  QVERIFY(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) { return l->text() == "Orlanta, " + shown; }));
 
   CTrainingRecord sameDay = record;
   sameDay.startTime = Days(date, QTime(0, 30));

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTextLayout>
+#include <numeric>
 
 #include "CCsvExport.h"
 #include "CPanelSettings.h"
@@ -22,6 +23,7 @@ constexpr int kResolution = 96;
 const QMarginsF kMarginsMm(18, 15, 15, 15);
 constexpr double kCellPadding = 4;
 constexpr double kSectionGap = 14;
+constexpr double kHalvesGap = 18;  // between the halves of a table laid side by side
 const QColor kRuleColour(0xc8, 0xc8, 0xc8);
 const QColor kHeaderBackground(0xe6, 0xea, 0xf0);
 const QColor kGroupBackground(0xf3, 0xf3, 0xf3);
@@ -138,96 +140,167 @@ class CReportLayouter {
   }
 
   void AddTable(const CTrainingReport::CTable& table) {
+    if (table.sideBySide && AddSideBySide(table)) return;
     const int index = int(out_.headerHeights.size());
-    const QList<double> columns = ColumnWidths(table);
-    const auto aligned = [&table](int column) -> Qt::Alignment {
-      return table.rightAligned.contains(column) ? Qt::AlignRight : Qt::AlignLeft;
-    };
-
+    const QList<double> columns = ColumnWidths(table, width_);
+    double headerHeight = 0;
     // The header, drawn where the table starts and again atop every page it goes on to.
-    QList<QStringList> headerLines;
-    int headerRows = 1;
-    for (int c = 0; c < table.headers.size(); ++c) {
-      headerLines.append(WrapLines(table.headers[c], fonts_.small, columns[c] - 2 * kCellPadding, device_));
-      headerRows = std::max(headerRows, int(headerLines.last().size()));
-    }
-    const double headerHeight = headerRows * LineHeight(fonts_.small) + 2 * kCellPadding;
-    CPiecePainter header = [this, columns, headerLines, headerHeight, aligned](QPainter& p, const QRectF& r) {
-      const QRectF band(r.left(), r.top(), r.width(), headerHeight);
-      p.fillRect(band, kHeaderBackground);
-      double x = r.left();
-      for (int c = 0; c < headerLines.size(); ++c) {
-        DrawLines(p, fonts_.small, headerLines[c],
-                  QRectF(x + kCellPadding, band.top() + kCellPadding, columns[c] - 2 * kCellPadding, 0), aligned(c));
-        x += columns[c];
-      }
-      p.setPen(QPen(Qt::black, 1));
-      p.drawLine(band.bottomLeft(), band.bottomRight());
-    };
+    CPiecePainter header = Header(table, columns, headerHeight);
     out_.headerHeights.append(headerHeight);
     out_.headerPainters.append(header);
-    CPagePiece headerPiece{headerHeight, TakeKeepNext(), index, true};
-    out_.Add(headerPiece, header);
-
-    const double lineHeight = LineHeight(fonts_.text);
-    for (int r = 0; r < table.rows.size(); ++r) {
-      const CTrainingReport::CTable::CRow& row = table.rows[r];
-      const bool first = r == 0;
-      if (row.isGroup) {
-        const QString title = row.cells.value(0);
-        out_.Add({lineHeight + 2 * kCellPadding, first, index}, [this, title](QPainter& p, const QRectF& rect) {
-          p.fillRect(rect, kGroupBackground);
-          DrawLines(p, fonts_.bold, {title}, rect.adjusted(kCellPadding, kCellPadding, -kCellPadding, 0),
-                    Qt::AlignLeft);
-        });
-        continue;
-      }
-      QList<QStringList> cells;
-      int lines = 1;
-      for (int c = 0; c < columns.size(); ++c) {
-        cells.append(WrapLines(row.cells.value(c), fonts_.text, columns[c] - 2 * kCellPadding, device_));
-        lines = std::max(lines, int(cells.last().size()));
-      }
-      out_.Add({lines * lineHeight + 2 * kCellPadding, first, index}, [this, columns, cells, aligned, first](
-                                                                          QPainter& p, const QRectF& rect) {
-        if (!first) {
-          p.setPen(QPen(kRuleColour, 1));
-          p.drawLine(rect.topLeft(), rect.topRight());
-          p.setPen(Qt::black);
-        }
-        double x = rect.left();
-        for (int c = 0; c < cells.size(); ++c) {
-          DrawLines(p, fonts_.text, cells[c],
-                    QRectF(x + kCellPadding, rect.top() + kCellPadding, columns[c] - 2 * kCellPadding, 0), aligned(c));
-          x += columns[c];
-        }
-      });
-      if (row.note.isEmpty()) continue;
-      // The note reads from the second column on, so the row's number stands out to its left.
-      const double indent = columns.value(0) + kCellPadding;
-      const QStringList noteLines = WrapLines("Notatka: " + row.note, fonts_.note, width_ - indent, device_);
-      for (int n = 0; n < noteLines.size(); ++n) {
-        const bool last = n + 1 == noteLines.size();
-        out_.Add({lineHeight + (last ? kCellPadding : 0), n == 0, index},
-                 [this, line = noteLines[n], indent](QPainter& p, const QRectF& rect) {
-                   p.setPen(Qt::black);
-                   DrawLines(p, fonts_.note, {line}, rect.adjusted(indent, 0, 0, 0), Qt::AlignLeft);
-                 });
-      }
-    }
+    out_.Add({headerHeight, TakeKeepNext(), index, true}, header);
+    for (int r = 0; r < table.rows.size(); ++r)
+      for (CRowPiece& piece : RowPieces(table, columns, r, r == 0))
+        out_.Add({piece.height, piece.keepWithPrevious, index}, std::move(piece.painter));
   }
 
   CLaidOut Take() { return std::move(out_); }
   const CFonts& Fonts() const { return fonts_; }
 
  private:
+  struct CRowPiece {
+    double height;
+    bool keepWithPrevious;
+    CPiecePainter painter;
+  };
+
   bool TakeKeepNext() { return std::exchange(keepNext_, false); }
 
-  QList<double> ColumnWidths(const CTrainingReport::CTable& table) const {
+  QList<double> ColumnWidths(const CTrainingReport::CTable& table, double width) const {
     QList<double> columns;
-    for (double share : table.widths) columns.append(share * width_);
+    for (double share : table.widths) columns.append(share * width);
     while (columns.size() < table.headers.size()) columns.append(0);
     return columns;
+  }
+
+  static Qt::Alignment Aligned(const QList<int>& rightAligned, int column) {
+    return rightAligned.contains(column) ? Qt::AlignRight : Qt::AlignLeft;
+  }
+
+  CPiecePainter Header(const CTrainingReport::CTable& table, const QList<double>& columns, double& height) const {
+    QList<QStringList> headerLines;
+    int headerRows = 1;
+    for (int c = 0; c < table.headers.size(); ++c) {
+      headerLines.append(WrapLines(table.headers[c], fonts_.small, columns[c] - 2 * kCellPadding, device_));
+      headerRows = std::max(headerRows, int(headerLines.last().size()));
+    }
+    height = headerRows * LineHeight(fonts_.small) + 2 * kCellPadding;
+    return [this, columns, headerLines, height, right = table.rightAligned](QPainter& p, const QRectF& r) {
+      const QRectF band(r.left(), r.top(), r.width(), height);
+      p.fillRect(band, kHeaderBackground);
+      double x = r.left();
+      for (int c = 0; c < headerLines.size(); ++c) {
+        DrawLines(p, fonts_.small, headerLines[c],
+                  QRectF(x + kCellPadding, band.top() + kCellPadding, columns[c] - 2 * kCellPadding, 0),
+                  Aligned(right, c));
+        x += columns[c];
+      }
+      p.setPen(QPen(Qt::black, 1));
+      p.drawLine(band.bottomLeft(), band.bottomRight());
+    };
+  }
+
+  // The row r and its note's lines; the first row of a table or half has no rule above it.
+  QList<CRowPiece> RowPieces(const CTrainingReport::CTable& table, const QList<double>& columns, int r,
+                             bool first) const {
+    const CTrainingReport::CTable::CRow& row = table.rows[r];
+    const double lineHeight = LineHeight(fonts_.text);
+    QList<CRowPiece> pieces;
+    if (row.isGroup) {
+      const QString title = row.cells.value(0);
+      pieces.append({lineHeight + 2 * kCellPadding, first, [this, title](QPainter& p, const QRectF& rect) {
+                       p.fillRect(rect, kGroupBackground);
+                       DrawLines(p, fonts_.bold, {title}, rect.adjusted(kCellPadding, kCellPadding, -kCellPadding, 0),
+                                 Qt::AlignLeft);
+                     }});
+      return pieces;
+    }
+    QList<QStringList> cells;
+    int lines = 1;
+    for (int c = 0; c < columns.size(); ++c) {
+      cells.append(WrapLines(row.cells.value(c), fonts_.text, columns[c] - 2 * kCellPadding, device_));
+      lines = std::max(lines, int(cells.last().size()));
+    }
+    pieces.append({lines * lineHeight + 2 * kCellPadding, first,
+                   [this, columns, cells, right = table.rightAligned, first](QPainter& p, const QRectF& rect) {
+                     if (!first) {
+                       p.setPen(QPen(kRuleColour, 1));
+                       p.drawLine(rect.topLeft(), rect.topRight());
+                       p.setPen(Qt::black);
+                     }
+                     double x = rect.left();
+                     for (int c = 0; c < cells.size(); ++c) {
+                       DrawLines(p, fonts_.text, cells[c],
+                                 QRectF(x + kCellPadding, rect.top() + kCellPadding, columns[c] - 2 * kCellPadding, 0),
+                                 Aligned(right, c));
+                       x += columns[c];
+                     }
+                   }});
+    if (row.note.isEmpty()) return pieces;
+    // The note reads from the second column on, so the row's number stands out to its left.
+    const double indent = columns.value(0) + kCellPadding;
+    const double width = std::accumulate(columns.begin(), columns.end(), 0.0);
+    const QStringList noteLines = WrapLines("Notatka: " + row.note, fonts_.note, width - indent, device_);
+    for (int n = 0; n < noteLines.size(); ++n) {
+      const bool last = n + 1 == noteLines.size();
+      pieces.append({lineHeight + (last ? kCellPadding : 0), n == 0,
+                     [this, line = noteLines[n], indent](QPainter& p, const QRectF& rect) {
+                       p.setPen(Qt::black);
+                       DrawLines(p, fonts_.note, {line}, rect.adjusted(indent, 0, 0, 0), Qt::AlignLeft);
+                     }});
+    }
+    return pieces;
+  }
+
+  // The table in two halves side by side, as one piece that a page break never cuts. The halves part where a group
+  // starts (anywhere, when there are no groups) so that they come out as even as can be. False when the table has
+  // too few rows to part or the halves would not fit on one page.
+  bool AddSideBySide(const CTrainingReport::CTable& table) {
+    const int count = int(table.rows.size());
+    if (count < 2) return false;
+    const double half = (width_ - kHalvesGap) / 2;
+    const QList<double> columns = ColumnWidths(table, half);
+    QList<double> heights;
+    bool grouped = false;
+    for (int r = 0; r < count; ++r) {
+      double height = 0;
+      for (const CRowPiece& piece : RowPieces(table, columns, r, false)) height += piece.height;
+      heights.append(height);
+      grouped = grouped || (r > 0 && table.rows[r].isGroup);
+    }
+    const double all = std::accumulate(heights.begin(), heights.end(), 0.0);
+    int split = -1;
+    double tallest = all, before = 0;
+    for (int r = 1; r < count; ++r) {
+      before += heights[r - 1];
+      if (grouped && !table.rows[r].isGroup) continue;
+      if (std::max(before, all - before) < tallest) {
+        tallest = std::max(before, all - before);
+        split = r;
+      }
+    }
+    double headerHeight = 0;
+    CPiecePainter header = Header(table, columns, headerHeight);
+    if (split < 0 || headerHeight + tallest > pageHeight_) return false;
+
+    QList<QList<CRowPiece>> halves(2);
+    for (int r = 0; r < count; ++r)
+      halves[r < split ? 0 : 1].append(RowPieces(table, columns, r, r == 0 || r == split));
+    const double height = headerHeight + tallest;
+    out_.Add({height + 2 * kCellPadding, TakeKeepNext()},
+             [header, halves, half, headerHeight](QPainter& p, const QRectF& r) {
+               for (int side = 0; side < 2; ++side) {
+                 const double x = r.left() + side * (half + kHalvesGap);
+                 header(p, QRectF(x, r.top(), half, headerHeight));
+                 double y = r.top() + headerHeight;
+                 for (const CRowPiece& piece : halves[side]) {
+                   p.setPen(Qt::black);
+                   piece.painter(p, QRectF(x, y, half, piece.height));
+                   y += piece.height;
+                 }
+               }
+             });
+    return true;
   }
 
   const QPaintDevice* device_;
@@ -274,14 +347,8 @@ CTrainingReport::CTable TrainingsTable(const QList<CTrainingRecord>& trainings,
   const bool moduleColumn = modules.size() > 1;
 
   CTrainingReport::CTable table;
-  table.headers = {"Nr",
-                   "Data i godzina",
-                   "Poziom\nod – do",
-                   "Poprawne /\nbłędne / razem",
-                   "Poprawne\n(%)",
-                   "Wynik",
-                   "Średnia\nreakcja",
-                   "Trening"};
+  table.headers = {"Nr",    "Data i godzina",   "Poziom\nod – do", "Poprawne /\nbłędne / razem", "Poprawne\n(%)",
+                   "Wynik", "Średnia\nreakcja", "Trening"};
   table.widths = {0.06, 0.16, 0.10, 0.15, 0.10, 0.08, 0.10, 0.25};
   table.rightAligned = {0, 3, 4, 5, 6};
   if (moduleColumn) {
@@ -344,7 +411,9 @@ CTrainingReport CTrainingReport::ForTraining(const CPatient& patient, const CTra
 
   CTable settings;
   settings.headers = {"Ustawienie", "Wartość"};
-  settings.widths = {0.45, 0.55};
+  settings.widths = {0.62, 0.38};
+  // Halves side by side keep one training on one page, and the table never leaves its last rows on a page alone.
+  settings.sideBySide = true;
   for (const CPanelGroup& group : PanelSettings(DecodeSnapshot(training.props, training.module), training.module)) {
     settings.rows.append({{group.title}, QString(), true});
     for (const CPanelSetting& setting : group.settings) settings.rows.append({{setting.caption, setting.value}, {}});

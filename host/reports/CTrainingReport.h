@@ -31,6 +31,8 @@ class CTrainingReport {
       bool isGroup = false;  // a bold title spanning the columns
     };
     QList<CRow> rows;
+    // In two halves side by side, kept on one page, when it fits on one; else as one column.
+    bool sideBySide = false;
   };
 
   // One training: its figures, its note and the settings it ended with.

@@ -74,6 +74,18 @@ class CPdf {
   bool written_ = false;
 };
 
+// The panel's snapshot at its initial state, as the module sends it: every setting the report lists.
+const QByteArray kPanelSnapshot =
+    "OrlantaCBInfoPanel=poziom; OrlantaCBSzybkosc=normalne; OrlantaCkCzasReakcji=1; OrlantaCkCzasTreningu=1; "
+    "OrlantaCkEkran=0; OrlantaCkFrazaPomocnicza=1; OrlantaCkInformacjaSluchowa=0; OrlantaCkInformacjaWzrokowa=1; "
+    "OrlantaCkInformacjaZmianyPoziomu=0; OrlantaCkKlawiatura=1; OrlantaCkLiczbaPoprawek=1; OrlantaCkMysz=1; "
+    "OrlantaCkPanel=0; OrlantaCkPoziom=1; OrlantaCkPoziomMaterial=0; OrlantaECzasReakcji=3; "
+    "OrlantaECzasTreningu=30; OrlantaEDodatkowy=1; OrlantaEKategorie=1; OrlantaELiczbaPoprawek=2; "
+    "OrlantaEPoziom=4; OrlantaEPoziomAktualny=60-80; OrlantaEPoziomMaterial=1; OrlantaEPoziomNizszy=60; "
+    "OrlantaEPoziomWyzszy=80; OrlantaRBDodatkowy=0; OrlantaRBKategorie=1; OrlantaUDCzasReakcji=3; "
+    "OrlantaUDCzasTreningu=30; OrlantaUDLiczbaPoprawek=2; OrlantaUDPoziom=4; OrlantaUDPoziomMaterial=1; "
+    "OrlantaUDPoziomNizszy=60; OrlantaUDPoziomWyzszy=80; ";
+
 CTrainingReport RangeReport(const QList<CTrainingRecord>& trainings) {
   CTrainingReport report = CTrainingReport::ForRange(kPatient, trainings, QDate(2025, 12, 20), QDate(2026, 6, 30),
                                                      Module, TProgressChart::PaintInto);
@@ -107,6 +119,8 @@ class TestReport : public QObject {
   void emptyRangeSaysSo();
   void oneTrainingWithItsSettingsAndNote_data();
   void oneTrainingWithItsSettingsAndNote();
+  void oneTrainingKeepsItsSettingsOnOnePage_data();
+  void oneTrainingKeepsItsSettingsOnOnePage();
   void printsOnA4();
   void savingIntoAMissingFolderTellsWhy();
   void offersAFileNameWithThePatient_data();
@@ -301,6 +315,34 @@ void TestReport::oneTrainingWithItsSettingsAndNote() {
   QVERIFY2(!text.contains("OrlantaEPoziom"), qPrintable(text));
   // The start once, above the figures.
   QCOMPARE(text.count("24.12.2025"), 1);
+}
+
+void TestReport::oneTrainingKeepsItsSettingsOnOnePage_data() {
+  QTest::addColumn<int>("noteLines");
+  QTest::addColumn<int>("pages");
+  QTest::newRow("no note") << 0 << 1;
+  QTest::newRow("a short note") << 2 << 1;
+  QTest::newRow("a note that leaves no room for the settings") << 25 << 2;
+}
+
+void TestReport::oneTrainingKeepsItsSettingsOnOnePage() {
+  QFETCH(int, noteLines);
+  QFETCH(int, pages);
+  CTrainingRecord training = SampleRecord(kPatient.id, 2);
+  training.props = kPanelSnapshot;
+  training.material = "Rodzina pani Żanety";
+  QStringList note;
+  for (int n = 1; n <= noteLines; ++n) note.append(QStringLiteral("Obserwacja %1: czyta wolniej po przerwie.").arg(n));
+  training.note = note.join(u'\n');
+  const CPdf pdf(CTrainingReport::ForTraining(kPatient, training, Module));
+  QVERIFY(pdf.Written());
+  const QStringList texts = pdf.Pages();
+  QCOMPARE(texts.size(), pages);
+  // The settings' heading, their first and their last row on one page, the last, and on no other.
+  for (const QString& piece : QStringList{"Ustawienia po treningu", "Poziom trudności", "ekran dotykowy"})
+    for (int page = 0; page < texts.size(); ++page)
+      QVERIFY2(texts[page].contains(piece) == (page + 1 == pages),
+               qPrintable(piece + " on page " + QString::number(page + 1)));
 }
 
 void TestReport::printsOnA4() {

@@ -74,18 +74,6 @@ class CPdf {
   bool written_ = false;
 };
 
-// The panel's snapshot at its initial state, as the module sends it: every setting the report lists.
-const QByteArray kPanelSnapshot =
-    "OrlantaCBInfoPanel=poziom; OrlantaCBSzybkosc=normalne; OrlantaCkCzasReakcji=1; OrlantaCkCzasTreningu=1; "
-    "OrlantaCkEkran=0; OrlantaCkFrazaPomocnicza=1; OrlantaCkInformacjaSluchowa=0; OrlantaCkInformacjaWzrokowa=1; "
-    "OrlantaCkInformacjaZmianyPoziomu=0; OrlantaCkKlawiatura=1; OrlantaCkLiczbaPoprawek=1; OrlantaCkMysz=1; "
-    "OrlantaCkPanel=0; OrlantaCkPoziom=1; OrlantaCkPoziomMaterial=0; OrlantaECzasReakcji=3; "
-    "OrlantaECzasTreningu=30; OrlantaEDodatkowy=1; OrlantaEKategorie=1; OrlantaELiczbaPoprawek=2; "
-    "OrlantaEPoziom=4; OrlantaEPoziomAktualny=60-80; OrlantaEPoziomMaterial=1; OrlantaEPoziomNizszy=60; "
-    "OrlantaEPoziomWyzszy=80; OrlantaRBDodatkowy=0; OrlantaRBKategorie=1; OrlantaUDCzasReakcji=3; "
-    "OrlantaUDCzasTreningu=30; OrlantaUDLiczbaPoprawek=2; OrlantaUDPoziom=4; OrlantaUDPoziomMaterial=1; "
-    "OrlantaUDPoziomNizszy=60; OrlantaUDPoziomWyzszy=80; ";
-
 CTrainingReport RangeReport(const QList<CTrainingRecord>& trainings) {
   CTrainingReport report = CTrainingReport::ForRange(kPatient, trainings, QDate(2025, 12, 20), QDate(2026, 6, 30),
                                                      Module, TProgressChart::PaintInto);

@@ -66,18 +66,6 @@ void TestResultsView::showsEveryFigureOfTheRecord() {
 
 namespace {
 
-// The panel's snapshot at its initial state, as the module sends it, with the reaction time switched on.
-const QByteArray kDefaultSnapshot =
-    "OrlantaCBInfoPanel=poziom; OrlantaCBSzybkosc=normalne; OrlantaCkCzasReakcji=1; OrlantaCkCzasTreningu=1; "
-    "OrlantaCkEkran=0; OrlantaCkFrazaPomocnicza=1; OrlantaCkInformacjaSluchowa=0; OrlantaCkInformacjaWzrokowa=1; "
-    "OrlantaCkInformacjaZmianyPoziomu=0; OrlantaCkKlawiatura=1; OrlantaCkLiczbaPoprawek=1; OrlantaCkMysz=1; "
-    "OrlantaCkPanel=0; OrlantaCkPoziom=1; OrlantaCkPoziomMaterial=0; OrlantaECzasReakcji=3; "
-    "OrlantaECzasTreningu=30; OrlantaEDodatkowy=1; OrlantaEKategorie=1; OrlantaELiczbaPoprawek=2; "
-    "OrlantaEPoziom=4; OrlantaEPoziomAktualny=60-80; OrlantaEPoziomMaterial=1; OrlantaEPoziomNizszy=60; "
-    "OrlantaEPoziomWyzszy=80; OrlantaRBDodatkowy=0; OrlantaRBKategorie=1; OrlantaUDCzasReakcji=3; "
-    "OrlantaUDCzasTreningu=30; OrlantaUDLiczbaPoprawek=2; OrlantaUDPoziom=4; OrlantaUDPoziomMaterial=1; "
-    "OrlantaUDPoziomNizszy=60; OrlantaUDPoziomWyzszy=80; ";
-
 // "Group" rows and "caption=value" rows as the table shows them.
 QStringList TableRows(const QTableWidget* table) {
   QStringList rows;
@@ -94,7 +82,7 @@ QStringList TableRows(const QTableWidget* table) {
 
 void TestResultsView::showsTheSettingsInThePanelsWords() {
   CTrainingRecord record = SampleRecord(3, 2);
-  record.props = kDefaultSnapshot;
+  record.props = kPanelSnapshot;
   TResultsView view;
   view.ShowRecord(record, "Orlanta - Czytanie", "Anna Nowak");
   QCOMPARE(TableRows(view.SettingsTable()),

@@ -360,7 +360,6 @@ void TOrlantaMainForm::FormShow() {
     ReportFailure(kLabelsFailed);
     QMetaObject::invokeMethod(this, &TOrlantaMainForm::CloseScreen, Qt::QueuedConnection);
   }
-  showTime_ = Now();
   engine_.SetPropertiesFromForm();
   engine_.ResetTraining();
   ApplyDisplayGeometry();

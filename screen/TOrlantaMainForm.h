@@ -179,7 +179,6 @@ class TOrlantaMainForm : public TForm, public ITrainingScreen {
   unsigned char userBreak_ = 0;
   int speed_ = 1;
   int startingLevel_ = 0;
-  TDateTime showTime_ = 0.0;
   bool layoutFlag_ = false;
   float fade_ = 1.0f;
   int taskFontSize_ = 0;

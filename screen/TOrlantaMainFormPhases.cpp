@@ -122,8 +122,10 @@ void TOrlantaMainForm::UpdateStatusLabels(TDateTime now) {
   bar_->SetStatusText(7, level);
 }
 
+// The time the training has run without its pauses, earlier tasks' included, as the training-time end counts it;
+// whole seconds, so that what is shown as worked and as left never loses a second between them.
 TDateTime TOrlantaMainForm::WorkTime(TDateTime now) const {
-  return now - showTime_ - engine_.Cwiczenie().taskPauseTime;
+  return HMSToTime(SecondsOf(now - engine_.StartTime() - engine_.PauseTime()));
 }
 
 void TOrlantaMainForm::ConfirmedTick() {
@@ -297,6 +299,8 @@ void TOrlantaMainForm::TogglePause() {
   if (task.phase == kAnswering) {
     TRN_RESULTS snapshot = engine_.ResultsSnapshot();
     snapshot.LevelStart = startingLevel_;
+    // The current level is the one shown, also while the open block is still empty and its summary says 0.
+    snapshot.LevelStop = LevelShown();
     snapshot.CzasPracy = WorkTime(Now());  // the summary shows the times the status panel shows
     if (summary_) {
       summary_->ShowSummary(snapshot, TrainingLimitShown(engine_.Properties().CzasTreningu));

@@ -79,6 +79,9 @@ class TOrlantaMainFormTest : public QObject {
   void pauseSummaryShowsTheStatusPanelsTimes_data();
   void pauseSummaryShowsTheStatusPanelsTimes();
   void timeLeftStopsAtZero();
+  void pauseSummaryShowsTheLevelShown_data();
+  void pauseSummaryShowsTheLevelShown();
+  void earlierPausesLeftOutOfTheWorkTime();
 
  private:
   void Create();
@@ -1014,6 +1017,68 @@ void TOrlantaMainFormTest::timeLeftStopsAtZero() {
   QCOMPARE(Phase(), int(kAnswering));
   QCOMPARE(form->Bar()->findChild<TLabel*>("LabelTimeExpired")->Caption(), std::string("00:01:16"));
   QCOMPARE(form->Bar()->findChild<TLabel*>("LabelTimeLeft")->Caption(), std::string("00:00:00"));
+}
+
+void TOrlantaMainFormTest::pauseSummaryShowsTheLevelShown_data() {
+  QTest::addColumn<bool>("levelRisen");
+  QTest::addColumn<std::string>("level");
+  QTest::newRow("before any answer") << false << std::string("1");
+  QTest::newRow("right after the level rose") << true << std::string("2");
+}
+
+// In both cases the open block has no answer yet, so its own summary knows no level.
+void TOrlantaMainFormTest::pauseSummaryShowsTheLevelShown() {
+  QFETCH(bool, levelRisen);
+  QFETCH(std::string, level);
+  QVERIFY(Start());
+  if (levelRisen) {
+    AnswerCorrectlyAndFinish();
+    Confirm(WrongColumn());
+    Tick(2 + 4 + 2);
+    AnswerCorrectlyAndFinish();
+    AnswerCorrectlyAndFinish();
+    QVERIFY(form->Engine().Answers().empty());
+  }
+  Tick();
+  QCOMPARE(form->Bar()->findChild<TLabel*>("LabelLevel")->Caption(), level);
+  form->FormKeyDown(vkPause, {});
+  QCOMPARE(Phase(), int(kPaused));
+  QCOMPARE(form->Summary()->Text(12), std::string("1"));
+  QCOMPARE(form->Summary()->Text(13), level);
+}
+
+// A 9 s pause in the first task still counts out of the time in the second, as it does for the training's end; the
+// half second left over is dropped once, so worked and left add up to the two minutes.
+void TOrlantaMainFormTest::earlierPausesLeftOutOfTheWorkTime() {
+  env->panel.texts["ECzasTreningu"] = "2";
+  env->panel.Set("CkCzasReakcji", false);
+  QVERIFY(Start());
+  env->Advance(0.5);
+  Tick(3);
+  form->FormKeyDown(vkPause, {});
+  Tick(9);
+  form->FormKeyDown(vkPause, {});
+  AnswerCorrectlyAndFinish();
+  Tick(5);
+  // 30.5 s since the start (six instruction ticks, three, nine paused, seven to finish, five), 9 of them paused.
+  auto status = [this](const char* name) { return form->Bar()->findChild<TLabel*>(name)->Caption(); };
+  QCOMPARE(status("LabelTimeExpired"), std::string("00:00:21"));
+  QCOMPARE(status("LabelTimeLeft"), std::string("00:01:39"));
+  form->FormKeyDown(vkPause, {});
+  QCOMPARE(form->Summary()->Text(7), std::string("00:00:21"));
+  QCOMPARE(form->Summary()->Text(34), std::string("00:01:39"));
+  form->FormKeyDown(vkPause, {});
+
+  // The time left is what the training has: a task finished 98 s later goes on, and the second after it the panel
+  // shows nothing left and the next finished task ends the training.
+  Tick(98 - 7);
+  AnswerCorrectlyAndFinish();
+  QCOMPARE(Phase(), int(kAnswering));
+  Tick();
+  QCOMPARE(status("LabelTimeExpired"), std::string("00:02:00"));
+  QCOMPARE(status("LabelTimeLeft"), std::string("00:00:00"));
+  AnswerCorrectlyAndFinish();
+  QCOMPARE(Phase(), int(kTrainingTimeOver));
 }
 
 int main(int argc, char** argv) {

@@ -166,7 +166,8 @@ void InfoPanel::ShowSummary(const TRN_RESULTS& results, TDateTime trainingTimeLi
   SetValue(kCorrect, std::to_string(results.Correct));
   SetValue(kIncorrect, std::to_string(results.Incorrect));
   SetValue(kTimeExp, std::to_string(results.TimeExp));
-  long long answers = static_cast<long long>(results.Correct) + results.Incorrect + results.TimeExp;
+  // A late answer is also a wrong one, so the shares are of all answers and a late one is not counted twice.
+  long long answers = results.Total;
   if (answers == 0) answers = 1;
   SetValue(kCorrectPercent, FormatGroupedTwoDecimals(results.Correct * 100LL / answers));
   SetValue(kIncorrectPercent, FormatGroupedTwoDecimals(results.Incorrect * 100LL / answers));

@@ -18,6 +18,7 @@ TRN_RESULTS Snapshot(int correct, int incorrect, int late) {
   r.Correct = correct;
   r.Incorrect = incorrect;
   r.TimeExp = late;
+  r.Total = correct + incorrect;  // a late answer is also a wrong one
   r.Corrections = 1;
   return r;
 }
@@ -84,7 +85,8 @@ class TestInfoPanel : public QObject {
     QTest::addColumn<QStringList>("percentages");
     QTest::newRow("2 of 3") << 2 << 1 << 0 << QStringList{"66,00", "33,00", "0,00"};
     QTest::newRow("no answers") << 0 << 0 << 0 << QStringList{"0,00", "0,00", "0,00"};
-    QTest::newRow("all late") << 0 << 0 << 7 << QStringList{"0,00", "0,00", "100,00"};
+    QTest::newRow("all late") << 0 << 7 << 7 << QStringList{"0,00", "100,00", "100,00"};
+    QTest::newRow("4 right, 2 wrong, one of them late") << 4 << 2 << 1 << QStringList{"66,00", "33,00", "16,00"};
   }
   void summary() {
     QFETCH(int, correct);

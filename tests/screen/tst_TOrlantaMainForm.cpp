@@ -82,6 +82,7 @@ class TOrlantaMainFormTest : public QObject {
   void pauseSummaryShowsTheLevelShown_data();
   void pauseSummaryShowsTheLevelShown();
   void earlierPausesLeftOutOfTheWorkTime();
+  void lateAnswerCountsOnceInTheSummarysShares();
 
  private:
   void Create();
@@ -1079,6 +1080,24 @@ void TOrlantaMainFormTest::earlierPausesLeftOutOfTheWorkTime() {
   QCOMPARE(status("LabelTimeLeft"), std::string("00:00:00"));
   AnswerCorrectlyAndFinish();
   QCOMPARE(Phase(), int(kTrainingTimeOver));
+}
+
+// A time-out is recorded as a wrong answer as well as a late one; the shares are of the two answers given.
+void TOrlantaMainFormTest::lateAnswerCountsOnceInTheSummarysShares() {
+  env->panel.texts["ECzasReakcji"] = "1";
+  QVERIFY(Start());
+  AnswerCorrectlyAndFinish();
+  Tick(61);
+  QCOMPARE(Phase(), int(kTimeOut));
+  Tick(3 + 1 + 11 + 1);
+  QCOMPARE(Phase(), int(kAnswering));
+  form->FormKeyDown(vkPause, {});
+  QCOMPARE(form->Summary()->Text(25), std::string("1"));
+  QCOMPARE(form->Summary()->Text(26), std::string("1"));
+  QCOMPARE(form->Summary()->Text(27), std::string("1"));
+  QCOMPARE(form->Summary()->Text(28), W("50,00"));
+  QCOMPARE(form->Summary()->Text(29), W("50,00"));
+  QCOMPARE(form->Summary()->Text(30), W("50,00"));
 }
 
 int main(int argc, char** argv) {

@@ -76,6 +76,11 @@ QString Broken(const CTrainingRecord& record) {
   return record.usrBreak ? QStringLiteral("tak (przerwany klawiszem Esc)") : QStringLiteral("nie");
 }
 
+QString State(const CTrainingRecord& record) {
+  const QString counted = record.Counted() ? QStringLiteral("w statystyce") : QStringLiteral("poza statystyką");
+  return record.usrBreak ? "przerwany, " + counted : counted;
+}
+
 QString Material(const CTrainingRecord& record) { return record.material.isEmpty() ? kNone : record.material; }
 
 QList<CRow> ResultRows(const CTrainingRecord& r) {

@@ -25,6 +25,8 @@ QString Share(const CTrainingRecord& record);     // "80,0%" or "—"
 QString Answers(const CTrainingRecord& record);   // "8 / 2 / 10"
 QString Counted(const CTrainingRecord& record);  // whether the statistics count it: at least three tasks
 QString Broken(const CTrainingRecord& record);
+// One cell for both: "przerwany, w statystyce", "poza statystyką" (a training broken off after three tasks counts)
+QString State(const CTrainingRecord& record);
 QString Material(const CTrainingRecord& record);  // the material's name, "—" when the record has none
 
 struct CRow {

@@ -311,12 +311,6 @@ class CReportLayouter {
   bool keepNext_ = false;
 };
 
-// A training broken off after three tasks still counts, so the cell says both, as the progress table does.
-QString State(const CTrainingRecord& t) {
-  const QString counted = t.Counted() ? QStringLiteral("w statystyce") : QStringLiteral("poza statystyką");
-  return t.usrBreak ? "przerwany, " + counted : counted;
-}
-
 QString ExerciseLine(const QList<CTrainingRecord>& trainings, const CTrainingReport::CModuleName& moduleName) {
   QStringList names;
   for (const CTrainingRecord& t : trainings)
@@ -364,7 +358,7 @@ CTrainingReport::CTable TrainingsTable(const QList<CTrainingRecord>& trainings,
                          CRecordFormat::Share(t),
                          t.total > 0 ? CRecordFormat::Number(t.score) : QStringLiteral("—"),
                          t.HasReactions() ? CRecordFormat::Seconds(t.meanReaction) : QStringLiteral("—"),
-                         State(t)};
+                         CRecordFormat::State(t)};
     if (moduleColumn) cells.insert(2, moduleName(t.module));
     table.rows.append({cells, t.note.trimmed()});
   }

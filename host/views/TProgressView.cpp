@@ -34,9 +34,6 @@ QString FirstLine(const QString& text) {
 }
 
 QStringList Cells(const CTrainingRecord& r, const QString& module) {
-  // A training broken off after three tasks still counts; the column says both.
-  const QString counted = r.Counted() ? QStringLiteral("w statystyce") : QStringLiteral("poza statystyką");
-  const QString state = r.usrBreak ? "przerwany, " + counted : counted;
   return {QString::number(r.hostValue2),
           CRecordFormat::DateTime(r),
           module,
@@ -45,7 +42,7 @@ QStringList Cells(const CTrainingRecord& r, const QString& module) {
           CRecordFormat::Share(r),
           r.total > 0 ? CRecordFormat::Number(r.score) : QStringLiteral("—"),
           r.HasReactions() ? CRecordFormat::Seconds(r.meanReaction) : QStringLiteral("—"),
-          state,
+          CRecordFormat::State(r),
           CRecordFormat::Material(r),
           FirstLine(r.note)};
 }

@@ -8,6 +8,7 @@
 
 #include "CCommandLine.h"
 #include "CDataPaths.h"
+#include "CPrivateFiles.h"
 #include "CSqlJournal.h"
 #include "CModuleCatalog.h"
 #include "CQtTexts.h"
@@ -44,6 +45,7 @@ int RunWithoutWindow(int argc, char* argv[]) {
   QCoreApplication::setOrganizationName("Mendrel");
   QCoreApplication::setApplicationVersion(QStringLiteral(TALVERO_VERSION));
   InstallPolishQtTexts(app);
+  CPrivateFiles::PrepareProgramFolders();
   // Read again with the application and its translation in place, for the program's name and Qt's texts.
   return RunCommandLine(CCommandLine::Parse(QCoreApplication::arguments()));
 }
@@ -81,7 +83,8 @@ int main(int argc, char* argv[]) {
   // Without it the modules' message boxes would offer an English "Cancel".
   InstallPolishQtTexts(app);
 
-  QDir().mkpath(CDataPaths::LogBaseFolder());
+  // The modules make only their own folders below the state folder, so the host makes it, for its owner only.
+  CPrivateFiles::PrepareProgramFolders();
   // The server named for this run, else the database chosen in "Baza danych…"; SQLite when none was chosen.
   const CCommandLine command = CCommandLine::Parse(QApplication::arguments());
   const std::unique_ptr<CSqlJournal> journal = OpenJournalAsking(

@@ -49,7 +49,7 @@ std::string SourceFolder(const std::string& source) {
 }
 
 void MakeFolderIfMissing(const std::string& path) {
-  if (!IsFolder(path)) mkdir(path.c_str(), 0777);
+  if (!IsFolder(path)) mkdir(path.c_str(), 0700);  // the log holds trainings' results: the owner's only
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
@@ -84,7 +84,7 @@ std::string LogLine(TDateTime now, const std::string& message) {
 
 // A pipe, a device or a folder in the file's place drops the line: logging never holds the caller up.
 void AppendToFile(const std::string& path, const std::string& bytes) {
-  const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0666);
+  const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
   if (fd < 0) return;
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);

@@ -12,6 +12,7 @@
 #include "CJournalCopy.h"
 #include "CModuleCatalog.h"
 #include "CPostgresJournal.h"
+#include "CPrivateFiles.h"
 #include "CSqliteJournal.h"
 
 namespace {
@@ -76,6 +77,7 @@ int ExportCsv(const CCommandLine& command) {
   QSaveFile file(command.file);
   if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
     return Failure("nie można zapisać pliku " + command.file + ": " + file.errorString());
+  CPrivateFiles::RestrictIfInProgramFolder(command.file);
   return 0;
 }
 
@@ -86,6 +88,7 @@ int Backup(const CCommandLine& command) {
   CSqliteJournal journal(CDataPaths::JournalPath());
   if (const auto problem = OpenJournal(journal, false)) return Failure(*problem);
   if (!journal.Backup(command.file)) return Failure(journal.LastError());
+  CPrivateFiles::RestrictIfInProgramFolder(command.file);
   return 0;
 }
 

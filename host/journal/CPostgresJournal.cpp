@@ -7,6 +7,7 @@
 
 #include "CDataPaths.h"
 #include "CPostgresDialect.h"
+#include "CPrivateFiles.h"
 #include "CSqliteJournal.h"
 
 CPostgresJournal::CPostgresJournal(const CDatabaseSettings& settings, const QString& password,
@@ -17,7 +18,7 @@ CPostgresJournal::CPostgresJournal(const CDatabaseSettings& settings, const QStr
 
 bool CPostgresJournal::Open() {
   const QString folder = QFileInfo(RecoveryPath()).absolutePath();
-  if (!QDir().mkpath(folder)) return Fail("Nie można utworzyć folderu " + folder, QString());
+  if (!CPrivateFiles::MakeFolder(folder)) return Fail("Nie można utworzyć folderu " + folder, QString());
   return CSqlJournal::Open();
 }
 

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include "CPrivateFiles.h"
+
 namespace CRecoveryFile {
 
 namespace {
@@ -103,7 +105,7 @@ std::optional<CTrainingRecord> DecodeLine(const QByteArray& line) {
 
 bool Append(const QString& path, const CTrainingRecord& record) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner)) return false;
   const QByteArray line = EncodeLine(record) + '\n';
   if (file.write(line) != line.size() || !file.flush()) return false;
   return ::fsync(file.handle()) == 0;
@@ -125,7 +127,9 @@ bool Rewrite(const QString& path, const QList<QByteArray>& lines) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   for (const QByteArray& line : lines) file.write(line + '\n');
-  return file.commit();
+  if (!file.commit()) return false;
+  CPrivateFiles::Restrict(path);
+  return true;
 }
 
 }  // namespace CRecoveryFile

@@ -13,6 +13,7 @@
 
 #include "CCsvExport.h"
 #include "CPanelSettings.h"
+#include "CPrivateFiles.h"
 #include "CRecordFormat.h"
 #include "CReportPages.h"
 
@@ -525,6 +526,7 @@ bool CTrainingReport::WritePdf(const QString& path, QString* error) const {
     if (error) *error = "Nie można zapisać pliku " + path + ": " + file.errorString();
     return false;
   }
+  CPrivateFiles::RestrictIfInProgramFolder(path);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "CCsvExport.h"
+#include "CPrivateFiles.h"
 #include "CRecordFormat.h"
 #include "CReportCommands.h"
 #include "TNoteView.h"
@@ -224,6 +225,7 @@ bool TProgressView::ExportCsvTo(const QString& path) {
     emit statusMessage("Nie udało się zapisać pliku " + QDir::toNativeSeparators(path) + ": " + file.errorString());
     return false;
   }
+  CPrivateFiles::RestrictIfInProgramFolder(path);
   emit statusMessage("Zapisano tabelę treningów w pliku " + QDir::toNativeSeparators(path));
   return true;
 }

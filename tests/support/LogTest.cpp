@@ -169,6 +169,20 @@ TEST_F(LogTest, PreparesOnlyTheLogRootAndTheSourceFolder) {
   EXPECT_EQ(LoggedText(), "09:05:07 > kept\r\n");
 }
 
+TEST_F(LogTest, FoldersAndFilesAreTheOwnersOnly) {
+  const mode_t saved = umask(022);
+  MakeBaseAndPrepare();
+  WriteLog(kSource, "prywatne");
+  umask(saved);
+  const auto mode = [](const fs::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 07777u;
+  };
+  EXPECT_EQ(mode(Base() / "Log"), 0700u);
+  EXPECT_EQ(mode(SourceFolder()), 0700u);
+  EXPECT_EQ(mode(SourceFolder() / "2026-12-22.log"), 0600u);
+}
+
 TEST_F(LogTest, FollowsTheStateFolderWithoutAppData) {
   unsetenv("APPDATA");
   setenv("XDG_STATE_HOME", (root_ + "/state").c_str(), 1);

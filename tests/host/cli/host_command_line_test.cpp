@@ -1,4 +1,6 @@
 // The built talvero run from the command line with no display: exit statuses, outputs, the CSV and the backup.
+#include <sys/stat.h>
+
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -90,6 +92,7 @@ class TestCommandLine : public QObject {
   void exportFailuresSayWhy();
   void backupIsIntactWhileAnotherProgramWrites();
   void backupFailuresSayWhy();
+  void aRunTightensTheFoldersAndItsExportsInThem();
 };
 
 void TestCommandLine::answersWithoutADisplay_data() {
@@ -225,6 +228,29 @@ void TestCommandLine::backupFailuresSayWhy() {
   QCOMPARE(exists.status, 1);
   QVERIFY2(exists.err.contains("już istnieje"), exists.err.constData());
   QCOMPARE(Read(practice.File("jest.sqlite")), QByteArray());
+}
+
+void TestCommandLine::aRunTightensTheFoldersAndItsExportsInThem() {
+  CPractice practice;
+  practice.Fill();
+  const QString folder = QFileInfo(practice.JournalPath()).path();
+  // As an older release left them: 0755 and 0644.
+  const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+  QVERIFY(QFile::setPermissions(folder, open | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+  QVERIFY(QFile::setPermissions(practice.JournalPath(), open));
+  const QString inside = folder + "/eksport.csv", outside = practice.File("eksport.csv");
+  const mode_t savedUmask = ::umask(022);
+  const int insideStatus = practice.Run({"--export-csv", inside}).status;
+  const int outsideStatus = practice.Run({"--export-csv", outside}).status;
+  ::umask(savedUmask);
+  QCOMPARE(insideStatus, 0);
+  QCOMPARE(outsideStatus, 0);
+  const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+  QCOMPARE(QFileInfo(folder).permissions(), owner | QFile::ExeOwner | QFile::ExeUser);
+  QCOMPARE(QFileInfo(practice.JournalPath()).permissions(), owner);
+  QCOMPARE(QFileInfo(inside).permissions(), owner);
+  // What the therapist saves elsewhere keeps the mode the account gives new files.
+  QVERIFY(QFileInfo(outside).permissions() & QFile::ReadOther);
 }
 
 QTEST_MAIN(TestCommandLine)

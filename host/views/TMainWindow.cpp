@@ -1,19 +1,12 @@
-// The host's main window: exercises, patients, the training button, the last results and the progress.
+// The host's main window: the groups, the training button and the tabs put together, and what ties them.
 #include "TMainWindow.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QCollator>
 #include <QDir>
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,9 +14,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "CDataPaths.h"
 #include "CMaterialSwitch.h"
@@ -31,18 +22,15 @@
 #include "CRecoveryFile.h"
 #include "TDatabaseDialog.h"
 #include "TMaterialWindow.h"
+#include "TModuleBox.h"
 #include "TNoteDialog.h"
-#include "TPatientDelegate.h"
-#include "TPatientDialog.h"
+#include "TPatientBox.h"
 #include "TProgressView.h"
 #include "TResultsView.h"
 #include "TSettingsDialog.h"
 #include "TWrapLabel.h"
 
 namespace {
-
-constexpr int kModuleRole = Qt::UserRole;
-constexpr int kPatientRole = Qt::UserRole;
 
 // A click on an answer only moves the cursor there; saying so spares the therapist waiting for a verdict.
 const char* const kKeys =
@@ -64,47 +52,6 @@ bool AskWithMessageBox(QWidget* parent, const QString& title, const QString& tex
   return box.clickedButton() == yes;
 }
 
-bool SameName(const QString& a, const QString& b) {
-  return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
-}
-
-// A letter without its mark (ą→a, ł→l, ż→z …), in lower case.
-QChar Plain(QChar letter) {
-  // Ł has no decomposition: its stroke is part of the letter.
-  if (letter == u'ł' || letter == u'Ł') return u'l';
-  const QString decomposed = QString(letter).normalized(QString::NormalizationForm_D);
-  return decomposed.isEmpty() ? letter : decomposed[0].toCaseFolded();
-}
-
-// Case aside, a plain letter typed finds the letter with or without its mark ("lez" finds "Ślęzak" and
-// "Łężyńska"); a marked letter typed finds only itself, so "łęż" keeps to "Łężyńska".
-bool ContainsTyped(const QString& name, const QString& typed) {
-  const QString text = name.normalized(QString::NormalizationForm_C);
-  const QString wanted = typed.normalized(QString::NormalizationForm_C);
-  const auto same = [](QChar letter, QChar wantedLetter) {
-    if (letter.toCaseFolded() == wantedLetter.toCaseFolded()) return true;
-    return Plain(wantedLetter) == wantedLetter.toCaseFolded() && Plain(letter) == wantedLetter.toCaseFolded();
-  };
-  for (qsizetype start = 0; start + wanted.size() <= text.size(); ++start) {
-    qsizetype i = 0;
-    while (i < wanted.size() && same(text[start + i], wanted[i])) ++i;
-    if (i == wanted.size()) return true;
-  }
-  return false;
-}
-
-// The name, the number, or the number written as "nr 3".
-bool Matches(const CPatient& patient, const QString& search) {
-  const QString wanted = search.simplified();
-  if (wanted.isEmpty()) return true;
-  if (ContainsTyped(patient.name, wanted)) return true;
-  QString number = wanted;
-  if (number.startsWith("nr", Qt::CaseInsensitive)) number = number.mid(2).trimmed();
-  bool isNumber = false;
-  const qint64 id = number.toLongLong(&isNumber);
-  return isNumber && id == patient.id;
-}
-
 }  // namespace
 
 TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* parent)
@@ -121,12 +68,24 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   journalWarning_->setStyleSheet("QLabel { background: #fde2e1; color: #7a1010; padding: 6px; border-radius: 3px; }");
   journalWarning_->hide();
 
+  modules_ = new TModuleBox(catalog_, this);
+  patients_ = new TPatientBox(journal_, *materials_, this);
+  patients_->SetQuestion([this](const QString& title, const QString& text, const QString& goAhead) {
+    return question_(title, text, goAhead);
+  });
+  connect(modules_, &TModuleBox::selectionChanged, this, &TMainWindow::OnSelectionChanged);
+  connect(patients_, &TPatientBox::selectionChanged, this, &TMainWindow::OnSelectionChanged);
+  connect(patients_, &TPatientBox::statusMessage, this, &TMainWindow::ShowStatus);
+  connect(patients_, &TPatientBox::patientDeleted, this, [this](qint64 patientId) {
+    if (results_->Record() && results_->Record()->patientId == patientId)
+      results_->ShowNothing("Tu pojawią się wyniki po zakończeniu treningu.");
+  });
   auto* left = new QWidget(this);
   left->setMinimumWidth(380);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
-  leftLayout->addWidget(BuildModuleBox(), 1);  // a practice has a few exercises and many patients
-  leftLayout->addWidget(BuildPatientBox(), 3);
+  leftLayout->addWidget(modules_, 1);  // a practice has a few exercises and many patients
+  leftLayout->addWidget(patients_, 3);
   leftLayout->addWidget(BuildTrainingBox());
 
   results_ = new TResultsView(this);
@@ -154,17 +113,25 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   setCentralWidget(central);
 
   BuildMenus();
-  FillModules();
-  FillPatients(0);
+  modules_->Fill();
+  patients_->Fill(0);
   RestoreSelection();
   resize(1180, 720);
 }
 
 TMainWindow::~TMainWindow() = default;
 
+QTreeWidget* TMainWindow::ModuleList() const { return modules_->ModuleList(); }
+QListWidget* TMainWindow::PatientList() const { return patients_->PatientList(); }
+QLineEdit* TMainWindow::PatientSearch() const { return patients_->PatientSearch(); }
+QCheckBox* TMainWindow::ShowArchived() const { return patients_->ShowArchived(); }
+QPushButton* TMainWindow::ArchiveButton() const { return patients_->ArchiveButton(); }
+QPushButton* TMainWindow::DeleteButton() const { return patients_->DeleteButton(); }
+
 QString TMainWindow::AboutText() {
-  return QStringLiteral("Talvero %1\n\nProgram do ćwiczeń terapii mowy i języka: ćwiczenia, pacjenci, wyniki "
-                        "treningów i ich postępy.\n\nBaza pacjentów i wyników:\n%2")
+  return QStringLiteral(
+             "Talvero %1\n\nProgram do ćwiczeń terapii mowy i języka: ćwiczenia, pacjenci, wyniki "
+             "treningów i ich postępy.\n\nBaza pacjentów i wyników:\n%2")
       .arg(QStringLiteral(TALVERO_VERSION), QDir::toNativeSeparators(CDataPaths::JournalPath()));
 }
 
@@ -182,85 +149,6 @@ void TMainWindow::BuildMenus() {
   QMenu* menu = menuBar()->addMenu("Po&moc");
   QAction* about = menu->addAction("O programie");
   connect(about, &QAction::triggered, this, [this] { QMessageBox::about(this, "O programie", AboutText()); });
-}
-
-QWidget* TMainWindow::BuildModuleBox() {
-  auto* box = new QGroupBox("1. Ćwiczenie", this);
-  modules_ = new QTreeWidget(box);
-  modules_->setHeaderHidden(true);
-  modules_->setRootIsDecorated(false);
-  modules_->setIndentation(18);
-  // The lists take the height left over, down to a few rows; the wrapped hints keep all of theirs.
-  modules_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  modules_->setMinimumHeight(48);
-  moduleInfo_ = new TWrapLabel(QString(), box);
-  moduleInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  connect(modules_, &QTreeWidget::currentItemChanged, this, &TMainWindow::OnSelectionChanged);
-  auto* layout = new QVBoxLayout(box);
-  layout->addWidget(modules_, 1);
-  layout->addWidget(moduleInfo_);
-  return box;
-}
-
-QWidget* TMainWindow::BuildPatientBox() {
-  auto* box = new QGroupBox("2. Pacjent", this);
-  search_ = new QLineEdit(box);
-  search_->setPlaceholderText("Szukaj pacjenta (Ctrl+F)");
-  search_->setToolTip("Imię, nazwisko lub numer pacjenta; lista zawęża się w czasie pisania.");
-  search_->setClearButtonEnabled(true);
-  auto* find = new QAction(this);
-  find->setShortcut(QKeySequence::Find);
-  connect(find, &QAction::triggered, search_, [this] {
-    search_->setFocus();
-    search_->selectAll();
-  });
-  addAction(find);
-  connect(search_, &QLineEdit::textChanged, this, &TMainWindow::FilterPatients);
-  // Enter or an arrow key takes the narrowed list, choosing its first patient when none is chosen yet.
-  connect(search_, &QLineEdit::returnPressed, this, &TMainWindow::ChooseFromSearch);
-  search_->installEventFilter(this);
-
-  patients_ = new QListWidget(box);
-  // Notes wrap within the list; a horizontal scroll bar would hide their ends.
-  patients_->setWordWrap(true);
-  patients_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  patients_->setResizeMode(QListView::Adjust);
-  patients_->setItemDelegate(new TPatientDelegate(patients_));
-  patients_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  patients_->setMinimumHeight(60);
-  connect(patients_, &QListWidget::currentRowChanged, this, &TMainWindow::OnSelectionChanged);
-  // Alt+P opens the Program menu; A belongs to "Do archiwum".
-  showArchived_ = new QCheckBox("Pokaż arc&hiwum", box);
-  showArchived_->setToolTip("Pokazuje na liście także pacjentów przeniesionych do archiwum.");
-  connect(showArchived_, &QCheckBox::toggled, this, [this] {
-    const auto current = CurrentPatient();
-    FillPatients(current ? current->id : 0);
-  });
-
-  auto* add = new QPushButton("&Nowy pacjent…", box);
-  editPatientButton_ = new QPushButton("&Zmień dane…", box);
-  archiveButton_ = new QPushButton("Do &archiwum", box);
-  archiveButton_->setToolTip("Pacjent znika z listy; jego wyniki zostają w bazie.");
-  deleteButton_ = new QPushButton("U&suń…", box);
-  deleteButton_->setToolTip("Usuwa pacjenta razem ze wszystkimi jego treningami.");
-  connect(add, &QPushButton::clicked, this, &TMainWindow::AddPatient);
-  connect(editPatientButton_, &QPushButton::clicked, this, &TMainWindow::EditPatient);
-  connect(archiveButton_, &QPushButton::clicked, this, &TMainWindow::ToggleArchived);
-  connect(deleteButton_, &QPushButton::clicked, this, &TMainWindow::DeleteCurrentPatient);
-  connect(patients_, &QListWidget::itemDoubleClicked, this, &TMainWindow::EditPatient);
-  auto* buttons = new QGridLayout;
-  buttons->addWidget(add, 0, 0);
-  buttons->addWidget(editPatientButton_, 0, 1);
-  buttons->addWidget(archiveButton_, 1, 0);
-  buttons->addWidget(deleteButton_, 1, 1);
-  auto* searchRow = new QHBoxLayout;
-  searchRow->addWidget(search_, 1);
-  searchRow->addWidget(showArchived_);
-  auto* layout = new QVBoxLayout(box);
-  layout->addLayout(searchRow);
-  layout->addWidget(patients_, 1);
-  layout->addLayout(buttons);
-  return box;
 }
 
 QWidget* TMainWindow::BuildTrainingBox() {
@@ -285,123 +173,17 @@ QWidget* TMainWindow::BuildTrainingBox() {
   return box;
 }
 
-void TMainWindow::FillModules() {
-  modules_->clear();
-  QTreeWidgetItem* group = nullptr;
-  QTreeWidgetItem* first = nullptr;
-  for (const auto& module : catalog_.Modules()) {
-    if (!group || group->text(0) != module->Group()) {
-      group = new QTreeWidgetItem(modules_, {module->Group().isEmpty() ? "Inne" : module->Group()});
-      group->setFlags(Qt::ItemIsEnabled);
-      QFont bold = group->font(0);
-      bold.setBold(true);
-      group->setFont(0, bold);
-    }
-    const QString name = module->IsAvailable() ? module->DisplayName() : module->DisplayName() + " (niedostępne)";
-    auto* item = new QTreeWidgetItem(group, {name});
-    item->setData(0, kModuleRole, QVariant::fromValue<void*>(module.get()));
-    if (!module->IsAvailable()) {
-      item->setForeground(0, Qt::gray);
-      item->setToolTip(0, module->UnavailableReason());
-    }
-    if (!first && module->IsAvailable()) first = item;
-  }
-  modules_->expandAll();
-  if (first) modules_->setCurrentItem(first);
-  UpdateModuleInfo();
-}
+CModuleLibrary* TMainWindow::CurrentModule() const { return modules_->CurrentModule(); }
 
-void TMainWindow::FillPatients(qint64 selectId) {
-  {
-    const QSignalBlocker block(patients_);
-    patientList_ = journal_.Patients(showArchived_->isChecked());
-    // In the order of the Polish alphabet (Ł after L, Ż after Z), which databases do not keep alike.
-    QCollator polish{QLocale(QLocale::Polish, QLocale::Poland)};
-    polish.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(patientList_.begin(), patientList_.end(),
-                     [&](const CPatient& a, const CPatient& b) { return polish.compare(a.name, b.name) < 0; });
-    patients_->clear();
-    for (const CPatient& patient : patientList_) {
-      QString text = QStringLiteral("%1  (nr %2)").arg(patient.name).arg(patient.id);
-      if (patient.archived) text += QStringLiteral(" — w archiwum");
-      auto* item = new QListWidgetItem(text, patients_);
-      item->setData(kPatientRole, patient.id);
-      item->setData(TPatientDelegate::kNoteRole, patient.note);
-      if (patient.archived) item->setForeground(Qt::darkGray);
-      if (patient.id == selectId) patients_->setCurrentItem(item);
-    }
-  }
-  FilterPatients();
-  OnSelectionChanged();
-}
+std::optional<CPatient> TMainWindow::CurrentPatient() const { return patients_->CurrentPatient(); }
 
-void TMainWindow::FilterPatients() {
-  for (int row = 0; row < patients_->count(); ++row)
-    patients_->item(row)->setHidden(!Matches(patientList_[row], search_->text()));
-  // The chosen patient stays chosen only while it can be seen; typing alone never chooses another.
-  QListWidgetItem* current = patients_->currentItem();
-  if (current && current->isHidden()) patients_->setCurrentItem(nullptr);
-}
+QString TMainWindow::ModuleName(const QString& codeName) const { return modules_->ModuleName(codeName); }
 
-bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == search_ && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Down || key == Qt::Key_Up) {
-      ChooseFromSearch();
-      return true;
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
+QString TMainWindow::PatientName(qint64 patientId) const { return patients_->PatientName(patientId); }
 
-void TMainWindow::ChooseFromSearch() {
-  const QListWidgetItem* current = patients_->currentItem();
-  if (!current || current->isHidden())
-    for (int row = 0; row < patients_->count(); ++row)
-      if (!patients_->item(row)->isHidden()) {
-        patients_->setCurrentRow(row);
-        break;
-      }
-  patients_->setFocus();
-}
+void TMainWindow::SelectModule(const QString& codeName) { modules_->SelectModule(codeName); }
 
-CModuleLibrary* TMainWindow::CurrentModule() const {
-  const QTreeWidgetItem* item = modules_->currentItem();
-  return item ? static_cast<CModuleLibrary*>(item->data(0, kModuleRole).value<void*>()) : nullptr;
-}
-
-std::optional<CPatient> TMainWindow::CurrentPatient() const {
-  const QListWidgetItem* item = patients_->currentItem();
-  if (!item || item->isHidden()) return std::nullopt;
-  const qint64 id = item->data(kPatientRole).toLongLong();
-  for (const CPatient& patient : patientList_)
-    if (patient.id == id) return patient;
-  return std::nullopt;
-}
-
-QString TMainWindow::ModuleName(const QString& codeName) const {
-  const CModuleLibrary* module = catalog_.FindByCodeName(codeName);
-  return module ? module->DisplayName() : codeName;
-}
-
-QString TMainWindow::PatientName(qint64 patientId) const {
-  for (const CPatient& patient : patientList_)
-    if (patient.id == patientId) return patient.name;
-  const auto patient = journal_.Patient(patientId);
-  return patient ? patient->name : QString();
-}
-
-void TMainWindow::SelectModule(const QString& codeName) {
-  for (QTreeWidgetItemIterator it(modules_); *it; ++it) {
-    auto* module = static_cast<CModuleLibrary*>((*it)->data(0, kModuleRole).value<void*>());
-    if (module && module->CodeName() == codeName) modules_->setCurrentItem(*it);
-  }
-}
-
-void TMainWindow::SelectPatient(qint64 patientId) {
-  for (int row = 0; row < patients_->count(); ++row)
-    if (patients_->item(row)->data(kPatientRole).toLongLong() == patientId) patients_->setCurrentRow(row);
-}
+void TMainWindow::SelectPatient(qint64 patientId) { patients_->SelectPatient(patientId); }
 
 void TMainWindow::RememberSelection() const {
   if (restoring_) return;
@@ -440,36 +222,18 @@ void TMainWindow::OnSelectionChanged() {
   RememberSelection();
 }
 
-// Every module that cannot train is named with its reason, chosen or not, so nobody has to hunt for it.
-void TMainWindow::UpdateModuleInfo() {
-  QStringList lines;
-  if (catalog_.Modules().empty())
-    lines.append("Nie znaleziono żadnego ćwiczenia w folderze programu " +
-                 CDataPaths::ExecutableFolder().toHtmlEscaped() + ". Zainstaluj program ponownie.");
-  for (const auto& module : catalog_.Modules())
-    if (!module->IsAvailable())
-      lines.append("<b>" + module->DisplayName().toHtmlEscaped() + "</b> jest niedostępne. " +
-                   module->UnavailableReason().toHtmlEscaped());
-  moduleInfo_->setText(lines.join("<br><br>"));
-  moduleInfo_->setVisible(!lines.isEmpty());
-}
-
 void TMainWindow::UpdateControls() {
   CModuleLibrary* module = CurrentModule();
   const bool ready = module && module->IsAvailable() && CurrentPatient() && journal_.IsOpen();
   settingsButton_->setEnabled(ready && module->Panel());
   startButton_->setEnabled(ready);
   const auto patient = CurrentPatient();
-  editPatientButton_->setEnabled(patient.has_value());
-  archiveButton_->setEnabled(patient.has_value());
-  deleteButton_->setEnabled(patient.has_value());
-  archiveButton_->setText(patient && patient->archived ? "Z &archiwum" : "Do &archiwum");
   if (!journal_.IsOpen())
     startHint_->setText("Baza pacjentów jest niedostępna (zob. komunikat u góry).");
   else if (!module || !module->IsAvailable())
     startHint_->setText("Wybierz dostępne ćwiczenie.");
   else if (!patient)
-    startHint_->setText(patientList_.isEmpty() ? "Dodaj pacjenta przyciskiem „Nowy pacjent…”." : "Wybierz pacjenta.");
+    startHint_->setText(patients_->IsEmpty() ? "Dodaj pacjenta przyciskiem „Nowy pacjent…”." : "Wybierz pacjenta.");
   else
     startHint_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
                         QStringLiteral(" — trening nr %1").arg(journal_.NextTrainingNumber(patient->id)) +
@@ -524,128 +288,21 @@ void TMainWindow::WriteNote(const CTrainingRecord& record, const QString& note) 
   ShowStatus("Zapisano notatkę: " + CRecordFormat::TrainingTitle(PatientName(record.patientId), record));
 }
 
-bool TMainWindow::NameIsFree(const QString& name, qint64 exceptId) {
-  for (const CPatient& other : journal_.Patients(true)) {
-    if (other.id == exceptId || !SameName(other.name, name)) continue;
-    return question_("Pacjent o tym nazwisku",
-                     "W bazie jest już:\n" + CRecordFormat::PatientLine(other.name, other.id) +
-                         (other.archived ? " — w archiwum" : "") + "\n\nZapisać jeszcze jednego pacjenta „" +
-                         name.simplified() + "”?",
-                     "Zapisz");
-  }
-  return true;
-}
-
 std::optional<qint64> TMainWindow::AddPatientNamed(const QString& name, const QString& note) {
-  if (!NameIsFree(name, 0)) return std::nullopt;
-  return StorePatient(name, note);
+  return patients_->AddPatientNamed(name, note);
 }
 
-std::optional<qint64> TMainWindow::StorePatient(const QString& name, const QString& note) {
-  const auto id = journal_.AddPatient(name, note);
-  if (!id) {
-    QMessageBox::warning(this, "Nowy pacjent", "Nie udało się zapisać pacjenta.\n\n" + journal_.LastError());
-    return std::nullopt;
-  }
-  search_->clear();
-  FillPatients(*id);
-  return id;
-}
+void TMainWindow::ArchiveCurrentPatient() { patients_->ArchiveCurrentPatient(); }
 
-void TMainWindow::ToggleArchived() {
-  const auto patient = CurrentPatient();
-  if (!patient) return;
-  if (patient->archived) {
-    if (!journal_.SetArchived(patient->id, false))
-      QMessageBox::warning(this, "Archiwum", "Nie udało się przywrócić pacjenta.\n\n" + journal_.LastError());
-    FillPatients(patient->id);
-    return;
-  }
-  ArchiveCurrentPatient();
-}
-
-void TMainWindow::ArchiveCurrentPatient() {
-  const auto patient = CurrentPatient();
-  if (!patient) return;
-  if (!journal_.SetArchived(patient->id, true)) {
-    QMessageBox::warning(this, "Archiwum", "Nie udało się przenieść pacjenta do archiwum.\n\n" + journal_.LastError());
-    return;
-  }
-  FillPatients(showArchived_->isChecked() ? patient->id : 0);
-  ShowStatus(CRecordFormat::PatientLine(patient->name, patient->id) +
-             " — w archiwum. Wyniki zostały w bazie; „Pokaż archiwum” pokazuje go na liście.");
-}
-
-void TMainWindow::DeleteCurrentPatient() {
-  const auto patient = CurrentPatient();
-  if (!patient) return;
-  const int trainings = journal_.TrainingCount(patient->id);
-  QString text = CRecordFormat::PatientLine(patient->name, patient->id) +
-                 QStringLiteral("\nLiczba treningów: %1\n\n").arg(trainings);
-  // With no training there are no results the archive could keep.
-  if (trainings == 0)
-    text += "Usunąć pacjenta i jego ustawienia? Tego nie można cofnąć.";
-  else
-    text +=
-        "Usunąć pacjenta razem ze wszystkimi jego treningami i ustawieniami? Tego nie można cofnąć. Wyniki "
-        "zostaną zachowane, jeśli zamiast tego przeniesiesz pacjenta do archiwum.";
-  if (!question_("Usuwanie pacjenta", text, "Usuń")) return;
-  if (!journal_.DeletePatient(patient->id)) {
-    QMessageBox::warning(this, "Usuwanie pacjenta", "Nie udało się usunąć pacjenta.\n\n" + journal_.LastError());
-    return;
-  }
-  if (results_->Record() && results_->Record()->patientId == patient->id)
-    results_->ShowNothing("Tu pojawią się wyniki po zakończeniu treningu.");
-  FillPatients(0);
-  ShowStatus(CRecordFormat::PatientLine(patient->name, patient->id) +
-             (trainings == 0 ? QStringLiteral(" — usunięty.")
-                             : QStringLiteral(" — usunięty razem z treningami (%1).").arg(trainings)));
-}
-
-QStringList TMainWindow::OwnMaterials() const {
-  QStringList names;
-  for (const CMaterialEntry& entry : materials_->Store().List())
-    if (!entry.shipped) names.append(entry.name);
-  return names;
-}
-
-void TMainWindow::AddPatient() {
-  TPatientDialog dialog("Nowy pacjent", QString(), QString(), OwnMaterials(), QString(), this);
-  // Asked while the dialog is open, so "Anuluj" to the question leaves what was typed in it.
-  dialog.SetNameCheck([this](const QString& name) { return NameIsFree(name, 0); });
-  if (dialog.exec() != QDialog::Accepted) return;
-  const auto id = StorePatient(dialog.Name(), dialog.Note());
-  if (!id || dialog.Material().isEmpty()) return;
-  std::optional<CPatient> patient = journal_.Patient(*id);
-  if (!patient) return;
-  patient->material = dialog.Material();
-  if (!journal_.UpdatePatient(*patient))
-    QMessageBox::warning(this, "Nowy pacjent", "Nie udało się zapisać materiału pacjenta.\n\n" + journal_.LastError());
-  FillPatients(*id);
-}
-
-void TMainWindow::EditPatient() {
-  auto patient = CurrentPatient();
-  if (!patient) return;
-  TPatientDialog dialog(QStringLiteral("Dane pacjenta nr %1").arg(patient->id), patient->name, patient->note,
-                        OwnMaterials(), patient->material, this);
-  const qint64 id = patient->id;
-  dialog.SetNameCheck([this, id](const QString& name) { return NameIsFree(name, id); });
-  if (dialog.exec() != QDialog::Accepted) return;
-  patient->name = dialog.Name();
-  patient->note = dialog.Note();
-  patient->material = dialog.Material();
-  if (!journal_.UpdatePatient(*patient))
-    QMessageBox::warning(this, "Dane pacjenta", "Nie udało się zapisać zmian.\n\n" + journal_.LastError());
-  FillPatients(patient->id);
-}
+void TMainWindow::DeleteCurrentPatient() { patients_->DeleteCurrentPatient(); }
 
 void TMainWindow::OpenSettings() {
   CModuleLibrary* module = CurrentModule();
   const auto patient = CurrentPatient();
   if (!module || !module->Panel() || !patient) return;
-  TSettingsDialog dialog(module->Panel(), module->PropForm(),
-                         module->DisplayName() + ": ustawienia – " + CRecordFormat::PatientLine(patient->name, patient->id), this);
+  TSettingsDialog dialog(
+      module->Panel(), module->PropForm(),
+      module->DisplayName() + ": ustawienia – " + CRecordFormat::PatientLine(patient->name, patient->id), this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!journal_.SaveSettings(patient->id, module->CodeName(), ReadPanelValues(module->Panel())))
     QMessageBox::warning(
@@ -675,7 +332,8 @@ void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
   // One message for everything that went wrong, each with the database's own reason.
   QStringList problems;
   if (!outcome.materialProblem.isEmpty())
-    problems.append(outcome.materialProblem + "\nTrening odbył się na materiale programu. Materiał pacjenta można "
+    problems.append(outcome.materialProblem +
+                    "\nTrening odbył się na materiale programu. Materiał pacjenta można "
                     "wybrać przyciskiem „Zmień dane…”.");
   if (outcome.stored == CJournal::CStoreOutcome::KeptInRecovery)
     problems.append("Nie udało się zapisać wyniku w bazie (" + outcome.storeError +
@@ -719,7 +377,7 @@ void TMainWindow::RefreshFromJournal() {
   }
   journalWarning_->hide();
   const auto patient = CurrentPatient();
-  FillPatients(patient ? patient->id : 0);
+  patients_->Fill(patient ? patient->id : 0);
   if (const qsizetype sent = waitingBefore - waiting(); sent > 0)
     ShowStatus(QStringLiteral("Wyniki z pliku awaryjnego przeniesione do bazy: %1.").arg(sent));
 }
@@ -736,8 +394,8 @@ void TMainWindow::ShowJournalProblem() {
   if (journal_.DatabasePath().startsWith("postgresql://")) {
     journalWarning_->setText("Serwer bazy " + journal_.DatabasePath() + " nie odpowiada: " + journal_.LastError() +
                              ". Program połączy się sam, gdy serwer odpowie (sprawdza to przy każdym powrocie do "
-                             "tego okna); wyniki czekające w pliku awaryjnym " + journal_.RecoveryPath() +
-                             " zostaną wtedy wysłane do bazy.");
+                             "tego okna); wyniki czekające w pliku awaryjnym " +
+                             journal_.RecoveryPath() + " zostaną wtedy wysłane do bazy.");
     journalWarning_->show();
     return;
   }

@@ -1,4 +1,4 @@
-// The host's main window: exercises, patients, the training button, the last results and the progress.
+// The host's main window: composes the exercise and patient groups, the training button, the results and the progress.
 #pragma once
 
 #include <QMainWindow>
@@ -17,6 +17,8 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class TModuleBox;
+class TPatientBox;
 class TProgressView;
 class TResultsView;
 
@@ -51,12 +53,14 @@ class TMainWindow : public QMainWindow {
   // The text of the "O programie" box.
   static QString AboutText();
 
-  QTreeWidget* ModuleList() const { return modules_; }
-  QListWidget* PatientList() const { return patients_; }
-  QLineEdit* PatientSearch() const { return search_; }
-  QCheckBox* ShowArchived() const { return showArchived_; }
-  QPushButton* ArchiveButton() const { return archiveButton_; }
-  QPushButton* DeleteButton() const { return deleteButton_; }
+  TModuleBox* Modules() const { return modules_; }
+  TPatientBox* Patients() const { return patients_; }
+  QTreeWidget* ModuleList() const;
+  QListWidget* PatientList() const;
+  QLineEdit* PatientSearch() const;
+  QCheckBox* ShowArchived() const;
+  QPushButton* ArchiveButton() const;
+  QPushButton* DeleteButton() const;
   QPushButton* SettingsButton() const { return settingsButton_; }
   QPushButton* StartButton() const { return startButton_; }
   QLabel* StartHint() const { return startHint_; }
@@ -68,23 +72,12 @@ class TMainWindow : public QMainWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* BuildModuleBox();
-  QWidget* BuildPatientBox();
   QWidget* BuildTrainingBox();
   void BuildMenus();
-  void FillModules();
-  void FillPatients(qint64 selectId);
-  void FilterPatients();
-  void ChooseFromSearch();
-  void AddPatient();
-  void EditPatient();
-  QStringList OwnMaterials() const;
   // The patient's own material under the start button, or that its file is gone; empty for the shipped one.
   QString MaterialHint(const CModuleLibrary& module, const CPatient& patient) const;
-  void ToggleArchived();
   void OnSelectionChanged();
   void RememberSelection() const;
   void RestoreSelection();
@@ -98,8 +91,6 @@ class TMainWindow : public QMainWindow {
   void EditNote(const CTrainingRecord& record);
   void ReportOutcome(const CTrainingOutcome& outcome);
   void ShowJournalProblem();
-  bool NameIsFree(const QString& name, qint64 exceptId);
-  std::optional<qint64> StorePatient(const QString& name, const QString& note);
 
   CModuleLibrary* CurrentModule() const;
   std::optional<CPatient> CurrentPatient() const;
@@ -110,18 +101,11 @@ class TMainWindow : public QMainWindow {
   CJournal& journal_;
   std::unique_ptr<CMaterialSwitch> materials_;
   CQuestion question_;
-  QList<CPatient> patientList_;
   bool restoring_ = false;
   qint64 chosenPatientId_ = 0;
   QLabel* journalWarning_;
-  QTreeWidget* modules_;
-  QLabel* moduleInfo_;
-  QLineEdit* search_;
-  QListWidget* patients_;
-  QCheckBox* showArchived_;
-  QPushButton* editPatientButton_;
-  QPushButton* archiveButton_;
-  QPushButton* deleteButton_;
+  TModuleBox* modules_;
+  TPatientBox* patients_;
   QPushButton* settingsButton_;
   QPushButton* startButton_;
   QLabel* startHint_;

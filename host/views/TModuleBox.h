@@ -1,0 +1,33 @@
+// The main window's exercise group: the exercises by group, and every one that cannot train with its reason.
+#pragma once
+
+#include <QGroupBox>
+
+#include "CModuleCatalog.h"
+
+class QLabel;
+class QTreeWidget;
+
+class TModuleBox : public QGroupBox {
+  Q_OBJECT
+ public:
+  explicit TModuleBox(CModuleCatalog& catalog, QWidget* parent = nullptr);
+
+  // Lists the catalog's exercises and chooses the first that can train.
+  void Fill();
+  void SelectModule(const QString& codeName);
+  CModuleLibrary* CurrentModule() const;
+  QString ModuleName(const QString& codeName) const;
+
+  QTreeWidget* ModuleList() const { return modules_; }
+
+ signals:
+  void selectionChanged();
+
+ private:
+  void UpdateModuleInfo();
+
+  CModuleCatalog& catalog_;
+  QTreeWidget* modules_;
+  QLabel* moduleInfo_;
+};

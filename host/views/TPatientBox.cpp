@@ -1,0 +1,330 @@
+// The main window's patient group: finding, adding, changing, archiving and deleting patients.
+#include "TPatientBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCollator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "CMaterialSwitch.h"
+#include "CRecordFormat.h"
+#include "TPatientDelegate.h"
+#include "TPatientDialog.h"
+
+namespace {
+
+constexpr int kPatientRole = Qt::UserRole;
+
+bool SameName(const QString& a, const QString& b) {
+  return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
+}
+
+// A letter without its mark (ą→a, ł→l, ż→z …), in lower case.
+QChar Plain(QChar letter) {
+  // Ł has no decomposition: its stroke is part of the letter.
+  if (letter == u'ł' || letter == u'Ł') return u'l';
+  const QString decomposed = QString(letter).normalized(QString::NormalizationForm_D);
+  return decomposed.isEmpty() ? letter : decomposed[0].toCaseFolded();
+}
+
+// Case aside, a plain letter typed finds the letter with or without its mark ("lez" finds "Ślęzak" and
+// "Łężyńska"); a marked letter typed finds only itself, so "łęż" keeps to "Łężyńska".
+bool ContainsTyped(const QString& name, const QString& typed) {
+  const QString text = name.normalized(QString::NormalizationForm_C);
+  const QString wanted = typed.normalized(QString::NormalizationForm_C);
+  const auto same = [](QChar letter, QChar wantedLetter) {
+    if (letter.toCaseFolded() == wantedLetter.toCaseFolded()) return true;
+    return Plain(wantedLetter) == wantedLetter.toCaseFolded() && Plain(letter) == wantedLetter.toCaseFolded();
+  };
+  for (qsizetype start = 0; start + wanted.size() <= text.size(); ++start) {
+    qsizetype i = 0;
+    while (i < wanted.size() && same(text[start + i], wanted[i])) ++i;
+    if (i == wanted.size()) return true;
+  }
+  return false;
+}
+
+// The name, the number, or the number written as "nr 3".
+bool Matches(const CPatient& patient, const QString& search) {
+  const QString wanted = search.simplified();
+  if (wanted.isEmpty()) return true;
+  if (ContainsTyped(patient.name, wanted)) return true;
+  QString number = wanted;
+  if (number.startsWith("nr", Qt::CaseInsensitive)) number = number.mid(2).trimmed();
+  bool isNumber = false;
+  const qint64 id = number.toLongLong(&isNumber);
+  return isNumber && id == patient.id;
+}
+
+}  // namespace
+
+TPatientBox::TPatientBox(CJournal& journal, const CMaterialSwitch& materials, QWidget* parent)
+    : QGroupBox("2. Pacjent", parent), journal_(journal), materials_(materials) {
+  search_ = new QLineEdit(this);
+  search_->setPlaceholderText("Szukaj pacjenta (Ctrl+F)");
+  search_->setToolTip("Imię, nazwisko lub numer pacjenta; lista zawęża się w czasie pisania.");
+  search_->setClearButtonEnabled(true);
+  auto* find = new QAction(this);
+  find->setShortcut(QKeySequence::Find);
+  connect(find, &QAction::triggered, search_, [this] {
+    search_->setFocus();
+    search_->selectAll();
+  });
+  addAction(find);
+  connect(search_, &QLineEdit::textChanged, this, &TPatientBox::FilterPatients);
+  // Enter or an arrow key takes the narrowed list, choosing its first patient when none is chosen yet.
+  connect(search_, &QLineEdit::returnPressed, this, &TPatientBox::ChooseFromSearch);
+  search_->installEventFilter(this);
+
+  patients_ = new QListWidget(this);
+  // Notes wrap within the list; a horizontal scroll bar would hide their ends.
+  patients_->setWordWrap(true);
+  patients_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  patients_->setResizeMode(QListView::Adjust);
+  patients_->setItemDelegate(new TPatientDelegate(patients_));
+  patients_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  patients_->setMinimumHeight(60);
+  connect(patients_, &QListWidget::currentRowChanged, this, &TPatientBox::OnSelectionChanged);
+  // Alt+P opens the Program menu; A belongs to "Do archiwum".
+  showArchived_ = new QCheckBox("Pokaż arc&hiwum", this);
+  showArchived_->setToolTip("Pokazuje na liście także pacjentów przeniesionych do archiwum.");
+  connect(showArchived_, &QCheckBox::toggled, this, [this] {
+    const auto current = CurrentPatient();
+    Fill(current ? current->id : 0);
+  });
+
+  auto* add = new QPushButton("&Nowy pacjent…", this);
+  editPatientButton_ = new QPushButton("&Zmień dane…", this);
+  archiveButton_ = new QPushButton("Do &archiwum", this);
+  archiveButton_->setToolTip("Pacjent znika z listy; jego wyniki zostają w bazie.");
+  deleteButton_ = new QPushButton("U&suń…", this);
+  deleteButton_->setToolTip("Usuwa pacjenta razem ze wszystkimi jego treningami.");
+  connect(add, &QPushButton::clicked, this, &TPatientBox::AddPatient);
+  connect(editPatientButton_, &QPushButton::clicked, this, &TPatientBox::EditPatient);
+  connect(archiveButton_, &QPushButton::clicked, this, &TPatientBox::ToggleArchived);
+  connect(deleteButton_, &QPushButton::clicked, this, &TPatientBox::DeleteCurrentPatient);
+  connect(patients_, &QListWidget::itemDoubleClicked, this, &TPatientBox::EditPatient);
+  auto* buttons = new QGridLayout;
+  buttons->addWidget(add, 0, 0);
+  buttons->addWidget(editPatientButton_, 0, 1);
+  buttons->addWidget(archiveButton_, 1, 0);
+  buttons->addWidget(deleteButton_, 1, 1);
+  auto* searchRow = new QHBoxLayout;
+  searchRow->addWidget(search_, 1);
+  searchRow->addWidget(showArchived_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(searchRow);
+  layout->addWidget(patients_, 1);
+  layout->addLayout(buttons);
+}
+
+void TPatientBox::Fill(qint64 selectId) {
+  {
+    const QSignalBlocker block(patients_);
+    patientList_ = journal_.Patients(showArchived_->isChecked());
+    // In the order of the Polish alphabet (Ł after L, Ż after Z), which databases do not keep alike.
+    QCollator polish{QLocale(QLocale::Polish, QLocale::Poland)};
+    polish.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(patientList_.begin(), patientList_.end(),
+                     [&](const CPatient& a, const CPatient& b) { return polish.compare(a.name, b.name) < 0; });
+    patients_->clear();
+    for (const CPatient& patient : patientList_) {
+      QString text = QStringLiteral("%1  (nr %2)").arg(patient.name).arg(patient.id);
+      if (patient.archived) text += QStringLiteral(" — w archiwum");
+      auto* item = new QListWidgetItem(text, patients_);
+      item->setData(kPatientRole, patient.id);
+      item->setData(TPatientDelegate::kNoteRole, patient.note);
+      if (patient.archived) item->setForeground(Qt::darkGray);
+      if (patient.id == selectId) patients_->setCurrentItem(item);
+    }
+  }
+  FilterPatients();
+  OnSelectionChanged();
+}
+
+void TPatientBox::FilterPatients() {
+  for (int row = 0; row < patients_->count(); ++row)
+    patients_->item(row)->setHidden(!Matches(patientList_[row], search_->text()));
+  // The chosen patient stays chosen only while it can be seen; typing alone never chooses another.
+  QListWidgetItem* current = patients_->currentItem();
+  if (current && current->isHidden()) patients_->setCurrentItem(nullptr);
+}
+
+bool TPatientBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == search_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+      ChooseFromSearch();
+      return true;
+    }
+  }
+  return QGroupBox::eventFilter(watched, event);
+}
+
+void TPatientBox::ChooseFromSearch() {
+  const QListWidgetItem* current = patients_->currentItem();
+  if (!current || current->isHidden())
+    for (int row = 0; row < patients_->count(); ++row)
+      if (!patients_->item(row)->isHidden()) {
+        patients_->setCurrentRow(row);
+        break;
+      }
+  patients_->setFocus();
+}
+
+std::optional<CPatient> TPatientBox::CurrentPatient() const {
+  const QListWidgetItem* item = patients_->currentItem();
+  if (!item || item->isHidden()) return std::nullopt;
+  const qint64 id = item->data(kPatientRole).toLongLong();
+  for (const CPatient& patient : patientList_)
+    if (patient.id == id) return patient;
+  return std::nullopt;
+}
+
+QString TPatientBox::PatientName(qint64 patientId) const {
+  for (const CPatient& patient : patientList_)
+    if (patient.id == patientId) return patient.name;
+  const auto patient = journal_.Patient(patientId);
+  return patient ? patient->name : QString();
+}
+
+void TPatientBox::SelectPatient(qint64 patientId) {
+  for (int row = 0; row < patients_->count(); ++row)
+    if (patients_->item(row)->data(kPatientRole).toLongLong() == patientId) patients_->setCurrentRow(row);
+}
+
+void TPatientBox::OnSelectionChanged() {
+  UpdateButtons();
+  emit selectionChanged();
+}
+
+void TPatientBox::UpdateButtons() {
+  const auto patient = CurrentPatient();
+  editPatientButton_->setEnabled(patient.has_value());
+  archiveButton_->setEnabled(patient.has_value());
+  deleteButton_->setEnabled(patient.has_value());
+  archiveButton_->setText(patient && patient->archived ? "Z &archiwum" : "Do &archiwum");
+}
+
+bool TPatientBox::NameIsFree(const QString& name, qint64 exceptId) {
+  for (const CPatient& other : journal_.Patients(true)) {
+    if (other.id == exceptId || !SameName(other.name, name)) continue;
+    return question_("Pacjent o tym nazwisku",
+                     "W bazie jest już:\n" + CRecordFormat::PatientLine(other.name, other.id) +
+                         (other.archived ? " — w archiwum" : "") + "\n\nZapisać jeszcze jednego pacjenta „" +
+                         name.simplified() + "”?",
+                     "Zapisz");
+  }
+  return true;
+}
+
+std::optional<qint64> TPatientBox::AddPatientNamed(const QString& name, const QString& note) {
+  if (!NameIsFree(name, 0)) return std::nullopt;
+  return StorePatient(name, note);
+}
+
+std::optional<qint64> TPatientBox::StorePatient(const QString& name, const QString& note) {
+  const auto id = journal_.AddPatient(name, note);
+  if (!id) {
+    QMessageBox::warning(this, "Nowy pacjent", "Nie udało się zapisać pacjenta.\n\n" + journal_.LastError());
+    return std::nullopt;
+  }
+  search_->clear();
+  Fill(*id);
+  return id;
+}
+
+void TPatientBox::ToggleArchived() {
+  const auto patient = CurrentPatient();
+  if (!patient) return;
+  if (patient->archived) {
+    if (!journal_.SetArchived(patient->id, false))
+      QMessageBox::warning(this, "Archiwum", "Nie udało się przywrócić pacjenta.\n\n" + journal_.LastError());
+    Fill(patient->id);
+    return;
+  }
+  ArchiveCurrentPatient();
+}
+
+void TPatientBox::ArchiveCurrentPatient() {
+  const auto patient = CurrentPatient();
+  if (!patient) return;
+  if (!journal_.SetArchived(patient->id, true)) {
+    QMessageBox::warning(this, "Archiwum", "Nie udało się przenieść pacjenta do archiwum.\n\n" + journal_.LastError());
+    return;
+  }
+  Fill(showArchived_->isChecked() ? patient->id : 0);
+  emit statusMessage(CRecordFormat::PatientLine(patient->name, patient->id) +
+                     " — w archiwum. Wyniki zostały w bazie; „Pokaż archiwum” pokazuje go na liście.");
+}
+
+void TPatientBox::DeleteCurrentPatient() {
+  const auto patient = CurrentPatient();
+  if (!patient) return;
+  const int trainings = journal_.TrainingCount(patient->id);
+  QString text = CRecordFormat::PatientLine(patient->name, patient->id) +
+                 QStringLiteral("\nLiczba treningów: %1\n\n").arg(trainings);
+  // With no training there are no results the archive could keep.
+  if (trainings == 0)
+    text += "Usunąć pacjenta i jego ustawienia? Tego nie można cofnąć.";
+  else
+    text +=
+        "Usunąć pacjenta razem ze wszystkimi jego treningami i ustawieniami? Tego nie można cofnąć. Wyniki "
+        "zostaną zachowane, jeśli zamiast tego przeniesiesz pacjenta do archiwum.";
+  if (!question_("Usuwanie pacjenta", text, "Usuń")) return;
+  if (!journal_.DeletePatient(patient->id)) {
+    QMessageBox::warning(this, "Usuwanie pacjenta", "Nie udało się usunąć pacjenta.\n\n" + journal_.LastError());
+    return;
+  }
+  emit patientDeleted(patient->id);
+  Fill(0);
+  emit statusMessage(CRecordFormat::PatientLine(patient->name, patient->id) +
+                     (trainings == 0 ? QStringLiteral(" — usunięty.")
+                                     : QStringLiteral(" — usunięty razem z treningami (%1).").arg(trainings)));
+}
+
+QStringList TPatientBox::OwnMaterials() const {
+  QStringList names;
+  for (const CMaterialEntry& entry : materials_.Store().List())
+    if (!entry.shipped) names.append(entry.name);
+  return names;
+}
+
+void TPatientBox::AddPatient() {
+  TPatientDialog dialog("Nowy pacjent", QString(), QString(), OwnMaterials(), QString(), this);
+  // Asked while the dialog is open, so "Anuluj" to the question leaves what was typed in it.
+  dialog.SetNameCheck([this](const QString& name) { return NameIsFree(name, 0); });
+  if (dialog.exec() != QDialog::Accepted) return;
+  const auto id = StorePatient(dialog.Name(), dialog.Note());
+  if (!id || dialog.Material().isEmpty()) return;
+  std::optional<CPatient> patient = journal_.Patient(*id);
+  if (!patient) return;
+  patient->material = dialog.Material();
+  if (!journal_.UpdatePatient(*patient))
+    QMessageBox::warning(this, "Nowy pacjent", "Nie udało się zapisać materiału pacjenta.\n\n" + journal_.LastError());
+  Fill(*id);
+}
+
+void TPatientBox::EditPatient() {
+  auto patient = CurrentPatient();
+  if (!patient) return;
+  TPatientDialog dialog(QStringLiteral("Dane pacjenta nr %1").arg(patient->id), patient->name, patient->note,
+                        OwnMaterials(), patient->material, this);
+  const qint64 id = patient->id;
+  dialog.SetNameCheck([this, id](const QString& name) { return NameIsFree(name, id); });
+  if (dialog.exec() != QDialog::Accepted) return;
+  patient->name = dialog.Name();
+  patient->note = dialog.Note();
+  patient->material = dialog.Material();
+  if (!journal_.UpdatePatient(*patient))
+    QMessageBox::warning(this, "Dane pacjenta", "Nie udało się zapisać zmian.\n\n" + journal_.LastError());
+  Fill(patient->id);
+}

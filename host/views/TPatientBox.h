@@ -1,0 +1,74 @@
+// The main window's patient group: the search, the patient list with the archive switch, and the patients' buttons.
+#pragma once
+
+#include <QGroupBox>
+#include <functional>
+#include <optional>
+
+#include "CJournal.h"
+
+class CMaterialSwitch;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class TPatientBox : public QGroupBox {
+  Q_OBJECT
+ public:
+  // title, text, the label of the button that goes ahead → whether the therapist chose it.
+  using CQuestion = std::function<bool(const QString& title, const QString& text, const QString& goAhead)>;
+
+  TPatientBox(CJournal& journal, const CMaterialSwitch& materials, QWidget* parent = nullptr);
+
+  void SetQuestion(CQuestion question) { question_ = std::move(question); }
+  // Reads the patients again, choosing the one with selectId when it is listed.
+  void Fill(qint64 selectId);
+  void SelectPatient(qint64 patientId);
+  std::optional<CPatient> CurrentPatient() const;
+  QString PatientName(qint64 patientId) const;
+  bool IsEmpty() const { return patientList_.isEmpty(); }
+
+  // Adds a patient after asking when the name is already taken; none when nothing was added.
+  std::optional<qint64> AddPatientNamed(const QString& name, const QString& note);
+  void ArchiveCurrentPatient();
+  void DeleteCurrentPatient();
+
+  QListWidget* PatientList() const { return patients_; }
+  QLineEdit* PatientSearch() const { return search_; }
+  QCheckBox* ShowArchived() const { return showArchived_; }
+  QPushButton* ArchiveButton() const { return archiveButton_; }
+  QPushButton* DeleteButton() const { return deleteButton_; }
+
+ signals:
+  void selectionChanged();
+  // Before the list is read again without the patient.
+  void patientDeleted(qint64 patientId);
+  void statusMessage(const QString& text);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FilterPatients();
+  void ChooseFromSearch();
+  void AddPatient();
+  void EditPatient();
+  void ToggleArchived();
+  void OnSelectionChanged();
+  void UpdateButtons();
+  QStringList OwnMaterials() const;
+  bool NameIsFree(const QString& name, qint64 exceptId);
+  std::optional<qint64> StorePatient(const QString& name, const QString& note);
+
+  CJournal& journal_;
+  const CMaterialSwitch& materials_;
+  CQuestion question_;
+  QList<CPatient> patientList_;
+  QLineEdit* search_;
+  QListWidget* patients_;
+  QCheckBox* showArchived_;
+  QPushButton* editPatientButton_;
+  QPushButton* archiveButton_;
+  QPushButton* deleteButton_;
+};

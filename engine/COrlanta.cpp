@@ -45,6 +45,8 @@ void COrlanta::ResetTraining() {
   exercise_.Reset();
   levelChange_ = 0;
   levels_.ClearAllDrawn();
+  tasksShown_ = 0;
+  openTask_.reset();
 }
 
 int COrlanta::AbsoluteLevel() const {

@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CCwiczenie.h"
 #include "CProperties.h"
+#include "CTaskRecord.h"
 #include "CVektorPoziomow.h"
 #include "CWyniki.h"
 #include "DateTime.h"
@@ -77,7 +79,8 @@ class COrlanta {
   void ClearLevelChange() { levelChange_ = 0; }
 
   // Answers and results
-  void AppendAnswer(const CWyniki& answer) { answers_.push_back(answer); }
+  // Appends to the open block; the task on record, if any, ends with it and is handed on as counted.
+  void AppendAnswer(const CWyniki& answer);
   AnswerCounts CountAnswers() const;
   const std::vector<CWyniki>& Answers() const { return answers_; }
   TRN_RESULTS ResultsSnapshot() const;
@@ -95,6 +98,14 @@ class COrlanta {
   const std::string& PropsText() const { return props_; }
   const std::string& ScriptText() const { return script_; }
 
+  // The record of each task shown. A task is opened once it is on screen, with the order of its names (as
+  // ShuffleOptions gives it); it ends counted with its answer record, skipped at the next NextTask, or open at
+  // EndTraining, before the results reach their callback. Each is handed to the sink once, when it ends.
+  void SetTaskSink(TaskSink sink) { taskSink_ = std::move(sink); }
+  void OpenTaskRecord(const std::array<int, 4>& order);
+  void NoteConfirmedAnswer(int position);  // the answer position confirmed, -1 for anything but a name
+  const std::optional<CTaskRecord>& OpenTask() const { return openTask_; }
+
   // Training time
   void AddPauseTime(TDateTime span) { pauseTime_ += span; }
   TDateTime PauseTime() const { return pauseTime_; }
@@ -111,6 +122,8 @@ class COrlanta {
   void EndTrainingOnScreen();
   void ResetEngine();
   void ReportLevelCounts();
+  void CloseTaskUncounted(TaskOutcome outcome);
+  void HandOnTask();
 
   RESDATFILE container_;
   CCwiczenie exercise_;
@@ -129,4 +142,8 @@ class COrlanta {
   std::string script_;  // always empty in this module
   ISettingsPanel* panel_ = nullptr;
   ITrainingScreen* screen_ = nullptr;
+  int drawnLevel_ = 0;  // the absolute level of the last set drawn
+  int tasksShown_ = 0;
+  std::optional<CTaskRecord> openTask_;
+  TaskSink taskSink_;
 };

@@ -159,6 +159,7 @@ void COrlanta::FinishResults() {
 }
 
 void COrlanta::EndTraining(TrainingCallback callback, bool userBreak) {
+  CloseTaskUncounted(TaskOutcome::Open);  // every task reaches its receiver before the results do
   CloseResultsBlock();
   FinishResults();
   const double percent = results_.Total >= properties_.MinLiczbaZadan ? 99.0 : 0.0;

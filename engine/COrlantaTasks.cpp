@@ -15,6 +15,7 @@ std::string PlusOne(int value) { return std::to_string(static_cast<long long>(va
 }  // namespace
 
 void COrlanta::NextTask(int level) {
+  CloseTaskUncounted(TaskOutcome::Skipped);  // a task still open here was dropped without its answer record
   exercise_.Reset();
   if (levels_.RemainingSets(level) <= 0) {
     levels_.ClearDrawn(level);
@@ -33,6 +34,7 @@ void COrlanta::DrawTask(int level) {
     index = DrawIndex(count);
   } while (levels_.IsDrawn(level, index));
   exercise_.CopyTask(levels_.Level(level)->sets[index], index);
+  drawnLevel_ = level;
   levels_.MarkDrawn(level, index);
 }
 

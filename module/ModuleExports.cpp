@@ -1,5 +1,5 @@
 // The functions a host calls: identity, forms, settings panel, results callback, one training, teardown, and the
-// optional choice of the container.
+// optional choice of the container and receiver of every task.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,6 +41,34 @@ QApplication* HostApplication(QApplication* given) {
   return given ? given : qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
+// The engine's record of a task in the host's layout; its texts stay the engine's, valid during the call.
+TRN_TASK ToHostTask(const CTaskRecord& record) {
+  TRN_TASK task{};
+  task.Size = static_cast<std::int32_t>(sizeof(TRN_TASK));
+  task.Number = record.number;
+  task.Level = record.level;
+  task.SetNumber = record.setNumber;
+  for (int k = 0; k < 3; ++k) task.Words[k] = record.words[k].c_str();
+  for (int k = 0; k < 4; ++k) task.Names[k] = record.names[k].c_str();
+  task.RightIndex = record.rightIndex;
+  task.FirstAnswer = record.firstAnswer;
+  task.LastAnswer = record.lastAnswer;
+  task.Corrections = record.corrections;
+  task.Outcome = static_cast<std::int32_t>(record.outcome);
+  task.Counted = record.counted ? 1 : 0;
+  task.Reaction = static_cast<float>(record.reaction);
+  task.Pauses = record.pauses;
+  task.Late = record.late;
+  return task;
+}
+
+void HandTaskToHost(const CTaskRecord& record) {
+  if (TaskCallback receiver = Module().TaskReceiver()) {
+    const TRN_TASK task = ToHostTask(record);
+    receiver(&task);
+  }
+}
+
 void CreateForms(QScreen* screen) {
   // The settings form comes first: loading the material tells its panel how many levels there are.
   CModuleState& module = Module();
@@ -48,6 +76,7 @@ void CreateForms(QScreen* screen) {
   module.PanelForm()->setScreen(screen);
   module.SetMainForm(new TOrlantaMainForm(module.PanelForm(), screen, nullptr, module.ResourceFile()));
   module.MainForm()->setScreen(screen);
+  module.MainForm()->Engine().SetTaskSink(HandTaskToHost);
 }
 
 // A named pipe or a device at the path must not hold the host up; only a regular file that opens for reading is a
@@ -112,6 +141,11 @@ QWidget* GetExerFormAddress() { return Module().MainForm(); }
 int SetCallbackFunction(TrainingCallback callback) {
   // Without an exercise screen there is nowhere to keep the callback; the call is then without effect.
   if (TOrlantaMainForm* form = Module().MainForm()) form->SetCallback(callback);
+  return 0;
+}
+
+int SetTaskCallbackFunction(TaskCallback callback) {
+  Module().SetTaskReceiver(callback);
   return 0;
 }
 

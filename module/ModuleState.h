@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <string>
 
+#include "TalveroModule.h"
+
 class QApplication;
 class TOrlantaMainForm;
 class TOrlantaPanelForm;
@@ -22,6 +24,10 @@ class CModuleState {
   // The container the next initialisation opens; empty means the one beside the host executable.
   const std::string& ResourceFile() const { return resourceFile_; }
   void SetResourceFile(std::string path) { resourceFile_ = std::move(path); }
+
+  // The host's receiver of every task; kept across initialisations, read when a task ends.
+  TaskCallback TaskReceiver() const { return taskCallback_; }
+  void SetTaskReceiver(TaskCallback callback) { taskCallback_ = callback; }
 
   TOrlantaPanelForm* PanelForm() const { return panelForm_; }
   TOrlantaMainForm* MainForm() const { return mainForm_; }
@@ -43,6 +49,7 @@ class CModuleState {
   QApplication* savedApplication_ = nullptr;
   QPointer<QScreen> savedScreen_;
   std::string resourceFile_;
+  TaskCallback taskCallback_ = nullptr;
   bool adopted_ = false;
   TOrlantaPanelForm* panelForm_ = nullptr;
   TOrlantaMainForm* mainForm_ = nullptr;

@@ -1,4 +1,5 @@
-// The host-facing interface of a Talvero exercise module: identity record, results record, callback, exports.
+// The host-facing interface of a Talvero exercise module: identity record, results and task records, callbacks,
+// exports.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +64,39 @@ static_assert(offsetof(TRN_RESULTS, Percent) == 104 && offsetof(TRN_RESULTS, Usr
 static_assert(sizeof(TRN_RESULTS) == 120);
 #endif
 
+// One task of a training, handed to the task callback when the task ends. LP64 layout; a host reads no field at or
+// past Size, so a later module may append fields.
+struct TRN_TASK {
+  std::int32_t Size;         // sizeof(TRN_TASK) as the module was built (112 today)
+  std::int32_t Number;       // the task's place in the training, from 1, over every task shown
+  std::int32_t Level;        // the level the set was drawn from, as LevelStart counts
+  std::int32_t SetNumber;    // the set's number as written in the material ("12." is 12)
+  const char* Words[3];      // the group's three words, Windows-1250, valid during the call only; "" where fewer
+  const char* Names[4];      // the four category names in the order shown, top to bottom; "" where fewer
+  std::int32_t RightIndex;   // 0..3: where the right name stood (-1 only for material without it among the names)
+  std::int32_t FirstAnswer;  // 0..3: the first name confirmed, -1 when none
+  std::int32_t LastAnswer;   // 0..3: the last name confirmed, -1 when none
+  std::int32_t Corrections;  // corrections used in this task
+  std::int32_t Outcome;      // 0 right at once, 1 right after corrections, 2 wrong (corrections used up or late),
+                             // 3 skipped, 4 open when the training ended (broken off or time over)
+  std::int32_t Counted;      // 1 when the task is one of the record's Total, else 0
+  float Reaction;            // seconds from the task being shown to the first answer; 0 when none
+  std::int32_t Pauses;       // pauses taken in this task
+  std::int32_t Late;         // 1 when the reaction limit passed in this task (what TimeExp counts)
+};
+
+using TaskCallback = void (*)(const TRN_TASK*);
+
+#if UINTPTR_MAX != 0xFFFFFFFFu
+static_assert(offsetof(TRN_TASK, Words) == 16 && offsetof(TRN_TASK, Names) == 40);
+static_assert(offsetof(TRN_TASK, RightIndex) == 72 && offsetof(TRN_TASK, Reaction) == 96);
+static_assert(offsetof(TRN_TASK, Late) == 104 && sizeof(TRN_TASK) == 112);
+#else
+static_assert(offsetof(TRN_TASK, Words) == 16 && offsetof(TRN_TASK, Names) == 28);
+static_assert(offsetof(TRN_TASK, RightIndex) == 44 && offsetof(TRN_TASK, Reaction) == 68);
+static_assert(offsetof(TRN_TASK, Late) == 76 && sizeof(TRN_TASK) == 80);
+#endif
+
 #if defined(ORLANTA_BUILDING_MODULE)
 #define TALVERO_EXPORT __attribute__((visibility("default")))
 #else
@@ -82,4 +116,9 @@ TALVERO_EXPORT void FinalizeScriptForms();
 // host executable. 0 when it names a readable regular file, else -1 and the earlier choice stays; null or empty goes
 // back to the container beside the executable. A host that never calls it sees no difference.
 TALVERO_EXPORT int SetResourceFile(const char* path);
+// Optional: the function that receives every task of each training when it ends (judged, skipped, or still open at
+// the end), during ShowExerForm and always before the training's results callback. The counted tasks add up to the
+// record: their number is Total, their corrections Corrections, their late ones TimeExp. Kept across
+// initialisations; null removes it. Always 0. A host that never calls it sees no difference.
+TALVERO_EXPORT int SetTaskCallbackFunction(TaskCallback callback);
 }

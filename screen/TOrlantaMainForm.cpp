@@ -467,6 +467,7 @@ void TOrlantaMainForm::ShowNextTask() {
   ResetTaskVisuals();
   timerOpoznienie_->stop();
   const int level = engine_.AbsoluteLevel();
+  shownOrder_ = {-1, -1, -1, -1};
   try {
     engine_.NextTask(level);
     const bool categoryLevel = IsCategoryLevel();
@@ -480,6 +481,8 @@ void TOrlantaMainForm::ShowNextTask() {
   } catch (const std::exception&) {
     ReportFailure(kPresentFailed);
   }
+  // A set drawn while the level adaptation ends the training is never put before the patient.
+  if (engine_.Cwiczenie().phase != kTrainingEnd) engine_.OpenTaskRecord(shownOrder_);
   sDuzaRamka_->SetPenColor(kFrameYellow);
   sDuzaRamka_->show();
   if (bar_) {
@@ -501,6 +504,7 @@ void TOrlantaMainForm::ShowNextTask() {
 void TOrlantaMainForm::ShuffleAnswers() {
   const CCwiczenie& task = engine_.Cwiczenie();
   const std::array<int, 4> order = engine_.ShuffleOptions();
+  shownOrder_ = order;
   for (int position = 0; position < 4; ++position)
     if (order[position] >= 0) answerLabels_[position]->SetCaption(std::string(Trimmed(task.options[order[position]])));
 }
@@ -520,6 +524,7 @@ void TOrlantaMainForm::ConfirmAnswer() {
   ShowThreeButtons(false);
   CCwiczenie& task = engine_.Cwiczenie();
   PlaceCursor(task.cursorRow, task.cursorColumn, false, 0);
+  engine_.NoteConfirmedAnswer(task.cursorRow == 2 ? task.cursorColumn : -1);
   task.phase = kConfirmed;
   task.countdown = EntryCountdown(kConfirmed, speed_);
 }

@@ -182,6 +182,7 @@ class TOrlantaMainForm : public TForm, public ITrainingScreen {
   bool layoutFlag_ = false;
   float fade_ = 1.0f;
   int taskFontSize_ = 0;
+  std::array<int, 4> shownOrder_{-1, -1, -1, -1};  // the option each answer position shows
   bool trainingOpen_ = false;   // from FormShow to FormClose, so a training ends exactly once
   bool closingItself_ = false;  // the screen's own end; any other close breaks the training off
   bool pointerHidden_ = false;

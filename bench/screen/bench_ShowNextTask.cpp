@@ -37,6 +37,33 @@ void BM_ShowNextTask(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowNextTask)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The per-task record alone, as a task makes it: opened with the names shown, an answer noted, ended with its
+// answer record and handed to a receiver that copies it, as a host does.
+void BM_TaskRecord(benchmark::State& state) {
+  screentest::Environment env;
+  env.panel.texts["EPoziomNizszy"] = "0";
+  const std::string path = env.Container(BenchMaterial());
+  TOrlantaMainForm form(&env.panel, QGuiApplication::primaryScreen(), nullptr, path);
+  COrlanta& engine = form.Engine();
+  engine.SetPropertiesFromForm();
+  engine.ResetTraining();
+  engine.NextTask(engine.AbsoluteLevel());
+  std::size_t copied = 0;
+  engine.SetTaskSink([&](const CTaskRecord& record) {
+    std::string words = record.words[0] + record.names[0];
+    copied += words.size();
+  });
+  CWyniki answer;
+  answer.correct = true;
+  for (auto _ : state) {
+    engine.OpenTaskRecord({3, 2, 1, 0});
+    engine.NoteConfirmedAnswer(1);
+    engine.AppendAnswer(answer);
+  }
+  benchmark::DoNotOptimize(copied);
+}
+BENCHMARK(BM_TaskRecord)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -16,7 +16,7 @@
 
 namespace e2e {
 
-// The eight functions, looked up by their plain names as a host looks them up.
+// The eight functions and the optional ones, looked up by their plain names as a host looks them up.
 struct ModuleFunctions {
   decltype(&::GetScriptInfo) GetScriptInfo = nullptr;
   decltype(&::InitializeScriptForms) InitializeScriptForms = nullptr;
@@ -27,6 +27,7 @@ struct ModuleFunctions {
   decltype(&::ShowExerForm) ShowExerForm = nullptr;
   decltype(&::FinalizeScriptForms) FinalizeScriptForms = nullptr;
   decltype(&::SetResourceFile) SetResourceFile = nullptr;  // optional: null when the module has no such export
+  decltype(&::SetTaskCallbackFunction) SetTaskCallbackFunction = nullptr;  // optional as well
 };
 
 class LoadedModule {
@@ -51,6 +52,7 @@ class LoadedModule {
     Resolve("FinalizeScriptForms", f_.FinalizeScriptForms, missing);
     std::string optional;
     Resolve("SetResourceFile", f_.SetResourceFile, optional);
+    Resolve("SetTaskCallbackFunction", f_.SetTaskCallbackFunction, optional);
     return missing.empty() ? std::string() : "missing exports:" + missing;
   }
 

@@ -1,10 +1,10 @@
-# Fails unless the library's dynamic symbol table defines exactly the eight host functions and the optional ninth,
+# Fails unless the library's dynamic symbol table defines exactly the eight host functions and the two optional ones,
 # and they are code.
 # Run as: cmake -DLIBRARY=<path> -DNM=<nm> -P CheckExports.cmake
 cmake_minimum_required(VERSION 3.25)
 set(expected
   FinalizeScriptForms GetExerFormAddress GetPanelAddress GetPropFormAddress GetScriptInfo InitializeScriptForms
-  SetCallbackFunction SetResourceFile ShowExerForm)
+  SetCallbackFunction SetResourceFile SetTaskCallbackFunction ShowExerForm)
 
 execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
   OUTPUT_VARIABLE table RESULT_VARIABLE status ERROR_VARIABLE errors)
@@ -37,4 +37,4 @@ if(NOT exported STREQUAL expected)
   string(REPLACE ";" " " want "${expected}")
   message(FATAL_ERROR "exported: ${got}\nexpected exactly: ${want}")
 endif()
-message(STATUS "exactly the nine host functions are exported")
+message(STATUS "exactly the ten host functions are exported")

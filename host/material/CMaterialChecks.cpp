@@ -2,9 +2,11 @@
 #include "CMaterialChecks.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <optional>
 
+#include "CMaterialLine.h"
 #include "CMaterialText.h"
 #include "CMessageCapture.h"
 #include "CVektorPoziomow.h"
@@ -46,29 +48,8 @@ QString MissingParts(const CMaterialSet& set) {
     if (set.names[i].trimmed().isEmpty())
       missing << (i == set.right ? "właściwej nazwy (" + QString::number(i + 1) + ")"
                                  : "nazwy " + QString::number(i + 1));
+  if (set.right < 0) missing << QStringLiteral("zaznaczenia właściwej nazwy (program nie wybierze jej sam)");
   return missing.join(", ");
-}
-
-// Says why the reader refused a set line (level lines it always takes), counting its pieces as the reader does.
-QString StoppedReason(const std::string& line) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
-  int tokens = 0;
-  bool tooLong = false;
-  for (std::size_t at = 0; at < line.size();) {
-    while (at < line.size() && blank(line[at])) ++at;
-    const std::size_t start = at;
-    while (at < line.size() && !blank(line[at])) ++at;
-    if (at > start) {
-      ++tokens;
-      tooLong = tooLong || at - start > MaterialParser::kMaxTokenLength;
-    }
-  }
-  if (tokens > static_cast<int>(MaterialParser::kMaxTokens))
-    return "Przykład jest za długi: ćwiczenie czyta w jednym przykładzie najwyżej 20 części (numer, wyrazy, myślnik, "
-           "nazwy i zwrot), a ten ma ich " +
-           QString::number(tokens) + ". Skróć nazwy złożone z kilku wyrazów.";
-  if (tooLong) return QStringLiteral("Jeden z wyrazów jest za długi dla ćwiczenia.");
-  return QStringLiteral("Ćwiczenie nie umie przeczytać tego przykładu.");
 }
 
 class CChecker {
@@ -106,22 +87,31 @@ class CChecker {
       const std::string_view lineText = textLines.at(written.lineNumbers[i] - 1);
       messages.clear();
       const int setsBefore = levels.SetsInLevel(levels.LevelCount() - 1);
-      if (!parser.ParseLine(lineText)) {
-        Add(CFindingKind::Problem, line.level, line.set,
-            StoppedReason(std::string(lineText)) +
-                (stopped ? QString()
-                         : QStringLiteral(" Ćwiczenie przestanie w tym miejscu czytać materiał, więc nie "
-                                          "zobaczy ani tego przykładu, ani dalszych.")));
-        stopped = true;
+      const CMaterialSet* set = line.set >= 0 ? &model_.levels[line.level].sets[line.set] : nullptr;
+      const bool read = parser.ParseLine(lineText);
+      const CZestaw* readSet =
+          read && set ? &levels.Level(levels.LevelCount() - 1)->sets.at(setsBefore) : nullptr;
+      if (!read || (set && set->IsWritten())) {
+        QStringList reasons;
+        if (set && set->IsWritten()) {
+          reasons << QStringLiteral("Wiersz zostawiono tak, jak stał w pliku.");
+          if (const QString outside = CharacterOutsideCp1250(set->written); !outside.isEmpty())
+            reasons << "Znaku " + Quoted(outside) + " nie ma w kodowaniu materiału (Windows-1250).";
+        }
+        reasons << LineProblems(lineText, readSet);
+        if (!read && !stopped)
+          reasons << QStringLiteral("Ćwiczenie przestanie w tym miejscu czytać materiał, więc nie zobaczy ani tego "
+                                    "przykładu, ani dalszych.");
+        stopped = stopped || !read;
+        Add(CFindingKind::Problem, line.level, line.set, reasons.join(' '));
         continue;
       }
       if (line.set < 0) continue;
-      const CZestaw& read = levels.Level(levels.LevelCount() - 1)->sets.at(setsBefore);
-      read_[{line.level, line.set}] = ReadBack(read, line.level, line.set);
+      read_[{line.level, line.set}] = ReadBack(*readSet, line.level, line.set);
       if (!messages.isEmpty())
         Add(CFindingKind::Problem, line.level, line.set,
-            "Niepełny przykład: brak " + MissingParts(model_.levels[line.level].sets[line.set]) +
-                ". Ćwiczenie pokaże przy starcie komunikat " + Quoted(messages.join(" ")) + ".");
+            "Niepełny przykład: brak " + MissingParts(*set) + ". Ćwiczenie pokaże przy starcie komunikat " +
+                Quoted(messages.join(" ")) + ".");
     }
   }
 
@@ -257,4 +247,33 @@ QString NameStem(const QString& name) {
   if (word.size() >= 6) return word.left(word.size() - 2);
   if (word.size() == 5) return word.left(4);
   return {};
+}
+
+QList<CLineFinding> CheckReadText(const CReadText& read) {
+  QList<CLineFinding> out;
+  for (const CLineNote& note : read.placeNotes) out << CLineFinding{note.line, CFindingKind::Problem, note.text, true};
+  if (read.model.levels.isEmpty())
+    out << CLineFinding{1, CFindingKind::Problem,
+                        QStringLiteral("Materiał nie ma żadnego wiersza „POZIOM”, więc ćwiczenie nie ma poziomów.")};
+  for (const CFinding& finding : CheckMaterial(read.model)) {
+    const int line = finding.set < 0 ? read.levelLines.value(finding.level)
+                                     : read.setLines.value(finding.level).value(finding.set);
+    out << CLineFinding{line, finding.kind, finding.text, finding.set >= 0};
+  }
+  std::stable_sort(out.begin(), out.end(), [](const CLineFinding& a, const CLineFinding& b) { return a.line < b.line; });
+  return out;
+}
+
+QString ImportReport(const CReadText& read) {
+  QStringList lines;
+  for (const CLineFinding& finding : CheckReadText(read))
+    if (finding.ofSet && finding.kind == CFindingKind::Problem)
+      lines << "Wiersz " + QString::number(finding.line) + ": " + finding.text;
+  if (lines.isEmpty()) return {};
+  int sets = 0;
+  for (const CMaterialLevel& level : read.model.levels) sets += level.sets.size();
+  return "Zaimportowano " + SetsCountText(sets) +
+         ". Tych wierszy ćwiczenie nie odczyta jako pełnych przykładów; są w materiale tak, jak je zapisano, "
+         "i czekają na poprawienie (program niczego w nich nie zgadywał):\n" +
+         lines.join('\n');
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "CMaterialModel.h"
+#include "CMaterialText.h"
 
 enum class CFindingKind { Problem, Hint };
 
@@ -21,6 +22,18 @@ inline constexpr int kSetsForAPass = 5;
 // Writes the model as the module's text, reads it back with the module's parser line by line and reports what
 // it found, problems first within each set, in the order of the material.
 QList<CFinding> CheckMaterial(const CMaterialModel& model);
+
+struct CLineFinding {
+  int line = 0;  // 1-based line of the text
+  CFindingKind kind = CFindingKind::Problem;
+  QString text;
+  bool ofSet = false;  // about a set's own line, not about a level
+};
+
+// The same checks on a text as read, each finding at the line of the set or level it names, in line order.
+QList<CLineFinding> CheckReadText(const CReadText& read);
+// What an import tells: how many sets it took, and each set line with a problem, its number and its reasons.
+QString ImportReport(const CReadText& read);
 
 // "Poziom 2, przykład 3" or "Poziom 2".
 QString FindingPlace(const CFinding& finding);

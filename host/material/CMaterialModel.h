@@ -15,8 +15,13 @@ enum class CPhrase { JestTo = 1, SaTo = 2 };
 struct CMaterialSet {
   std::array<QString, 3> words;
   std::array<QString, 4> names;
-  int right = 0;  // index into names
+  int right = 0;  // index into names; -1 when no name is marked as the right one
   CPhrase phrase = CPhrase::JestTo;
+  // A line of a file that the fields cannot hold as the module reads it (no dash, a fifth name, a piece too
+  // long …), kept as it stood and written back unchanged; the fields are then empty.
+  QString written;
+
+  bool IsWritten() const { return !written.isEmpty(); }
 
   bool operator==(const CMaterialSet&) const = default;
 };

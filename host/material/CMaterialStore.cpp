@@ -91,9 +91,7 @@ CLoadedMaterial CMaterialStore::Load(const QString& containerPath) {
   out.model = std::move(read.model);
   out.messages = read.messages;
   if (std::string numbers; EntryText(container, kNumbersEntry, numbers)) ReadNumbersText(numbers, out.model);
-  if (!read.complete)
-    out.error = "Ćwiczenie przestaje czytać materiał z pliku " + containerPath + " w wierszu " +
-                QString::number(read.failedLine) + "; dalsza część się nie wczytała.";
+  // Where the module would stop reading is one of the checks' findings; every line is in the model.
   return out;
 }
 

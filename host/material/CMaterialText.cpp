@@ -3,6 +3,7 @@
 
 #include <QStringDecoder>
 
+#include "CMaterialLine.h"
 #include "CMessageCapture.h"
 #include "CVektorPoziomow.h"
 #include "Cp1250.h"
@@ -13,27 +14,10 @@ namespace {
 std::string Cp1250(const QString& text) { return Utf8ToCp1250(text.toStdString()).value_or(std::string()); }
 QString Utf8(std::string_view text) { return QString::fromStdString(Cp1250ToUtf8(text)); }
 
-CPhrase PhraseOf(const CZestaw& set) {
-  if (set.grammaticalNumber == 2) return CPhrase::SaTo;
-  if (set.grammaticalNumber == 1) return CPhrase::JestTo;
-  // What the screen shows without a mark.
-  const char last = set.category.empty() ? '\0' : set.category.back();
-  return last == 'a' || last == 'e' || last == 'i' || last == 'y' ? CPhrase::SaTo : CPhrase::JestTo;
-}
-
-CMaterialSet FromRead(const CZestaw& read) {
-  CMaterialSet set;
-  for (int i = 0; i < read.groupWordCount; ++i) set.words[i] = Utf8(read.groupWords[i]);
-  for (int i = 0; i < read.optionCount; ++i) set.names[i] = Utf8(read.options[i]);
-  if (!read.category.empty() && read.correctIndex >= 0 && read.correctIndex < read.optionCount)
-    set.right = read.correctIndex;
-  set.phrase = PhraseOf(read);
-  return set;
-}
-
 }  // namespace
 
 std::string SetLine(const CMaterialSet& set, int number) {
+  if (set.IsWritten()) return Cp1250Lossy(set.written);
   std::string line = std::to_string(number) + ".";
   std::vector<std::string> words;
   for (const QString& word : set.words)
@@ -71,28 +55,89 @@ CWrittenText WriteMaterialText(const CMaterialModel& model) {
   return out;
 }
 
+namespace {
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (true) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) return lines;
+    text.remove_prefix(end + 1);
+  }
+}
+
+// Decided as the parser decides it: the first piece of a line it reads at all.
+bool IsLevelLine(std::string_view line) {
+  if (line.size() > MaterialParser::kMaxLineLength) return false;
+  line = line.substr(0, line.find('\0'));
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  std::size_t at = 0;
+  while (at < line.size() && blank(line[at])) ++at;
+  const std::size_t start = at;
+  while (at < line.size() && !blank(line[at])) ++at;
+  return line.substr(start, at - start) == "POZIOM";
+}
+
+bool IsBlankLine(std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  for (const char c : line)
+    if (!(c == ' ' || (c >= '\t' && c <= '\r'))) return false;
+  return true;
+}
+
+}  // namespace
+
 CReadText ReadMaterialText(std::string_view text) {
   CReadText out;
-  CVektorPoziomow levels;
+  const std::vector<std::string_view> lines = Lines(text);
   {
+    // The module's own pass: what it would say while loading and where it would stop.
     const CMessageCapture capture(out.messages);
+    CVektorPoziomow levels;
     MaterialParser parser(levels);
     out.complete = true;
-    for (int lineNumber = 1;; ++lineNumber) {
-      const std::size_t end = text.find('\n');
-      if (!parser.ParseLine(text.substr(0, end))) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (!parser.ParseLine(lines[i])) {
         out.complete = false;
-        out.failedLine = lineNumber;
+        out.failedLine = int(i) + 1;
         break;
       }
-      if (end == std::string_view::npos) break;
-      text.remove_prefix(end + 1);
-    }
   }
-  for (int level = 0; level < levels.LevelCount(); ++level) {
-    CMaterialLevel editable;
-    for (const CZestaw& set : levels.Level(level)->sets) editable.sets << FromRead(set);
-    out.model.levels << editable;
+  QList<std::pair<int, CMaterialSet>> beforeFirstLevel;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int lineNumber = int(i) + 1;
+    if (IsLevelLine(lines[i])) {
+      out.model.levels << CMaterialLevel{};
+      out.levelLines << lineNumber;
+      out.setLines << QList<int>{};
+      for (const auto& [line, set] : beforeFirstLevel) {
+        out.model.levels.last().sets << set;
+        out.setLines.last() << line;
+      }
+      beforeFirstLevel.clear();
+      continue;
+    }
+    if (IsBlankLine(lines[i])) continue;
+    CMaterialSet set = TakeSetLine(lines[i]).set;
+    if (out.model.levels.isEmpty()) {
+      out.placeNotes << CLineNote{lineNumber, QStringLiteral("Przykład stoi przed pierwszym wierszem „POZIOM”, więc "
+                                                             "ćwiczenie by go pominęło; dołączono go do poziomu 1.")};
+      beforeFirstLevel << std::pair{lineNumber, set};
+      continue;
+    }
+    out.model.levels.last().sets << set;
+    out.setLines.last() << lineNumber;
+  }
+  if (!beforeFirstLevel.isEmpty()) {
+    // No level line at all: the sets still need a level to be kept in.
+    out.model.levels << CMaterialLevel{};
+    out.levelLines << beforeFirstLevel.front().first;
+    out.setLines << QList<int>{};
+    for (const auto& [line, set] : beforeFirstLevel) {
+      out.model.levels.last().sets << set;
+      out.setLines.last() << line;
+    }
   }
   return out;
 }
@@ -114,33 +159,54 @@ void ReadNumbersText(std::string_view text, CMaterialModel& model) {
   }
 }
 
-QString ExportText(const CMaterialModel& model) { return Utf8(WriteMaterialText(model).text); }
+QString ExportText(const CMaterialModel& model) {
+  const CWrittenText written = WriteMaterialText(model);
+  QStringList lines = Utf8(written.text).split('\n');
+  // A line kept as written keeps in UTF-8 the characters the code page lacks.
+  for (int i = 0; i < written.lines.size(); ++i) {
+    const CTextLine& line = written.lines[i];
+    if (line.set >= 0 && model.levels[line.level].sets[line.set].IsWritten())
+      lines[written.lineNumbers[i] - 1] = model.levels[line.level].sets[line.set].written;
+  }
+  return lines.join('\n');
+}
 
-CImportedText ImportText(const QByteArray& bytes) {
-  CImportedText out;
+CDecodedText DecodeMaterialBytes(const QByteArray& bytes) {
+  CDecodedText out;
   QByteArray text = bytes;
   if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
   QStringDecoder utf8(QStringDecoder::Utf8);
   const QString decoded = utf8.decode(text);
-  std::string cp1250;
   if (utf8.hasError()) {
-    cp1250 = text.toStdString();
-  } else {
-    const QStringList lines = decoded.split('\n');
-    for (int i = 0; i < lines.size(); ++i) {
-      const auto line = Utf8ToCp1250(lines[i].toStdString());
-      if (!line) {
-        out.error =
-            "Wiersz " + QString::number(i + 1) + " zawiera znak, którego nie ma w kodowaniu materiału (Windows-1250).";
-        return out;
-      }
-      cp1250 += *line;
-      if (i + 1 < lines.size()) cp1250 += '\n';
-    }
+    out.cp1250 = text.toStdString();
+    return out;
   }
-  out.read = ReadMaterialText(cp1250);
-  if (!out.read.complete)
-    out.error = "Ćwiczenie przestałoby czytać ten materiał w wierszu " + QString::number(out.read.failedLine) +
-                " (zły numer przykładu, za długi wyraz albo za dużo wyrazów w wierszu).";
+  const QStringList lines = decoded.split('\n');
+  for (int i = 0; i < lines.size(); ++i) {
+    if (const auto line = Utf8ToCp1250(lines[i].toStdString())) {
+      out.cp1250 += *line;
+    } else {
+      out.cp1250 += Cp1250Lossy(lines[i]);
+      out.utf8Lines.insert(i + 1, lines[i]);
+    }
+    if (i + 1 < lines.size()) out.cp1250 += '\n';
+  }
+  return out;
+}
+
+CImportedText ImportText(const QByteArray& bytes) {
+  CImportedText out;
+  const CDecodedText decoded = DecodeMaterialBytes(bytes);
+  out.read = ReadMaterialText(decoded.cp1250);
+  // A line with a character the code page lacks keeps that character: the checks then name it.
+  for (int level = 0; level < out.read.setLines.size(); ++level)
+    for (int set = 0; set < out.read.setLines[level].size(); ++set)
+      if (const auto line = decoded.utf8Lines.constFind(out.read.setLines[level][set]);
+          line != decoded.utf8Lines.constEnd()) {
+        CMaterialSet& kept = out.read.model.levels[level].sets[set];
+        kept = CMaterialSet{};
+        kept.right = -1;
+        kept.written = line->trimmed();
+      }
   return out;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -30,15 +31,25 @@ CWrittenText WriteMaterialText(const CMaterialModel& model);
 // The set's line as the module reads it (Windows-1250), without its line feed.
 std::string SetLine(const CMaterialSet& set, int number);
 
+// A finding tied to a line of a text.
+struct CLineNote {
+  int line = 0;  // 1-based
+  QString text;
+};
+
 struct CReadText {
   CMaterialModel model;
   bool complete = false;  // the module's reader read the whole text
   int failedLine = 0;     // 1-based line at which the reader stopped, when not complete
   QStringList messages;   // what the module would have said in message boxes while reading, in UTF-8
+  QList<int> levelLines;        // 1-based line of each level's "POZIOM"
+  QList<QList<int>> setLines;   // 1-based line of each set of each level
+  QList<CLineNote> placeNotes;  // lines that are in the model elsewhere than the module would have them
 };
 
-// Reads the Windows-1250 text with the module's parser; a set line before the first level is dropped as the
-// module drops it.
+// Reads the Windows-1250 text line by line as the module's parser does; every set line is kept, a line the
+// fields cannot hold as it stands (see TakeSetLine). Set lines before the first "POZIOM", which the module skips,
+// go to the first level and are named in placeNotes.
 CReadText ReadMaterialText(std::string_view text);
 
 // The names' numbers as "P name" / "M name" lines, Windows-1250; unknown lines are skipped when read.
@@ -53,5 +64,13 @@ struct CImportedText {
   QString error;  // empty when the text could be taken
 };
 // Takes UTF-8 (with or without a byte order mark) or, when the bytes are not UTF-8, Windows-1250 as orlanta-pack
-// packs it.
+// packs it. A UTF-8 line with a character the code page lacks is kept as written, and the checks name it.
 CImportedText ImportText(const QByteArray& bytes);
+
+// The text of a file of material: its bytes as Windows-1250 (UTF-8 with or without a byte order mark is
+// converted), and the lines kept as UTF-8 where a character had no Windows-1250 form.
+struct CDecodedText {
+  std::string cp1250;
+  QMap<int, QString> utf8Lines;  // 1-based line → the line as written, where cp1250 holds "?" in its place
+};
+CDecodedText DecodeMaterialBytes(const QByteArray& bytes);

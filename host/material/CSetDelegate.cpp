@@ -29,6 +29,8 @@ QWidget* CSetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     return box;
   }
   QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+  // A line kept as written is the file's whole line, commas and marks included.
+  if (index.data(CSetTableModel::kWrittenRole).toBool()) return editor;
   if (auto* line = qobject_cast<QLineEdit*>(editor))
     line->setValidator(new CFieldValidator(CSetTableModel::KindOf(column), refused_, line));
   return editor;

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <algorithm>
 
+#include "CMaterialLine.h"
+
 namespace {
 
 const QColor kRightColour(0xd8, 0xf0, 0xd0);
@@ -49,6 +51,16 @@ QVariant CSetTableModel::data(const QModelIndex& index, int role) const {
   if (!set) return {};
   const int column = index.column();
   const bool text = role == Qt::DisplayRole || role == Qt::EditRole;
+  if (role == kWrittenRole) return set->IsWritten();
+  if (set->IsWritten()) {
+    // The line as it stood in the file, across the row; editing it reads it again.
+    if (column != Word1) return {};
+    if (text) return set->written;
+    if (role == Qt::BackgroundRole) return QBrush(kMissingColour);
+    if (role == Qt::ToolTipRole)
+      return QStringLiteral("Wiersz z pliku, którego ćwiczenie nie odczyta jako pełnego przykładu; popraw go tutaj.");
+    return {};
+  }
   if (IsWordColumn(column) || IsNameColumn(column)) {
     const QString& value = IsWordColumn(column) ? set->words[column - Word1] : set->names[column - Name1];
     const bool right = IsNameColumn(column) && column - Name1 == set->right;
@@ -66,10 +78,12 @@ QVariant CSetTableModel::data(const QModelIndex& index, int role) const {
   }
   if (column == Right) {
     if (role == Qt::EditRole) return set->right;
-    if (role == Qt::DisplayRole) return QString::number(set->right + 1);
+    if (role == Qt::DisplayRole) return set->right < 0 ? QStringLiteral("—") : QString::number(set->right + 1);
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-    if (role == Qt::ToolTipRole) return "Właściwa jest nazwa " + QString::number(set->right + 1);
-    if (role == Qt::BackgroundRole) return QBrush(kRightColour);
+    if (role == Qt::ToolTipRole)
+      return set->right < 0 ? QStringLiteral("Żadna nazwa nie jest zaznaczona jako właściwa")
+                            : "Właściwa jest nazwa " + QString::number(set->right + 1);
+    if (role == Qt::BackgroundRole) return QBrush(set->right < 0 ? kMissingColour : kRightColour);
   }
   if (column == Phrase) {
     if (role == Qt::EditRole) return int(set->phrase);
@@ -94,13 +108,26 @@ QVariant CSetTableModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags CSetTableModel::flags(const QModelIndex& index) const {
   const Qt::ItemFlags base = QAbstractTableModel::flags(index);
-  return readOnly_ ? base : base | Qt::ItemIsEditable;
+  const CMaterialSet* set = SetAt(index.row());
+  if (readOnly_ || (set && set->IsWritten() && index.column() != Word1)) return base;
+  return base | Qt::ItemIsEditable;
 }
 
 bool CSetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   CMaterialSet* set = SetAt(index.row());
   if (!set || readOnly_ || role != Qt::EditRole) return false;
   const int column = index.column();
+  if (set->IsWritten()) {
+    if (column != Word1) return false;
+    const QString line = value.toString().simplified();
+    if (line == set->written) return true;
+    // Read as the module reads it: the fields take it when they can say it, else it stays a line.
+    *set = line.isEmpty() ? CMaterialSet{} : TakeSetLine(Cp1250Lossy(line)).set;
+    if (set->IsWritten()) set->written = line;
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+    emit Edited();
+    return true;
+  }
   if (IsWordColumn(column) || IsNameColumn(column)) {
     const QString text = NormalisedField(value.toString());
     if (const QString problem = FieldProblem(text, KindOf(column)); !problem.isEmpty()) {

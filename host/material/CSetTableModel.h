@@ -12,6 +12,7 @@ class CSetTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   enum Column { Word1 = 0, Name1 = 3, Right = 7, Phrase = 8, ColumnCount = 9 };
+  static constexpr int kWrittenRole = Qt::UserRole + 10;  // true for a row that holds a line kept as written
 
   explicit CSetTableModel(QObject* parent = nullptr);
 

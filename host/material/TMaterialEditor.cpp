@@ -192,9 +192,18 @@ void TMaterialEditor::ShowLevel(int level) {
                                       (readOnly_ ? QStringLiteral(": materiał tylko do odczytu.")
                                                  : QStringLiteral(": dwukrotne kliknięcie lub pisanie zmienia pole; "
                                                                   "zielona nazwa jest właściwa.")));
+  ShowWrittenLines();
   RunChecks();
   ShowNumbers();
   UpdateButtons();
+}
+
+// A line kept as written spans its row, so the whole of it can be read and mended.
+void TMaterialEditor::ShowWrittenLines() {
+  table_->clearSpans();
+  for (int row = 0; row < sets_->rowCount(); ++row)
+    if (sets_->index(row, 0).data(CSetTableModel::kWrittenRole).toBool())
+      table_->setSpan(row, 0, 1, CSetTableModel::ColumnCount);
 }
 
 void TMaterialEditor::ShowNumbers() {
@@ -267,6 +276,7 @@ void TMaterialEditor::OnEdited() {
   const int level = levels_->currentRow();
   FillLevels();
   levels_->setCurrentRow(level);
+  ShowWrittenLines();
   RunChecks();
   ShowNumbers();
   UpdateButtons();
@@ -287,7 +297,9 @@ void TMaterialEditor::RunChecks() {
         new QListWidgetItem(FindingIcon(this, finding.kind), FindingPlace(finding) + ": " + finding.text, findingList_);
     item->setData(kLevelRole, finding.level);
     item->setData(kSetRole, finding.set);
-    if (!levelKinds.contains(finding.level)) levelKinds.insert(finding.level, finding.kind);
+    // A level shows its worst finding.
+    if (!levelKinds.contains(finding.level) || finding.kind == CFindingKind::Problem)
+      levelKinds.insert(finding.level, finding.kind);
     if (finding.level == CurrentLevel() && finding.set >= 0 && !rowKinds.contains(finding.set)) {
       rowKinds.insert(finding.set, finding.kind);
       rowIcons.insert(finding.set, FindingIcon(this, finding.kind));

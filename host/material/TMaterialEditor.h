@@ -55,6 +55,7 @@ class TMaterialEditor : public QWidget {
   void FillLevels();
   void ShowLevel(int level);
   void ShowNumbers();
+  void ShowWrittenLines();
   void OnEdited();
   void ShowRefusal(const QString& why);
   void RunChecks();

@@ -219,7 +219,7 @@ bool TMaterialWindow::ImportFrom(const QString& path, const QString& name) {
   if (const QString problem = store_.NameProblem(name); !problem.isEmpty()) return Tell(problem), false;
   if (store_.Exists(name)) return Tell("Materiał „" + name + "” już istnieje; wybierz inną nazwę."), false;
   if (!ConfirmLeave()) return false;
-  QString error;
+  QString error, report;
   if (path.endsWith(".dat", Qt::CaseInsensitive)) {
     error = store_.ImportContainer(path, name);
   } else {
@@ -227,9 +227,11 @@ bool TMaterialWindow::ImportFrom(const QString& path, const QString& name) {
     if (!file.open(QIODevice::ReadOnly)) return Tell("Nie można odczytać pliku " + path + "."), false;
     const CImportedText imported = ImportText(file.readAll());
     error = imported.error.isEmpty() ? store_.Save(imported.read.model, name) : imported.error;
+    report = ImportReport(imported.read);
   }
   if (!error.isEmpty()) return Tell(error), false;
   FillMaterials(name);
+  if (!report.isEmpty()) Tell(report);
   return true;
 }
 

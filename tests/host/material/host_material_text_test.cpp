@@ -4,6 +4,7 @@
 #include "CFieldRules.h"
 #include "CMaterialChecks.h"
 #include "CMaterialText.h"
+#include "CSetTableModel.h"
 #include "Cp1250.h"
 #include "MaterialTestSupport.h"
 
@@ -21,8 +22,10 @@ class TestMaterialText : public QObject {
   void validatorRefusesAKeystrokeAndSaysWhy();
   void exportImportRoundTrip();
   void importTakesWindows1250AndABom();
-  void importNamesTheLineItCannotTake_data();
-  void importNamesTheLineItCannotTake();
+  void importKeepsEachBrokenLineAsWritten_data();
+  void importKeepsEachBrokenLineAsWritten();
+  void importKeepsSetsBeforeTheFirstLevel();
+  void mendedLineTakesTheFields();
   void importTakesTheLevelLinesTheReaderTakes_data();
   void importTakesTheLevelLinesTheReaderTakes();
 };
@@ -160,22 +163,84 @@ void TestMaterialText::importTakesWindows1250AndABom() {
   QCOMPARE(withBom.read.model.levels, model.levels);
 }
 
-void TestMaterialText::importNamesTheLineItCannotTake_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("error");
-  QTest::newRow("character outside the code page")
-      << "POZIOM\n1. a, b, c – <b>d</b>, e, f, g $M\n2. ñ, b, c – <b>d</b>, e, f, g $M\n"
-      << "Wiersz 3 zawiera znak, którego nie ma w kodowaniu materiału (Windows-1250).";
-  QTest::newRow("broken set number")
-      << "POZIOM\n1. a, b, c – <b>d</b>, e, f, g $M\nKraków. b, c – <b>d</b>, e, f, g $M\n"
-      << "Ćwiczenie przestałoby czytać ten materiał w wierszu 3 (zły numer przykładu, za długi wyraz albo za dużo "
-         "wyrazów w wierszu).";
+void TestMaterialText::importKeepsEachBrokenLineAsWritten_data() {
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<bool>("keptAsLine");  // false: the fields hold it, and write it back the same
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("no right name marked") << "2. Burek, Azor, Reksio – koty, psy, ptaki, ryby $M" << false
+                                        << "brak zaznaczenia właściwej nazwy (program nie wybierze jej sam)";
+  QTest::newRow("no dash") << "2. bramkarz, napastnik, obrońca, <b>piłkarze</b>, kibice, sędziowie, trenerzy $P"
+                           << true << "Brak myślnika „–” między wyrazami a nazwami: ćwiczenie weźmie 6 części";
+  QTest::newRow("hyphen for the dash") << "2. a, b, c - <b>d</b>, e, f, g $M" << true
+                                       << "W wierszu jest krótka kreska „-”";
+  QTest::newRow("fifth name") << "2. a, b, c – <b>d</b>, e, f, g, h $M" << true << "Piąta nazwa „h”";
+  QTest::newRow("fifth name, none marked") << "2. a, b, c – d, e, f, g, h $M" << true << "Piąta nazwa „h”";
+  QTest::newRow("comma after the fourth name")
+      << "2. a, b, c – <b>d</b>, e, f, g, $M" << true << "Po czwartej nazwie stoi przecinek";
+  QTest::newRow("fourth word") << "2. a, b, c, x – <b>d</b>, e, f, g $M" << true
+                               << "Grupa ma 4 wyrazy zamiast trzech (nadmiarowy: „x”)";
+  QTest::newRow("only two words") << "2. a, b – <b>d</b>, e, f, g $M" << false << "brak wyrazu 3";
+  QTest::newRow("word too long") << "2. " + QString(30, u'ż') + ", b, c – <b>d</b>, e, f, g $M" << true
+                                 << "Wyraz „" + QString(30, u'ż') + "” ma 30 znaków, a może mieć najwyżej 24";
+  QTest::newRow("name too long") << "2. a, b, c – <b>" + QString(20, 'n') + "</b>, e, f, g $M" << true
+                                 << "Nazwa „" + QString(20, 'n') + "” ma 20 znaków, a może mieć najwyżej 17";
+  QTest::newRow("not a set number") << "Kraków. b, c – <b>d</b>, e, f, g $M" << true
+                                    << "„Kraków.” na początku wiersza nie jest numerem przykładu";
+  QTest::newRow("lower-case level line") << "poziom" << true << "„POZIOM”, a tu jest „poziom”";
+  QTest::newRow("two names marked") << "2. a, b, c – <b>d</b>, <b>e</b>, f, g $M" << true
+                                    << "Jako właściwe zaznaczono 2 nazwy („d”, „e”); zaznacz jedną.";
+  QTest::newRow("mark on part of a name") << "2. a, b, c – <b>d</b> x, e, f, g $M" << true
+                                          << "obejmuje „d”, a to nie jest żadna z nazw";
+  QTest::newRow("letter outside the code page") << "2. ñandú, b, c – <b>d</b>, e, f, g $M" << true
+                                                << "Znaku „ñ” nie ma w kodowaniu materiału";
 }
 
-void TestMaterialText::importNamesTheLineItCannotTake() {
-  QFETCH(QString, text);
-  QFETCH(QString, error);
-  QCOMPARE(ImportText(text.toUtf8()).error, error);
+// The good lines around a broken one come in; the broken one stays as written, with its reason at its line
+// number, and no right name is made up for it.
+void TestMaterialText::importKeepsEachBrokenLineAsWritten() {
+  QFETCH(QString, line);
+  QFETCH(bool, keptAsLine);
+  QFETCH(QString, reason);
+  const QString text = "POZIOM\n1. a, b, c – <b>d</b>, e, f, g $M\n" + line + "\n3. h, i, j – k, <b>l</b>, m, n $P\n";
+  const CImportedText imported = ImportText(text.toUtf8());
+  QCOMPARE(imported.error, QString());
+  const CMaterialModel& model = imported.read.model;
+  QCOMPARE(model.levels.size(), 1);
+  QCOMPARE(model.levels[0].sets.size(), 3);
+  QCOMPARE(model.levels[0].sets[0], Set({"a", "b", "c"}, {"d", "e", "f", "g"}, 0, CPhrase::SaTo));
+  QCOMPARE(model.levels[0].sets[2], Set({"h", "i", "j"}, {"k", "l", "m", "n"}, 1, CPhrase::JestTo));
+  const CMaterialSet& kept = model.levels[0].sets[1];
+  QCOMPARE(kept.IsWritten(), keptAsLine);
+  if (keptAsLine) QCOMPARE(kept.written, line);
+  if (kept.right >= 0) QVERIFY2(line.contains("<b>" + kept.names[kept.right] + "</b>"), qPrintable(line));
+  // Written again, the line is what the file said.
+  QCOMPARE(ExportText(model).split('\n').value(2), line);
+  const QString report = ImportReport(imported.read);
+  QVERIFY2(report.contains("Wiersz 3: ") && report.contains(reason), qPrintable(report));
+  QVERIFY2(!report.contains("Wiersz 2:") && !report.contains("Wiersz 4:"), qPrintable(report));
+}
+
+void TestMaterialText::importKeepsSetsBeforeTheFirstLevel() {
+  const CImportedText imported =
+      ImportText("1. a, b, c – <b>d</b>, e, f, g $M\nPOZIOM\n2. h, i, j – k, <b>l</b>, m, n $P\n");
+  QCOMPARE(imported.read.model.levels.size(), 1);
+  QCOMPARE(imported.read.model.levels[0].sets.size(), 2);
+  QVERIFY2(ImportReport(imported.read).contains("Wiersz 1: Przykład stoi przed pierwszym wierszem „POZIOM”"),
+           qPrintable(ImportReport(imported.read)));
+}
+
+// A line kept as written is mended in its own row; once the module reads it as a set, the fields hold it.
+void TestMaterialText::mendedLineTakesTheFields() {
+  CMaterialModel model = ImportText("POZIOM\n1. a, b, c – d, e, f, g, h $M\n").read.model;
+  QVERIFY(model.levels[0].sets[0].IsWritten());
+  CSetTableModel table;
+  table.SetMaterial(&model, 0, false);
+  QVERIFY(table.setData(table.index(0, CSetTableModel::Word1), "1. a, b, c – d, <b>e</b>, f, g, h $M"));
+  QVERIFY(model.levels[0].sets[0].IsWritten());
+  QCOMPARE(model.levels[0].sets[0].written, QString("1. a, b, c – d, <b>e</b>, f, g, h $M"));
+  QVERIFY(!table.setData(table.index(0, CSetTableModel::Name1), "x"));
+  QVERIFY(table.setData(table.index(0, CSetTableModel::Word1), "1. a, b, c – d, <b>e</b>, f, g $M"));
+  QCOMPARE(model.levels[0].sets[0], Set({"a", "b", "c"}, {"d", "e", "f", "g"}, 1, CPhrase::SaTo));
 }
 
 void TestMaterialText::importTakesTheLevelLinesTheReaderTakes_data() {

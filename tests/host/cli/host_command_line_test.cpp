@@ -113,6 +113,7 @@ void TestCommandLine::answersWithoutADisplay_data() {
   QTest::newRow("patient without export") << QStringList{"--patient", "1"} << 1 << "" << "--export-csv";
   QTest::newRow("patient not a number") << QStringList{"--export-csv", "x.csv", "--patient", "trzy"} << 1 << ""
                                         << "trzy";
+  QTest::newRow("patient 0") << QStringList{"--export-csv", "x.csv", "--patient", "0"} << 1 << "" << "„0”";
   QTest::newRow("export without a file") << QStringList{"--export-csv"} << 1 << "" << "export-csv";
   QTest::newRow("export and backup at once") << QStringList{"--export-csv", "a", "--backup", "b"} << 1 << ""
                                              << "osobno";

@@ -84,6 +84,10 @@ void TestChangeoverTimes::startsReadAsStored() {
 void TestChangeoverTimes::aFractionRoundingToMidnightIsTheNextDay() {
   const QDateTime start = DateTimeFromDays(Days(QDate(2026, 3, 28), QTime(0, 0)) + 1.0 - 1e-12);
   QCOMPARE(start, QDateTime(QDate(2026, 3, 29), QTime(0, 0)));
+  // 0.4 ms before midnight rounds to the whole day, which is the next day's first moment, not an invalid time.
+  const QDateTime late = DateTimeFromDays(Days(QDate(2026, 5, 4), QTime(0, 0)) + 1.0 - 0.4 / 86400000.0);
+  QVERIFY(late.isValid());
+  QCOMPARE(late, QDateTime(QDate(2026, 5, 5), QTime(0, 0)));
 }
 
 int main(int argc, char* argv[]) {

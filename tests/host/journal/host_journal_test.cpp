@@ -212,6 +212,7 @@ class TestJournal : public QObject {
   void migratesTheFourthSchemaKeepingEveryRow();
   void keepsThePatientsMaterial();
   void aCopyKeepsTheMaterials();
+  void aCopyRefusesATargetHoldingOnlySettings();
   void recoveryLinesOfEveryReleaseAreRead_data();
   void recoveryLinesOfEveryReleaseAreRead();
   void keepsANotePerTraining();
@@ -219,6 +220,7 @@ class TestJournal : public QObject {
   void deletingAPatientRemovesItsTrainingsAndSettings();
   void trainingsOfADateRange_data();
   void trainingsOfADateRange();
+  void waitingTrainingsOfADateRange();
   void backupIsAnIntactCopy();
 };
 
@@ -393,6 +395,27 @@ void TestJournal::aCopyKeepsTheMaterials() {
   CompareRecords(target.Trainings(1).at(0), record);
 }
 
+// Settings rows left by an earlier attempt (their patient gone) still make the target a journal in use.
+void TestJournal::aCopyRefusesATargetHoldingOnlySettings() {
+  CJournalFolder from, to;
+  CSqliteJournal source(from.Path());
+  QVERIFY(source.Open());
+  QVERIFY(source.AddPatient("Anna Nowak", ""));
+  QVERIFY(source.SaveSettings(1, "Orlanta", {{"OrlantaEPoziom", "3"}}));
+  CSqliteJournal target(to.Path());
+  QVERIFY(target.Open());
+  {
+    QSqlQuery q(target.Connection());
+    QVERIFY(q.exec("PRAGMA foreign_keys = OFF"));
+    QVERIFY(q.exec("INSERT INTO patient_settings VALUES (7, 'Orlanta', 'OrlantaEPoziom', '5')"));
+    QVERIFY(q.exec("PRAGMA foreign_keys = ON"));
+  }
+  const CJournalCopyResult copy = CopyJournal(source, target);
+  QVERIFY(!copy.ok);
+  QVERIFY2(copy.error.contains("nie jest pusta"), qPrintable(copy.error));
+  QCOMPARE(CountJournal(target.Connection()), CJournalCounts({0, 1, 0, 0}));
+}
+
 void TestJournal::recoveryLinesOfEveryReleaseAreRead_data() {
   QTest::addColumn<QByteArray>("line");
   QTest::addColumn<QString>("key");
@@ -526,6 +549,25 @@ void TestJournal::trainingsOfADateRange() {
   QCOMPARE(got, numbers);
 }
 
+// Records still waiting in the recovery file keep to the same half-open range of days as the stored ones.
+void TestJournal::waitingTrainingsOfADateRange() {
+  CJournalFolder folder;
+  CSqliteJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  QVERIFY(journal.AddPatient("Anna Nowak", ""));
+  const QDate from(2025, 12, 24), to(2025, 12, 25);
+  const double dayZero = double(QDate(1899, 12, 30).daysTo(from));
+  const QList<double> starts = {dayZero - 1e-6, dayZero, dayZero + 2 - 1e-6, dayZero + 2};
+  for (int i = 0; i < starts.size(); ++i) {
+    CTrainingRecord record = SampleRecord(1, i + 1);
+    record.startTime = starts[i];
+    QVERIFY(CRecoveryFile::Append(journal.RecoveryPath(), record));
+  }
+  QList<int> got;
+  for (const CTrainingRecord& r : journal.Trainings(1, from, to)) got.append(r.hostValue2);
+  QCOMPARE(got, QList<int>({2, 3}));
+}
+
 void TestJournal::backupIsAnIntactCopy() {
   CJournalFolder folder;
   CSqliteJournal journal(folder.Path());
@@ -652,14 +694,20 @@ void TestJournal::unreadableRecoveryLinesStay() {
     QFile file(recovery);
     QVERIFY(file.open(QIODevice::Append));
     file.write("{\"format\":1,\"patient\":1}\nnot json at all\n");
+    // A complete record of a later release: this one cannot know what else its fields mean.
+    QByteArray later = CRecoveryFile::EncodeLine(SampleRecord(1, 2));
+    QVERIFY(later.contains("\"format\":1,"));
+    file.write(later.replace("\"format\":1,", "\"format\":2,") + "\n");
   }
   CSqliteJournal journal(folder.Path());
   QVERIFY(journal.Open());
   QCOMPARE(journal.LastImport().imported, 1);
-  QCOMPARE(journal.LastImport().unreadable, 2);
+  QCOMPARE(journal.LastImport().unreadable, 3);
   const QList<CRecoveryFile::CLine> left = CRecoveryFile::ReadLines(recovery);
-  QCOMPARE(left.size(), 2);
+  QCOMPARE(left.size(), 3);
   QCOMPARE(left[1].text, QByteArray("not json at all"));
+  QVERIFY(left[2].text.contains("\"format\":2,"));
+  QCOMPARE(journal.Trainings(1).size(), 1);
 }
 
 void TestJournal::keepsSettingsPerPatientAndModule() {

@@ -44,6 +44,8 @@ class TestMaterialChecks : public QObject {
   void phraseHintNeedsEveryNameMarked();
   void stem_data();
   void stem();
+  void setsCountTakesThePolishPlural_data();
+  void setsCountTakesThePolishPlural();
 };
 
 void TestMaterialChecks::cleanMaterialRaisesNothing() { QCOMPARE(Findings(Clean()), QStringList()); }
@@ -186,6 +188,26 @@ void TestMaterialChecks::stem() {
   QFETCH(QString, name);
   QFETCH(QString, stem);
   QCOMPARE(NameStem(name), stem);
+}
+
+void TestMaterialChecks::setsCountTakesThePolishPlural_data() {
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("1") << 1 << "1 przykład";
+  QTest::newRow("2") << 2 << "2 przykłady";
+  QTest::newRow("4") << 4 << "4 przykłady";
+  QTest::newRow("5") << 5 << "5 przykładów";
+  QTest::newRow("12") << 12 << "12 przykładów";
+  QTest::newRow("14") << 14 << "14 przykładów";
+  QTest::newRow("22") << 22 << "22 przykłady";
+  QTest::newRow("25") << 25 << "25 przykładów";
+  QTest::newRow("112") << 112 << "112 przykładów";
+}
+
+void TestMaterialChecks::setsCountTakesThePolishPlural() {
+  QFETCH(int, count);
+  QFETCH(QString, text);
+  QCOMPARE(SetsCountText(count), text);
 }
 
 QTEST_GUILESS_MAIN(TestMaterialChecks)

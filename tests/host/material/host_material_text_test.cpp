@@ -15,6 +15,8 @@ class TestMaterialText : public QObject {
   void setLineIsTheModuleFormat();
   void phraseMarksReachTheReader_data();
   void phraseMarksReachTheReader();
+  void unmarkedSetsTakeThePhraseTheScreenShows_data();
+  void unmarkedSetsTakeThePhraseTheScreenShows();
   void emptyFieldsReadAsAnIncompleteSet();
   void numbersSurviveTheirEntry();
   void fieldRules_data();
@@ -58,6 +60,27 @@ void TestMaterialText::phraseMarksReachTheReader() {
   CMaterialModel model;
   model.levels << CMaterialLevel{{Set({"a", "b", "c"}, {category, "x", "y", "z"}, 0, CPhrase(phrase))}};
   const CReadText read = ReadMaterialText(WriteMaterialText(model).text);
+  QCOMPARE(int(read.model.levels.at(0).sets.at(0).phrase), phrase);
+}
+
+void TestMaterialText::unmarkedSetsTakeThePhraseTheScreenShows_data() {
+  QTest::addColumn<QString>("category");
+  QTest::addColumn<int>("phrase");
+  QTest::newRow("-a") << "rodzina" << int(CPhrase::SaTo);
+  QTest::newRow("-e") << "owoce" << int(CPhrase::SaTo);
+  QTest::newRow("-i") << "ptaki" << int(CPhrase::SaTo);
+  QTest::newRow("-y") << "kwiaty" << int(CPhrase::SaTo);
+  QTest::newRow("a consonant") << "sprzęt" << int(CPhrase::JestTo);
+  QTest::newRow("-o") << "drewno" << int(CPhrase::JestTo);
+}
+
+// A set line without a $P / $M mark: the editor must take the phrase the screen would show for it.
+void TestMaterialText::unmarkedSetsTakeThePhraseTheScreenShows() {
+  QFETCH(QString, category);
+  QFETCH(int, phrase);
+  const QString text = "POZIOM\n1. a, b, c – <b>" + category + "</b>, x, y, z\n";
+  const CReadText read = ReadMaterialText(Utf8ToCp1250(text.toStdString()).value());
+  QVERIFY(read.complete);
   QCOMPARE(int(read.model.levels.at(0).sets.at(0).phrase), phrase);
 }
 

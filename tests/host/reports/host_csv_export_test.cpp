@@ -59,6 +59,7 @@ void TestCsvExport::fieldsThatNeedIt_data() {
   QTest::newRow("semicolon quoted") << "lepiej; dalej" << QByteArray(";\"lepiej; dalej\"\r\n");
   QTest::newRow("quote doubled") << "tzw. \"trudne\"" << QByteArray(";\"tzw. \"\"trudne\"\"\"\r\n");
   QTest::newRow("line break kept inside quotes") << "a\nb" << QByteArray(";\"a\nb\"\r\n");
+  QTest::newRow("lone carriage return quoted") << "a\rb" << QByteArray(";\"a\rb\"\r\n");
   QTest::newRow("formula shown as text") << "=1+1" << QByteArray(";'=1+1\r\n");
   QTest::newRow("minus at the start as text") << "-2 poziomy" << QByteArray(";'-2 poziomy\r\n");
   QTest::newRow("comma left alone") << "wolno, dokładnie" << QByteArray(";wolno, dokładnie\r\n");

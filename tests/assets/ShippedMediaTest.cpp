@@ -26,16 +26,18 @@ namespace {
 constexpr const char* kMaterial = "vmx_Orlanta_Czytanie.txt";
 
 // Each sound's name and length. Feedback blocks the screen while it plays, so it stays short; the instruction
-// plays while it shows for six seconds, spoken at the pace of the others.
+// plays while it shows for six seconds. The messages are spoken slowly enough for a listener with aphasia, about
+// three syllables a second: a message's syllables over its length stay within kMostSyllablesPerSecond.
 struct SoundSpec {
   std::string name;
   double minSeconds, maxSeconds;
-  bool speech;
+  int syllables;  // 0 for a signal
 };
 const std::vector<SoundSpec> kSounds = {
-    {"proszę wybrać nazwę kategorii.wav", 2.5, 4.0, true}, {"minął czas.wav", 0.5, 2.5, true},
-    {"proszę poprawić.wav", 0.5, 2.5, true},              {"prawidłowe wykonanie.wav", 0.5, 2.5, true},
-    {"_ping_dobrze.wav", 0.2, 1.0, false},                {"_ping_zle.wav", 0.2, 1.0, false}};
+    {"proszę wybrać nazwę kategorii.wav", 2.5, 3.9, 10}, {"minął czas.wav", 0.5, 2.5, 3},
+    {"proszę poprawić.wav", 0.5, 2.5, 5},               {"prawidłowe wykonanie.wav", 0.5, 2.5, 8},
+    {"_ping_dobrze.wav", 0.2, 1.0, 0},                  {"_ping_zle.wav", 0.2, 1.0, 0}};
+constexpr double kMostSyllablesPerSecond = 3.7;
 
 void PrintTo(const SoundSpec& sound, std::ostream* out) { *out << sound.name; }
 constexpr const char* kSpeaker = "std\\_głośnik.bmp";
@@ -164,6 +166,7 @@ TEST_P(ShippedSound, IsMono16BitPcmOfItsLengthAndLoudnessWithoutClicks) {
   const double seconds = static_cast<double>(wave->samples.size()) / wave->sampleRate;
   EXPECT_GE(seconds, sound.minSeconds);
   EXPECT_LE(seconds, sound.maxSeconds);
+  if (sound.syllables > 0) EXPECT_LE(sound.syllables / seconds, kMostSyllablesPerSecond) << "spoken too fast";
   const double rms = RmsDecibels(wave->samples);
   EXPECT_GE(rms, kQuietestRms) << "too quiet";
   EXPECT_LE(rms, kLoudestRms) << "too loud";
@@ -183,7 +186,7 @@ TEST_F(ShippedMedia, SoundsMatchInLoudnessAndNoSignalIsLouderThanTheSpeech) {
     const double rms = RmsDecibels(wave->samples);
     quietest = std::min(quietest, rms);
     loudest = std::max(loudest, rms);
-    if (sound.speech)
+    if (sound.syllables > 0)
       quietestSpeech = std::min(quietestSpeech, rms);
     else
       loudestSignal = std::max(loudestSignal, rms);
@@ -245,7 +248,7 @@ TEST(SpectrumMeasure, FindsAToneInItsBand) {
   }
 }
 
-// The negative signal must carry on laptop and monitor speakers, which barely play below 250 Hz, and stay unlike
+// The negative signal must carry on laptop and monitor speakers, which fade below about 350 Hz, and stay unlike
 // the bright chime of a correct answer.
 struct BandShare {
   std::string name;
@@ -268,11 +271,67 @@ TEST_P(ShippedSignalBand, KeepsItsEnergyWhereSmallSpeakersPlayIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ShippedSignalBand,
-                         testing::Values(BandShare{"_ping_zle.wav", 250, 400, 0.8, 1},
-                                         BandShare{"_ping_zle.wav", 0, 250, 0, 0.05},
+                         testing::Values(BandShare{"_ping_zle.wav", 400, 700, 0.8, 1},
+                                         BandShare{"_ping_zle.wav", 0, 350, 0, 0.05},
                                          BandShare{"_ping_zle.wav", 800, 11025, 0, 0.1},
                                          BandShare{"_ping_dobrze.wav", 800, 11025, 0.9, 1},
                                          BandShare{"_ping_dobrze.wav", 0, 400, 0, 0.05}));
+
+// A small speaker's roll-off: two 2-pole Butterworth high-pass filters at 350 Hz in a row, as a laptop's or a
+// monitor's speakers play a sound. Each is the bilinear-transform biquad, run over the samples from silence.
+std::vector<double> ThroughSmallSpeaker(const std::vector<std::int16_t>& samples, double sampleRate) {
+  constexpr double kCornerHz = 350;
+  const double w = 2 * std::numbers::pi * kCornerHz / sampleRate;
+  const double alpha = std::sin(w) * std::numbers::sqrt2 / 2;  // sin(w) / 2Q with Q = 1/sqrt(2)
+  const double a0 = 1 + alpha, a1 = -2 * std::cos(w) / a0, a2 = (1 - alpha) / a0;
+  const double b0 = (1 + std::cos(w)) / 2 / a0, b1 = -2 * b0, b2 = b0;
+  std::vector<double> signal(samples.begin(), samples.end());
+  for (int stage = 0; stage < 2; ++stage) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (double& v : signal) {
+      const double y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = v, y2 = y1, y1 = y;
+      v = y;
+    }
+  }
+  return signal;
+}
+
+// How many dB quieter, by RMS, a sound comes out of a small speaker.
+double SmallSpeakerLoss(const std::vector<std::int16_t>& samples, double sampleRate) {
+  const std::vector<double> out = ThroughSmallSpeaker(samples, sampleRate);
+  double in = 0, through = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    in += static_cast<double>(samples[i]) * samples[i];
+    through += out[i] * out[i];
+  }
+  return through > 0 ? 10 * std::log10(in / through) : 200;
+}
+
+TEST(SmallSpeakerMeasure, LosesLittleAboveItsCornerAndMuchBelow) {
+  struct Case {
+    double toneHz, leastDb, mostDb;
+  };
+  // At the corner each stage takes 3 dB; an octave below, 4th order takes about 24 dB.
+  const std::vector<Case> cases = {{1000, 0, 0.2}, {600, 0.7, 1.3}, {350, 5.7, 6.3}, {175, 23, 26}, {100, 40, 47}};
+  for (const Case& c : cases) {
+    std::vector<std::int16_t> tone;
+    for (int i = 0; i < 22050; ++i)
+      tone.push_back(static_cast<std::int16_t>(8000 * std::sin(2 * std::numbers::pi * c.toneHz * i / 22050)));
+    const double loss = SmallSpeakerLoss(tone, 22050);
+    EXPECT_GE(loss, c.leastDb) << c.toneHz << " Hz";
+    EXPECT_LE(loss, c.mostDb) << c.toneHz << " Hz";
+  }
+}
+
+// Heard through small speakers the negative signal must stay about as loud as the speech beside it, so it may
+// lose little more than the messages do.
+TEST_F(ShippedMedia, NegativeSignalKeepsItsLevelThroughSmallSpeakers) {
+  constexpr double kMostLossDb = 3;
+  const std::optional<WaveInfo> wave = ParseWave(Bytes("_ping_zle.wav"));
+  ASSERT_TRUE(wave);
+  EXPECT_LE(SmallSpeakerLoss(wave->samples, wave->sampleRate), kMostLossDb);
+}
 
 // A frame's size is its layer's rectangle on a 192-pixel clock; the left strip is 30 wide because the stored
 // fraction lies just below 31/192.

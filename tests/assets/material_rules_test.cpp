@@ -242,16 +242,18 @@ std::string Stem(const std::string& name) {
   return {};
 }
 
-// A group word holding an offered name's stem hints at that name ("Morze Czarne" beside "morza").
+// A group word holding the stem of any word of an offered name hints at that name ("Morze Czarne" beside
+// "morza", "karta płatnicza" beside "środki płatnicze").
 void CheckGroupHidesNames(const ReadSet& set, const std::string& where, std::vector<std::string>& problems) {
-  for (const std::string& option : set.options) {
-    const std::string stem = Stem(option);
-    if (stem.empty()) continue;
-    for (const std::string& word : set.groupWords)
-      if (Contains(LowerCaseCp1250(word), stem))
-        problems.push_back(where + "group word \"" + Utf8(word) + "\" contains \"" + Utf8(stem) + "\" of the name \"" +
-                           Utf8(option) + "\"");
-  }
+  for (const std::string& option : set.options)
+    for (const std::string& nameWord : Tokens(option)) {
+      const std::string stem = Stem(nameWord);
+      if (stem.empty()) continue;
+      for (const std::string& word : set.groupWords)
+        if (Contains(LowerCaseCp1250(word), stem))
+          problems.push_back(where + "group word \"" + Utf8(word) + "\" contains \"" + Utf8(stem) + "\" of the name \"" +
+                             Utf8(option) + "\"");
+    }
 }
 
 void CheckSet(const ReadSet& set, const std::string& where, std::vector<std::string>& problems) {
@@ -326,12 +328,72 @@ void CheckGeneralBeforeNarrow(const Material& material, std::vector<std::string>
                            std::to_string(narrowLevel + 1));
 }
 
+// The one name with more words than each of the other three, or nothing when no name stands out so.
+std::optional<std::size_t> LoneLongerName(const ReadSet& set) {
+  std::vector<std::size_t> words;
+  for (const std::string& option : set.options) words.push_back(Tokens(option).size());
+  if (words.empty()) return std::nullopt;
+  const auto longest = std::max_element(words.begin(), words.end());
+  if (std::count(words.begin(), words.end(), *longest) != 1) return std::nullopt;
+  return static_cast<std::size_t>(longest - words.begin());
+}
+
+struct LoneLongerCount {
+  std::size_t sets = 0;   // sets with a lone longer name
+  std::size_t right = 0;  // of them, those where it is the category
+};
+
+// Where one name is longer than the others, a patient soon learns to pick it if it is often right: over the file
+// it is the category in at most a third of such sets, and within a level in at most half.
+void CheckLongerNameGivesNothingAway(const Material& material, std::vector<std::string>& problems) {
+  LoneLongerCount file;
+  for (std::size_t l = 0; l < material.levels.size(); ++l) {
+    LoneLongerCount level;
+    for (const ReadSet& set : material.levels[l].sets) {
+      const std::optional<std::size_t> lone = LoneLongerName(set);
+      if (!lone || set.options.size() != 4 || std::count(set.bold.begin(), set.bold.end(), true) != 1) continue;
+      ++level.sets;
+      if (static_cast<int>(*lone) == CorrectPosition(set)) ++level.right;
+    }
+    if (level.right * 2 > level.sets)
+      problems.push_back("level " + std::to_string(l + 1) + ": the lone longer name is the category in " +
+                         std::to_string(level.right) + " of " + std::to_string(level.sets) + " sets");
+    file.sets += level.sets;
+    file.right += level.right;
+  }
+  if (file.right * 3 > file.sets)
+    problems.push_back("the lone longer name is the category in " + std::to_string(file.right) + " of " +
+                       std::to_string(file.sets) + " sets");
+}
+
+// The same four names make the same task whatever the words; offered at two levels, they make one of the two
+// levels wrong.
+void CheckFourNamesAtOneLevel(const Material& material, std::vector<std::string>& problems) {
+  std::vector<std::pair<std::vector<std::string>, std::size_t>> seen;  // sorted names, first level holding them
+  for (std::size_t l = 0; l < material.levels.size(); ++l)
+    for (const ReadSet& set : material.levels[l].sets) {
+      std::vector<std::string> names = set.options;
+      std::sort(names.begin(), names.end());
+      const auto earlier = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == names; });
+      if (earlier == seen.end()) {
+        seen.emplace_back(names, l);
+      } else if (earlier->second != l) {
+        std::string list;
+        for (const std::string& name : names) list += (list.empty() ? "" : " / ") + Utf8(name);
+        problems.push_back("line " + std::to_string(set.line) + ": the names " + list + " are offered at level " +
+                           std::to_string(earlier->second + 1) + " and again at level " + std::to_string(l + 1));
+      }
+    }
+}
+
 std::vector<std::string> CheckMaterial(const Material& material, const Limits& limits) {
   std::vector<std::string> problems = material.problems;
   if (material.levels.size() < limits.minLevels)
     problems.push_back(std::to_string(material.levels.size()) + " levels");
   for (std::size_t i = 0; i < material.levels.size(); ++i) CheckLevel(material.levels[i], i, limits, problems);
   CheckGeneralBeforeNarrow(material, problems);
+  CheckLongerNameGivesNothingAway(material, problems);
+  CheckFourNamesAtOneLevel(material, problems);
   return problems;
 }
 
@@ -433,6 +495,10 @@ TEST(MaterialRules, ReportsEachKindOfDamage) {
       {2, "2. Wielkanoc, Boże Narodzenie, Wszystkich Świętych – zabawki, <b>święta</b>, naczynia, kolory",
        "\"Wszystkich Świętych\" contains \"świę\""},
       {2, "2. Bałtyk, Adriatyk, Morze Czarne – zabawki, <b>morza</b>, naczynia, kolory", "contains \"morz\""},
+      {1, "1. banknot, moneta, karta płatnicza – <b>środki płatnicze</b>, meble, środki czystości, ubrania",
+       "\"karta płatnicza\" contains \"płatnic\" of the name \"środki płatnicze\""},
+      {1, "1. jabłko, gruszka, śliwka – <b>owoce egzotyczne</b>, meble, pojazdy, ubrania",
+       "level 1: the lone longer name is the category in 1 of 1 sets"},
       {3, "7. buty, kapcie, sandały – meble, pieczywo, <b>obuwie</b>, kolory $P", "numbered 7"},
       {3, "para butów, kapcie, sandały – meble, pieczywo, <b>obuwie</b>, kolory $P", "no set number in front"},
       {3, "buty, kapcie, sandały – meble, pieczywo, <b>obuwie</b>, kolory $P", "\"buty,\" is not a set number"},
@@ -510,6 +576,55 @@ TEST(MaterialRules, ReportsAGeneralCategoryNotBeforeItsNarrowerOne) {
     const std::string problems = Joined(CheckMaterial(ReadLines(lines), kSmall));
     EXPECT_EQ(problems.find("does not come before") != std::string::npos, c.reported)
         << c.first << " / " << c.second << c.third << "\n" << problems;
+  }
+}
+
+TEST(MaterialRules, ReportsTheLoneLongerNameRightTooOften) {
+  // Each level: sets whose one two-word name is the category, then sets where it is a wrong name.
+  struct Case {
+    std::vector<std::pair<int, int>> levels;  // per level: lone longer name right, wrong
+    std::string expected;                     // empty: nothing reported
+  };
+  const std::vector<Case> cases = {
+      {{{2, 1}}, "level 1: the lone longer name is the category in 2 of 3 sets\n"
+                 "the lone longer name is the category in 2 of 3 sets"},
+      {{{1, 1}, {0, 1}}, ""},  // half of a level, a third of the file
+      {{{1, 1}, {1, 1}}, "the lone longer name is the category in 2 of 4 sets"},
+  };
+  const std::string right = "<b>owoce egzotyczne</b>, meble, pojazdy, ubrania";
+  const std::string wrong = "<b>owoce</b>, meble, pojazdy, części ciała";
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    for (const auto& [rights, wrongs] : c.levels) {
+      lines.push_back("POZIOM");
+      int number = 0;
+      for (int i = 0; i < rights + wrongs; ++i)
+        lines.push_back(std::to_string(++number) + ". mango, papaja, kiwi – " + (i < rights ? right : wrong));
+    }
+    std::vector<std::string> reported;
+    for (const std::string& problem : CheckMaterial(ReadLines(lines), kSmall))
+      if (Contains(problem, "lone longer")) reported.push_back(problem);
+    EXPECT_EQ(Joined(reported), c.expected.empty() ? "" : c.expected + "\n") << Joined(lines);
+  }
+}
+
+TEST(MaterialRules, ReportsTheSameFourNamesAtTwoLevels) {
+  const std::string first = "1. a, b, c – <b>ptaki</b>, ssaki, ryby, owady";
+  const std::string reordered = "2. d, e, f – ssaki, <b>owady</b>, ryby, ptaki";
+  const std::string other = "2. d, e, f – ssaki, <b>owady</b>, ryby, gady";
+  struct Case {
+    std::vector<std::string> lines;
+    bool reported;
+  };
+  const std::vector<Case> cases = {
+      {{"POZIOM", first, reordered}, false},  // one level may offer the same four names twice
+      {{"POZIOM", first, "POZIOM", reordered}, true},
+      {{"POZIOM", first, "POZIOM", other}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string problems = Joined(CheckMaterial(ReadLines(c.lines), kSmall));
+    EXPECT_EQ(Contains(problems, "owady / ptaki / ryby / ssaki are offered at level 1 and again at level 2"), c.reported)
+        << Joined(c.lines) << problems;
   }
 }
 

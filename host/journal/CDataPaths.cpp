@@ -33,6 +33,10 @@ QString SettingsPath() {
 QString LogBaseFolder() {
   const QString appData = qEnvironmentVariable("APPDATA");
   if (!appData.isEmpty()) return appData + "/Mendrel/Talvero";
+  return StateFolder();
+}
+
+QString StateFolder() {
   QString base = qEnvironmentVariable("XDG_STATE_HOME");
   if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + "/.local/state";
   return base + "/Mendrel/Talvero";

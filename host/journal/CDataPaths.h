@@ -24,4 +24,8 @@ QString SettingsPath();
 // the host makes sure it exists.
 QString LogBaseFolder();
 
+// $XDG_STATE_HOME (or ~/.local/state when the variable is unset, empty or relative)/Mendrel/Talvero: the second
+// place for results waiting for the database, when the data folder cannot take them.
+QString StateFolder();
+
 }  // namespace CDataPaths

@@ -18,14 +18,16 @@ struct CPatient {
 };
 
 struct CRecoveryImport {
-  int imported = 0;    // records now in the database
-  int waiting = 0;     // records still in the file because the database refused them
-  int unreadable = 0;  // lines that are not records; they stay in the file
+  int imported = 0;       // records that are new in the database
+  int alreadyStored = 0;  // records the database had already (their answer was lost); they left the file too
+  int waiting = 0;        // records still in the file because the database refused them
+  int unreadable = 0;     // lines that are not records; they stay in the file
 };
 
 class CJournal {
  public:
-  enum class CStoreOutcome { Stored, KeptInRecovery, Lost };
+  // KeptInMemory: neither the database nor any local file took it; the journal keeps it and tries again.
+  enum class CStoreOutcome { Stored, KeptInRecovery, KeptInMemory };
 
   virtual ~CJournal() = default;
 
@@ -49,8 +51,15 @@ class CJournal {
   virtual bool DeletePatient(qint64 patientId) = 0;
   virtual int TrainingCount(qint64 patientId) const = 0;
 
-  // Stores the record in one transaction; when the database refuses, appends it to the recovery file.
+  // Makes the record safe in the recovery file first, then stores it in one transaction and takes it out of the
+  // file again; when the database refuses, it waits in the file.
   virtual CStoreOutcome Store(const CTrainingRecord& record) = 0;
+  // Records not yet in the database, wherever they wait.
+  virtual int WaitingCount() const = 0;
+  // Records that no file took yet (a full disk); kept in memory only.
+  virtual int UnsafeCount() const = 0;
+  // Tries again to write the records kept in memory to a file; true when none is left in memory.
+  virtual bool SecureWaiting() = 0;
   // The patient's trainings, oldest first, together with any still waiting in the recovery file.
   virtual QList<CTrainingRecord> Trainings(qint64 patientId) const = 0;
   // The patient's trainings started on the days from..to (both included, local dates), oldest first, with notes.

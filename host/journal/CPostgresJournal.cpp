@@ -30,6 +30,12 @@ QString CPostgresJournal::DefaultRecoveryPath(const CDatabaseSettings& settings)
 }
 
 std::unique_ptr<CSqlJournal> CreateJournal(const CDatabaseSettings& settings, const QString& password) {
-  if (!settings.IsServer()) return std::make_unique<CSqliteJournal>(CDataPaths::JournalPath());
-  return std::make_unique<CPostgresJournal>(settings, password, CPostgresJournal::DefaultRecoveryPath(settings));
+  std::unique_ptr<CSqlJournal> journal;
+  if (settings.IsServer())
+    journal = std::make_unique<CPostgresJournal>(settings, password, CPostgresJournal::DefaultRecoveryPath(settings));
+  else
+    journal = std::make_unique<CSqliteJournal>(CDataPaths::JournalPath());
+  // The state folder takes the records when the data folder cannot (a full disk, a medium gone read-only).
+  journal->AddSecondRecoveryPath(CDataPaths::StateFolder() + "/" + QFileInfo(journal->RecoveryPath()).fileName());
+  return journal;
 }

@@ -1,14 +1,10 @@
 // The file beside the journal that keeps results the database could not take: one JSON object per line.
 #include "CRecoveryFile.h"
 
-#include <unistd.h>
-
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
-#include "CPrivateFiles.h"
+#include "COutbox.h"
 
 namespace CRecoveryFile {
 
@@ -103,33 +99,12 @@ std::optional<CTrainingRecord> DecodeLine(const QByteArray& line) {
   return r;
 }
 
-bool Append(const QString& path, const CTrainingRecord& record) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner)) return false;
-  const QByteArray line = EncodeLine(record) + '\n';
-  if (file.write(line) != line.size() || !file.flush()) return false;
-  return ::fsync(file.handle()) == 0;
-}
+bool Append(const QString& path, const CTrainingRecord& record) { return COutbox({path}).Append(record).has_value(); }
 
 QList<CLine> ReadLines(const QString& path) {
   QList<CLine> lines;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return lines;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    const QByteArray text = raw.trimmed();
-    if (!text.isEmpty()) lines.append({text, DecodeLine(text)});
-  }
+  for (COutbox::CEntry& entry : COutbox({path}).Read()) lines.append({entry.text, std::move(entry.record)});
   return lines;
-}
-
-bool Rewrite(const QString& path, const QList<QByteArray>& lines) {
-  if (lines.isEmpty()) return !QFile::exists(path) || QFile::remove(path);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  for (const QByteArray& line : lines) file.write(line + '\n');
-  if (!file.commit()) return false;
-  CPrivateFiles::Restrict(path);
-  return true;
 }
 
 }  // namespace CRecoveryFile

@@ -13,17 +13,14 @@ QByteArray EncodeLine(const CTrainingRecord& record);
 // None for a line that is not a complete record.
 std::optional<CTrainingRecord> DecodeLine(const QByteArray& line);
 
-// Appends one line and flushes it to the disk; false when the file cannot be written.
+// Appends one line under the file's lock and syncs it to the disk; false when the file cannot be written.
 bool Append(const QString& path, const CTrainingRecord& record);
 
 struct CLine {
   QByteArray text;
   std::optional<CTrainingRecord> record;
 };
-// Every non-empty line of the file, in order; empty when the file does not exist.
+// Every non-empty line of the file, in order, read under its lock; empty when the file does not exist.
 QList<CLine> ReadLines(const QString& path);
-
-// Replaces the file by the given lines, or removes it when there are none.
-bool Rewrite(const QString& path, const QList<QByteArray>& lines);
 
 }  // namespace CRecoveryFile

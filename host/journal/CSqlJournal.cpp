@@ -3,6 +3,7 @@
 
 #include <QCollator>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -11,7 +12,6 @@
 #include <atomic>
 
 #include "CJournalMigrations.h"
-#include "CRecoveryFile.h"
 
 namespace {
 
@@ -88,7 +88,8 @@ CSqlJournal::CSqlJournal(std::unique_ptr<CSqlDialect> dialect, QString databaseN
       databaseName_(std::move(databaseName)),
       connectOptions_(std::move(connectOptions)),
       recoveryPath_(std::move(recoveryPath)),
-      connectionName_(NewConnectionName()) {}
+      connectionName_(NewConnectionName()),
+      outbox_({recoveryPath_}) {}
 
 CSqlJournal::~CSqlJournal() {
   if (QSqlDatabase::contains(connectionName_)) {
@@ -135,7 +136,11 @@ bool CSqlJournal::Open() {
 
 bool CSqlJournal::Reconnect() {
   QSqlDatabase db = Database();
-  if (open_ && QSqlQuery(db).exec("SELECT 1")) return true;
+  if (open_ && QSqlQuery(db).exec("SELECT 1")) {
+    // Records the database refused earlier (busy, a lost answer) go now that it answers.
+    lastImport_ = WaitingCount() > 0 ? ImportRecovery() : CRecoveryImport{};
+    return true;
+  }
   // Trainings go on while the server is away: their records wait in the recovery file and Open sends them.
   const bool wasOpen = open_;
   db.close();
@@ -260,9 +265,12 @@ int CSqlJournal::TrainingCount(qint64 patientId) const {
   return count;
 }
 
-bool CSqlJournal::Insert(const CTrainingRecord& r) {
+CSqlJournal::CInserted CSqlJournal::Insert(const CTrainingRecord& r) {
   QSqlDatabase db = Database();
-  if (!db.transaction()) return Fail("Baza jest zajęta lub niedostępna", db.lastError().text());
+  if (!db.transaction()) {
+    Fail("Baza jest zajęta lub niedostępna", db.lastError().text());
+    return CInserted::Refused;
+  }
   QSqlQuery q(db);
   q.prepare(dialect_->InsertOrIgnore(
       "INSERT INTO trainings (patient_id, module, start_time, work_time, pause_time, host_value1, host_value2,"
@@ -298,28 +306,69 @@ bool CSqlJournal::Insert(const CTrainingRecord& r) {
            r.key.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(r.key),
            r.material,
            r.materialChecksum});
-  if (!q.exec() || !db.commit()) {
+  const bool executed = q.exec();
+  // Nothing inserted: the record's key (or its patient, module, start and number) is there already.
+  const bool isNew = executed && q.numRowsAffected() != 0;
+  if (!executed || !db.commit()) {
     const QString detail = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
     db.rollback();
-    return Fail("Nie można zapisać wyniku w bazie " + databaseName_, detail);
+    Fail("Nie można zapisać wyniku w bazie " + databaseName_, detail);
+    return CInserted::Refused;
   }
-  return true;
+  return isNew ? CInserted::New : CInserted::AlreadyThere;
 }
 
 CJournal::CStoreOutcome CSqlJournal::Store(const CTrainingRecord& received) {
   // The key is made before the first attempt and travels with the record, so a record sent twice (its commit
-  // reached the server, the answer did not reach us) is stored once.
+  // reached the server, the answer did not reach us; the program died in between) is stored once.
   CTrainingRecord record = received;
   if (record.key.isEmpty()) record.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  if (open_ && Insert(record)) return CStoreOutcome::Stored;
+  SecureWaiting();
+  // Safe on this computer before any database is tried.
+  const bool safe = outbox_.Append(record).has_value();
+  if (!safe) unsafe_.append(record);
+  if (open_ && Insert(record) != CInserted::Refused) {
+    if (safe)
+      outbox_.Remove({record.key});
+    else
+      unsafe_.removeLast();
+    return CStoreOutcome::Stored;
+  }
   if (!open_ && lastError_.isEmpty()) lastError_ = "Baza " + databaseName_ + " nie jest otwarta";
-  return CRecoveryFile::Append(RecoveryPath(), record) ? CStoreOutcome::KeptInRecovery : CStoreOutcome::Lost;
+  return safe ? CStoreOutcome::KeptInRecovery : CStoreOutcome::KeptInMemory;
 }
 
+bool CSqlJournal::SecureWaiting() {
+  while (!unsafe_.isEmpty() && outbox_.Append(unsafe_.first())) unsafe_.removeFirst();
+  return unsafe_.isEmpty();
+}
+
+namespace {
+
+// Each waiting record once, though a file may hold it twice (two places, a repeat after a lost answer).
+QList<CTrainingRecord> Waiting(const COutbox& outbox, const QList<CTrainingRecord>& unsafe) {
+  QList<CTrainingRecord> records;
+  QSet<QString> seen;
+  for (const COutbox::CEntry& entry : outbox.Read())
+    if (entry.record && !seen.contains(entry.key)) {
+      seen.insert(entry.key);
+      records.append(*entry.record);
+    }
+  for (const CTrainingRecord& record : unsafe)
+    if (!seen.contains(record.key)) {
+      seen.insert(record.key);
+      records.append(record);
+    }
+  return records;
+}
+
+}  // namespace
+
+int CSqlJournal::WaitingCount() const { return int(Waiting(outbox_, unsafe_).size()); }
+
 QList<CTrainingRecord> CSqlJournal::WaitingRecords(qint64 patientId) const {
-  QList<CTrainingRecord> waiting;
-  for (const CRecoveryFile::CLine& line : CRecoveryFile::ReadLines(RecoveryPath()))
-    if (line.record && line.record->patientId == patientId) waiting.append(*line.record);
+  QList<CTrainingRecord> waiting = Waiting(outbox_, unsafe_);
+  waiting.removeIf([&](const CTrainingRecord& r) { return r.patientId != patientId; });
   return waiting;
 }
 
@@ -337,8 +386,13 @@ QList<CTrainingRecord> CSqlJournal::Select(const QString& where, const QVariantL
 
 namespace {
 
-QList<CTrainingRecord> MergedByStart(QList<CTrainingRecord> records, const QList<CTrainingRecord>& waiting) {
+QList<CTrainingRecord> MergedByStart(QList<CTrainingRecord> records, QList<CTrainingRecord> waiting) {
   if (waiting.isEmpty()) return records;
+  // Stored, but the program stopped before the record left the file: it is shown once.
+  QSet<QString> stored;
+  for (const CTrainingRecord& record : records)
+    if (!record.key.isEmpty()) stored.insert(record.key);
+  waiting.removeIf([&](const CTrainingRecord& r) { return !r.key.isEmpty() && stored.contains(r.key); });
   records += waiting;
   std::stable_sort(records.begin(), records.end(),
                    [](const CTrainingRecord& a, const CTrainingRecord& b) { return a.startTime < b.startTime; });
@@ -443,20 +497,41 @@ bool CSqlJournal::Backup(const QString& targetPath) {
 
 CRecoveryImport CSqlJournal::ImportRecovery() {
   CRecoveryImport result;
-  const QList<CRecoveryFile::CLine> lines = CRecoveryFile::ReadLines(RecoveryPath());
-  if (lines.isEmpty()) return result;
-  QList<QByteArray> kept;
-  for (const CRecoveryFile::CLine& line : lines) {
-    if (!line.record) {
+  SecureWaiting();
+  // Read under the file's lock, sent without it (a slow server never holds up another window's append), and
+  // taken out under it again by key, so lines added meanwhile stay.
+  QSet<QString> done;
+  for (const COutbox::CEntry& entry : outbox_.Read()) {
+    if (!entry.record) {
       ++result.unreadable;
-      kept.append(line.text);
-    } else if (open_ && Insert(*line.record)) {
-      ++result.imported;
-    } else {
-      ++result.waiting;
-      kept.append(line.text);
+      continue;
     }
+    // A second line of one record (both places, a repeat): it leaves with the first.
+    if (done.contains(entry.key)) {
+      ++result.alreadyStored;
+      continue;
+    }
+    CTrainingRecord record = *entry.record;
+    record.key = entry.key;
+    const CInserted inserted = open_ ? Insert(record) : CInserted::Refused;
+    if (inserted == CInserted::Refused) {
+      ++result.waiting;
+      continue;
+    }
+    ++(inserted == CInserted::New ? result.imported : result.alreadyStored);
+    done.insert(entry.key);
   }
-  if (!CRecoveryFile::Rewrite(RecoveryPath(), kept)) Fail("Nie można uaktualnić pliku " + RecoveryPath(), QString());
+  // Those only in memory as well, when the database takes them.
+  for (qsizetype i = 0; open_ && i < unsafe_.size();) {
+    const CInserted inserted = done.contains(unsafe_[i].key) ? CInserted::AlreadyThere : Insert(unsafe_[i]);
+    if (inserted == CInserted::Refused) {
+      ++result.waiting;
+      ++i;
+      continue;
+    }
+    if (inserted == CInserted::New) ++result.imported;
+    unsafe_.removeAt(i);
+  }
+  if (!outbox_.Remove(done)) Fail("Nie można uaktualnić pliku " + RecoveryPath(), QString());
   return result;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CJournal.h"
+#include "COutbox.h"
 #include "CSqlDialect.h"
 
 class CSqlJournal : public CJournal {
@@ -32,6 +33,12 @@ class CSqlJournal : public CJournal {
   int TrainingCount(qint64 patientId) const override;
 
   CStoreOutcome Store(const CTrainingRecord& record) override;
+  int WaitingCount() const override;
+  int UnsafeCount() const override { return int(unsafe_.size()); }
+  bool SecureWaiting() override;
+  // A second file that takes the records when the recovery file cannot (another folder, maybe another disk).
+  void AddSecondRecoveryPath(const QString& path) { outbox_.AddPlace(path); }
+  const COutbox& Outbox() const { return outbox_; }
   QList<CTrainingRecord> Trainings(qint64 patientId) const override;
   QList<CTrainingRecord> Trainings(qint64 patientId, QDate from, QDate to) const override;
   qint32 NextTrainingNumber(qint64 patientId) const override;
@@ -54,7 +61,8 @@ class CSqlJournal : public CJournal {
  private:
   QSqlDatabase Database() const;
   bool Migrate();
-  bool Insert(const CTrainingRecord& record);
+  enum class CInserted { New, AlreadyThere, Refused };
+  CInserted Insert(const CTrainingRecord& record);
   QList<CTrainingRecord> Select(const QString& where, const QVariantList& values) const;
   QList<CTrainingRecord> WaitingRecords(qint64 patientId) const;
 
@@ -66,4 +74,6 @@ class CSqlJournal : public CJournal {
   bool open_ = false;
   QString lastError_;
   CRecoveryImport lastImport_;
+  COutbox outbox_;
+  QList<CTrainingRecord> unsafe_;  // kept in memory until a file takes them
 };

@@ -10,7 +10,7 @@
 struct CTrainingOutcome {
   int showResult = -1;                    // what ShowExerForm returned
   std::optional<CTrainingRecord> record;  // the last record the module delivered, if any
-  CJournal::CStoreOutcome stored = CJournal::CStoreOutcome::Lost;
+  CJournal::CStoreOutcome stored = CJournal::CStoreOutcome::KeptInMemory;
   QString storeError;  // why the database refused the record
   bool settingsSaved = false;
   QString settingsError;

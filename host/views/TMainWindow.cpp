@@ -19,7 +19,6 @@
 #include "CDataPaths.h"
 #include "CMaterialSwitch.h"
 #include "CRecordFormat.h"
-#include "CRecoveryFile.h"
 #include "TDatabaseDialog.h"
 #include "TMaterialWindow.h"
 #include "TModuleBox.h"
@@ -340,9 +339,11 @@ void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
                     ").\nWynik nie przepadł: zachowano go w pliku\n" + journal_.RecoveryPath() +
                     "\ni zostanie przeniesiony do bazy, gdy ta znów odpowie (najpóźniej przy następnym uruchomieniu"
                     " programu).\nMożna dalej prowadzić treningi.");
-  if (outcome.stored == CJournal::CStoreOutcome::Lost)
-    problems.append("Nie udało się zapisać wyniku ani w bazie, ani w pliku awaryjnym\n" + journal_.RecoveryPath() +
-                    "\n(" + outcome.storeError + ").\nPrzepisz wyniki z ekranu, zanim zamkniesz program.");
+  if (outcome.stored == CJournal::CStoreOutcome::KeptInMemory)
+    problems.append("Nie udało się jeszcze zapisać wyniku ani w bazie, ani w pliku awaryjnym\n" +
+                    journal_.RecoveryPath() + "\n(" + outcome.storeError +
+                    ").\nProgram trzyma wynik w pamięci i zapisze go sam, gdy tylko zwolni się miejsce na dysku.\n"
+                    "Nie zamykaj programu, dopóki wynik czeka na zapis.");
   if (!outcome.settingsSaved)
     problems.append("Nie udało się zapisać ustawień pacjenta (" + outcome.settingsError +
                     ");\nnastępny trening zacznie się od poprzednio zapisanego poziomu.");
@@ -350,7 +351,7 @@ void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
   // The result itself was kept when the material was the only thing amiss.
   const QString title =
       problems.size() == 1 && !outcome.materialProblem.isEmpty() ? "Materiał pacjenta" : "Zapis wyniku";
-  if (outcome.stored == CJournal::CStoreOutcome::Lost)
+  if (outcome.stored == CJournal::CStoreOutcome::KeptInMemory)
     QMessageBox::critical(this, title, problems.join("\n\n"));
   else
     QMessageBox::warning(this, title, problems.join("\n\n"));
@@ -365,8 +366,6 @@ void TMainWindow::changeEvent(QEvent* event) {
 
 void TMainWindow::RefreshFromJournal() {
   const bool wasOpen = journal_.IsOpen();
-  const auto waiting = [this] { return CRecoveryFile::ReadLines(journal_.RecoveryPath()).size(); };
-  const qsizetype waitingBefore = waiting();
   if (!journal_.Reconnect()) {
     if (!wasOpen) return;
     journalWarning_->setText("Serwer bazy " + journal_.DatabasePath() +
@@ -378,7 +377,8 @@ void TMainWindow::RefreshFromJournal() {
   journalWarning_->hide();
   const auto patient = CurrentPatient();
   patients_->Fill(patient ? patient->id : 0);
-  if (const qsizetype sent = waitingBefore - waiting(); sent > 0)
+  // Only the records that were new count; a repeat of one already stored just leaves the file.
+  if (const int sent = journal_.LastImport().imported; sent > 0)
     ShowStatus(QStringLiteral("Wyniki z pliku awaryjnego przeniesione do bazy: %1.").arg(sent));
 }
 

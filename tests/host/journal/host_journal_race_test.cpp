@@ -50,7 +50,10 @@ void TestJournalRace::aRecordSentTwiceIsStoredOnce() {
   moved.startTime += 0.5;
   QVERIFY(CRecoveryFile::Append(journal.RecoveryPath(), stored));
   QVERIFY(CRecoveryFile::Append(journal.RecoveryPath(), moved));
-  QCOMPARE(journal.ImportRecovery().imported, 2);
+  // Neither row is new, so neither counts as brought into the database.
+  const CRecoveryImport import = journal.ImportRecovery();
+  QCOMPARE(import.imported, 0);
+  QCOMPARE(import.alreadyStored, 2);
   QCOMPARE(journal.Trainings(patient).size(), 1);
   QVERIFY(!QFile::exists(journal.RecoveryPath()));
 }

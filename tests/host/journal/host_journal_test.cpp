@@ -645,7 +645,7 @@ void TestJournal::unwritablePlacesAreReported_data() {
   QTest::addColumn<bool>("recoveryWritable");
   QTest::addColumn<CJournal::CStoreOutcome>("outcome");
   QTest::newRow("database unusable") << true << CJournal::CStoreOutcome::KeptInRecovery;
-  QTest::newRow("nothing writable") << false << CJournal::CStoreOutcome::Lost;
+  QTest::newRow("nothing writable") << false << CJournal::CStoreOutcome::KeptInMemory;
 }
 
 void TestJournal::unwritablePlacesAreReported() {

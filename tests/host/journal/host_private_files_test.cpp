@@ -8,6 +8,7 @@
 #include "CDataPaths.h"
 #include "CDatabaseSettings.h"
 #include "CPrivateFiles.h"
+#include "COutbox.h"
 #include "CRecoveryFile.h"
 #include "CSqliteJournal.h"
 #include "HostTestSupport.h"
@@ -74,7 +75,11 @@ void TestPrivateFiles::aStartMakesEverythingTheOwnersOnly() {
   QVERIFY(CRecoveryFile::Append(recovery, SampleRecord(1, 2)));
   QCOMPARE(Mode(recovery), 0600u);
   const QString rewritten = data + "/nowy.recovery.jsonl";
-  QVERIFY(CRecoveryFile::Rewrite(rewritten, {CRecoveryFile::EncodeLine(SampleRecord(1, 3))}));
+  // A record leaving the file replaces it by a new one.
+  const COutbox outbox({rewritten});
+  QVERIFY(outbox.Append(SampleRecord(1, 3)) && outbox.Append(SampleRecord(1, 4)));
+  QVERIFY(outbox.Remove({outbox.Read().first().key}));
+  QCOMPARE(outbox.Read().size(), 1);
   QCOMPARE(Mode(rewritten), 0600u);
   // Both writers of the settings file: the database chosen and the window's last choices.
   CDatabaseSettings settings;

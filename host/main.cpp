@@ -12,6 +12,7 @@
 #include "CSqlJournal.h"
 #include "CModuleCatalog.h"
 #include "CQtTexts.h"
+#include "CShutdownSignals.h"
 #include "TDatabaseDialog.h"
 #include "TMainWindow.h"
 
@@ -95,6 +96,9 @@ int main(int argc, char* argv[]) {
   int exitCode = 0;
   {
     TMainWindow window(catalog, *journal);
+    // Shutdown and logout close the window the normal way, a training on screen as broken off.
+    CShutdownSignals shutdown;
+    QObject::connect(&shutdown, &CShutdownSignals::Requested, &window, &TMainWindow::EndForShutdown);
     window.show();
     window.ReportJournalAtStart();
     exitCode = QApplication::exec();

@@ -314,10 +314,25 @@ void TMainWindow::StartTraining() {
   const auto patient = CurrentPatient();
   if (!module || !module->IsAvailable() || !patient) return;
   CTrainingRunner runner(journal_, materials_.get());
+  training_ = true;
   const CTrainingOutcome outcome = runner.Run(*module, patient->id);
+  training_ = false;
+  // The record went to the outbox inside the run; nobody is left to read a message.
+  if (shuttingDown_) {
+    QCoreApplication::quit();
+    return;
+  }
   ShowProgress();
   UpdateControls();
   ReportOutcome(outcome);
+}
+
+void TMainWindow::EndForShutdown() {
+  shuttingDown_ = true;
+  // The exercise's window and any message over it; the training loop returns into StartTraining, which quits.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible()) window->close();
+  if (!training_) QCoreApplication::quit();
 }
 
 void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {

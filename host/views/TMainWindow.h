@@ -39,6 +39,9 @@ class TMainWindow : public QMainWindow {
   void SelectModule(const QString& codeName);
   void SelectPatient(qint64 patientId);
   void StartTraining();
+  // The system shuts down or the user logs out: a training on screen ends as broken off, the way closing its
+  // window ends it, and its record is safe on this computer before the program ends.
+  void EndForShutdown();
   void OpenSettings();
   // Adds a patient after asking when the name is already taken; none when nothing was added.
   std::optional<qint64> AddPatientNamed(const QString& name, const QString& note);
@@ -101,6 +104,8 @@ class TMainWindow : public QMainWindow {
   CJournal& journal_;
   std::unique_ptr<CMaterialSwitch> materials_;
   CQuestion question_;
+  bool training_ = false;
+  bool shuttingDown_ = false;
   bool restoring_ = false;
   qint64 chosenPatientId_ = 0;
   QLabel* journalWarning_;

@@ -1,7 +1,8 @@
-// Two hosts on one computer's SQLite journal at once: the schema migrated once, a record sent twice stored once.
+// Hosts on one computer's SQLite journal at once: the schema migrated once, a record sent twice stored once.
+#include <QProcess>
 #include <QTemporaryDir>
-#include <latch>
-#include <thread>
+#include <memory>
+#include <vector>
 
 #include "CJournalMigrations.h"
 #include "CRecoveryFile.h"
@@ -17,23 +18,31 @@ class TestJournalRace : public QObject {
   void aRecordSentTwiceIsStoredOnce();
 };
 
+// Separate processes, as real hosts are: each opens the journal the moment the test lets them all go at once.
 void TestJournalRace::racingHostsMigrateOnce() {
   constexpr int kHosts = 6;
   // A few rounds, since a race that is lost only sometimes must be lost here.
   for (int round = 0; round < 5; ++round) {
     const QString path = folder_.filePath(QString("race-%1.sqlite").arg(round));
-    std::latch start(kHosts);
-    QList<QString> errors(kHosts);
-    std::vector<std::thread> hosts;
+    std::vector<std::unique_ptr<QProcess>> hosts;
     for (int i = 0; i < kHosts; ++i) {
-      hosts.emplace_back([&, i] {
-        CSqliteJournal journal(path);
-        start.arrive_and_wait();
-        if (!journal.Open()) errors[i] = journal.LastError();
-      });
+      auto host = std::make_unique<QProcess>();
+      host->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      host->start(RACE_HOST_PATH, {path});
+      hosts.push_back(std::move(host));
     }
-    for (std::thread& host : hosts) host.join();
-    for (const QString& error : errors) QVERIFY2(error.isEmpty(), qPrintable(error));
+    for (auto& host : hosts) {
+      QVERIFY2(host->waitForStarted(), qPrintable(host->errorString()));
+      while (!host->canReadLine()) QVERIFY2(host->waitForReadyRead(), "a host never got ready");
+      QCOMPARE(host->readLine(), QByteArray("ready\n"));
+    }
+    for (auto& host : hosts) host->write("go\n");
+    for (auto& host : hosts) {
+      QVERIFY2(host->waitForFinished(), "a host did not finish");
+      QCOMPARE(host->exitStatus(), QProcess::NormalExit);
+      const QByteArray said = host->readAll();
+      QVERIFY2(host->exitCode() == 0 && said.isEmpty(), said.constData());
+    }
   }
 }
 

@@ -61,7 +61,14 @@ void CPostgresServer::WatchOverServer() const {
                              "while kill -0 %1 2>/dev/null; do sleep 1; done; "
                              "%2 -D '%3/data' -m immediate stop >/dev/null 2>&1; rm -rf '%3'")
                              .arg(QString::number(::getpid()), pgCtl, folder_->path());
-  QProcess::startDetached("/bin/sh", {"-c", script});
+  // Its standard streams go nowhere: holding the test's own would keep CTest waiting on them after the test ends.
+  QProcess watcher;
+  watcher.setProgram("/bin/sh");
+  watcher.setArguments({"-c", script});
+  watcher.setStandardInputFile(QProcess::nullDevice());
+  watcher.setStandardOutputFile(QProcess::nullDevice());
+  watcher.setStandardErrorFile(QProcess::nullDevice());
+  watcher.startDetached();
 }
 
 CPostgresServer& CPostgresServer::Shared() {

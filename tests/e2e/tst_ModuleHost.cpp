@@ -174,6 +174,13 @@ void Press(QWidget& form, Qt::Key key) {
   QTest::keyClick(target, key);
 }
 
+// The screen's one-second timer, ticked at once instead of waited for: the phases advance by these ticks, so a test
+// that checks what they lead to need not wait the seconds. A timer the screen has stopped is left alone.
+void Tick(QWidget& form) {
+  for (QTimer* timer : form.findChildren<QTimer*>())
+    if (timer->interval() == 1000 && timer->isActive()) QMetaObject::invokeMethod(timer, "timeout");
+}
+
 // A second Esc closes the screen at once.
 void BreakOff(QWidget& form) {
   Press(form, Qt::Key_Escape);
@@ -224,12 +231,14 @@ class tst_ModuleHost : public QObject {
  private:
   void LoadModule();
   int Initialize();
-  // Runs one training; `step` is called every `intervalMs` while the screen is visible. A training that does not
-  // end within `limitSeconds` is broken off with two Esc presses and the test fails.
+  // Runs one training; `step` is called every `intervalMs` while the screen is visible, followed by a tick of the
+  // screen's one-second timer unless the training is to take its real time. A training that does not end within
+  // `limitSeconds` is broken off with two Esc presses and the test fails.
+  enum class Pace { Ticked, RealTime };
   int RunTraining(std::int32_t value1, std::int32_t value2, int intervalMs, const std::function<void(QWidget&)>& step,
-                  int limitSeconds);
+                  int limitSeconds, Pace pace = Pace::Ticked);
   void CheckSnapshotShape(const Delivery& delivery);
-  void AnswerEveryTask(std::int32_t value1, std::int32_t value2);
+  void AnswerEveryTask(std::int32_t value1, std::int32_t value2, Pace pace);
   void SetSpeed(int itemIndex);
 
   QTemporaryDir appData_;
@@ -285,7 +294,7 @@ void tst_ModuleHost::LoadModule() {
 int tst_ModuleHost::Initialize() { return module_->InitializeScriptForms(qApp, hostScreen_); }
 
 int tst_ModuleHost::RunTraining(std::int32_t value1, std::int32_t value2, int intervalMs,
-                                const std::function<void(QWidget&)>& step, int limitSeconds) {
+                                const std::function<void(QWidget&)>& step, int limitSeconds, Pace pace) {
   QWidget* form = module_->GetExerFormAddress();
   if (!form) return module_->ShowExerForm(value1, value2);
   QTimer driver;
@@ -293,6 +302,7 @@ int tst_ModuleHost::RunTraining(std::int32_t value1, std::int32_t value2, int in
     if (!form->isVisible()) return;
     seen_ = {true, form->geometry(), form->screen()};
     step(*form);
+    if (pace == Pace::Ticked && form->isVisible()) Tick(*form);
   });
   driver.start(intervalMs);
   bool brokenOff = false;
@@ -503,7 +513,7 @@ void tst_ModuleHost::completeTraining() {
   SetSpeed(2);
   QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
   const double before = NowAsDays();
-  AnswerEveryTask(41, 2);
+  AnswerEveryTask(41, 2, Pace::RealTime);
   const double after = NowAsDays();
 
   QCOMPARE(deliveries.size(), std::size_t{1});
@@ -586,7 +596,9 @@ void tst_ModuleHost::hostLeavesItsEventLoopDuringATraining() {
   bool left = false;
   QTimer driver;
   connect(&driver, &QTimer::timeout, this, [&] {
-    if (!form->isVisible() || !Answering(*form) || std::exchange(left, true)) return;
+    if (!form->isVisible()) return;
+    if (!Answering(*form)) return Tick(*form);
+    if (std::exchange(left, true)) return;
     if (quit) {
       QCoreApplication::quit();
     } else {
@@ -595,7 +607,7 @@ void tst_ModuleHost::hostLeavesItsEventLoopDuringATraining() {
   });
   // Quitting needs the host's own event loop to be running, as in a real host.
   QTimer::singleShot(0, this, [&] {
-    driver.start(100);
+    driver.start(20);
     result = module_->ShowExerForm(21, 22);
     deliveredOnReturn = deliveries.size();
     driver.stop();
@@ -670,7 +682,7 @@ void tst_ModuleHost::resourceFileChoosesTheContainerOfTheNextInitialisation() {
   QCOMPARE(module_->SetCallbackFunction(RecordResults), 0);
   bool clockDrawn = false;
   QCOMPARE(RunTraining(
-               31, 0, 300,
+               31, 0, 20,
                [&](QWidget& form) {
                  QWidget* clock = ChildOfKind(&form, "CClock");
                  if (clock && clock->isVisible() && !clockDrawn) {
@@ -699,10 +711,11 @@ void tst_ModuleHost::resourceFileChoosesTheContainerOfTheNextInitialisation() {
 }
 
 // Every task answered with Enter as soon as it can be, until the level range ends the training by itself.
-void tst_ModuleHost::AnswerEveryTask(std::int32_t value1, std::int32_t value2) {
+void tst_ModuleHost::AnswerEveryTask(std::int32_t value1, std::int32_t value2, Pace pace) {
   // Enter outside the answering phase does nothing, so the host may keep pressing it.
   QCOMPARE(RunTraining(
-               value1, value2, 300, [](QWidget& form) { Press(form, Qt::Key_Return); }, 120),
+               value1, value2, pace == Pace::Ticked ? 20 : 300, [](QWidget& form) { Press(form, Qt::Key_Return); },
+               120, pace),
            0);
 }
 

@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
   if (!HasDisplay()) {
     std::fputs(QStringLiteral("talvero: nie ma ekranu, na którym można otworzyć okno programu (zmienne DISPLAY i "
                               "WAYLAND_DISPLAY są puste).\nBez okna działają: --export-csv PLIK, --backup PLIK, "
-                              "--help.\n")
+                              "--check-material PLIK, --help.\n")
                    .toLocal8Bit()
                    .constData(),
                stderr);

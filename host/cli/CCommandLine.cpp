@@ -9,6 +9,7 @@
 
 #include "CCsvExport.h"
 #include "CDataPaths.h"
+#include "CMaterialFileCheck.h"
 #include "CJournalCopy.h"
 #include "CModuleCatalog.h"
 #include "CPostgresJournal.h"
@@ -108,6 +109,17 @@ int CopyJournalTo(const CCommandLine& command) {
   return 0;
 }
 
+// Every finding on standard output, so a material author can send it on; an unreadable file on standard error.
+int CheckMaterial(const CCommandLine& command) {
+  const CFileCheck check = CheckMaterialFile(command.file);
+  if (check.result == CFileCheck::Unreadable) {
+    Print(stderr, "talvero: " + check.lines.join('\n') + "\n");
+    return CFileCheck::Unreadable;
+  }
+  for (const QString& line : check.lines) Print(stdout, line + "\n");
+  return check.result;
+}
+
 }  // namespace
 
 CCommandLine CCommandLine::Parse(const QStringList& arguments) {
@@ -140,7 +152,14 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
       "Kopiuje pacjentów, ustawienia, treningi i notatki z bazy na tym komputerze do pustej bazy PostgreSQL, "
       "z tymi samymi numerami pacjentów, sprawdza liczby i kończy.",
       "URI");
+  const QCommandLineOption checkMaterial(
+      "check-material",
+      "Sprawdza materiał ćwiczenia czytania (tekst w UTF-8 albo Windows-1250 lub plik .dat) tak jak edytor "
+      "materiału i wypisuje każdy błąd jako WIERSZ: powód. Kończy się kodem 0, gdy są najwyżej podpowiedzi, 1 przy "
+      "błędach, 2, gdy pliku nie da się odczytać.",
+      "PLIK");
   parser.addOption(exportCsv);
+  parser.addOption(checkMaterial);
   parser.addOption(patient);
   parser.addOption(backup);
   parser.addOption(database);
@@ -164,8 +183,18 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
   }
   if (!parser.positionalArguments().isEmpty())
     return fail("nieoczekiwany argument: " + parser.positionalArguments().constFirst());
-  if (int(parser.isSet(exportCsv)) + int(parser.isSet(backup)) + int(parser.isSet(copyTo)) > 1)
-    return fail("--export-csv, --backup i --copy-journal-to podaj osobno");
+  if (int(parser.isSet(exportCsv)) + int(parser.isSet(backup)) + int(parser.isSet(copyTo)) +
+          int(parser.isSet(checkMaterial)) >
+      1)
+    return fail("--export-csv, --backup, --copy-journal-to i --check-material podaj osobno");
+  if (parser.isSet(checkMaterial)) {
+    if (parser.isSet(database) || parser.isSet(patient))
+      return fail("--check-material sprawdza tylko plik; bez --database i --patient");
+    command.mode = CMode::CheckMaterial;
+    command.file = parser.value(checkMaterial);
+    if (command.file.isEmpty()) return fail("brak nazwy pliku");
+    return command;
+  }
   QString uriError;
   if (parser.isSet(database)) {
     command.database = CDatabaseSettings::FromUri(parser.value(database), uriError);
@@ -212,6 +241,8 @@ int RunCommandLine(const CCommandLine& command) {
       return Backup(command);
     case CCommandLine::CMode::CopyJournal:
       return CopyJournalTo(command);
+    case CCommandLine::CMode::CheckMaterial:
+      return CheckMaterial(command);
     case CCommandLine::CMode::Error:
       Print(stderr, "talvero: " + command.error + "\nWpisz „talvero --help”, aby zobaczyć opcje.\n");
       return 1;

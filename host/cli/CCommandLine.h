@@ -8,9 +8,9 @@
 #include "CDatabaseSettings.h"
 
 struct CCommandLine {
-  enum class CMode { Window, Help, Version, ExportCsv, Backup, CopyJournal, Error };
+  enum class CMode { Window, Help, Version, ExportCsv, Backup, CopyJournal, CheckMaterial, Error };
   CMode mode = CMode::Window;
-  QString file;                    // --export-csv FILE, --backup FILE
+  QString file;                    // --export-csv FILE, --backup FILE, --check-material FILE
   std::optional<qint64> patient;   // --patient N
   std::optional<CDatabaseSettings> database;  // --database URI: the journal for this run instead of the chosen one
   CDatabaseSettings copyTarget;    // --copy-journal-to URI
@@ -23,5 +23,6 @@ struct CCommandLine {
 };
 
 // Carries out everything but CMode::Window without a display; returns the exit status: 0 done, 1 failed (the
-// reason on standard error). Needs a QCoreApplication.
+// reason on standard error); for --check-material 0 without problems (hints may be printed), 1 with problems,
+// 2 when the file cannot be read. Needs a QCoreApplication.
 int RunCommandLine(const CCommandLine& command);

@@ -31,12 +31,18 @@ struct CReadSet {
   int level, set;  // place in the model
   QStringList words, names;
   QString category;
+  // The same compared without regard to case and spacing, kept so a large level is not keyed again per pair.
+  QStringList wordKeys, nameKeys;
+  QString categoryKey;
 };
 
 CReadSet ReadBack(const CZestaw& read, int level, int set) {
-  CReadSet out{level, set, {}, {}, Utf8(read.category)};
+  CReadSet out{level, set, {}, {}, Utf8(read.category), {}, {}, {}};
   for (int i = 0; i < read.groupWordCount; ++i) out.words << Utf8(read.groupWords[i]);
   for (int i = 0; i < read.optionCount; ++i) out.names << Utf8(read.options[i]);
+  for (const QString& word : out.words) out.wordKeys << Key(word);
+  for (const QString& name : out.names) out.nameKeys << Key(name);
+  out.categoryKey = Key(out.category);
   return out;
 }
 
@@ -58,6 +64,8 @@ class CChecker {
 
   QList<CFinding> Run() {
     ReadLines();
+    for (const auto& [place, read] : read_)
+      if (!read.categoryKey.isEmpty()) byCategory_[read.categoryKey] << &read;
     for (int level = 0; level < model_.levels.size(); ++level) CheckLevel(level);
     QList<CFinding> ordered;
     for (auto& [place, list] : findings_) ordered << list;
@@ -93,11 +101,9 @@ class CChecker {
           read && set ? &levels.Level(levels.LevelCount() - 1)->sets.at(setsBefore) : nullptr;
       if (!read || (set && set->IsWritten())) {
         QStringList reasons;
-        if (set && set->IsWritten()) {
-          reasons << QStringLiteral("Wiersz zostawiono tak, jak stał w pliku.");
+        if (set && set->IsWritten())
           if (const QString outside = CharacterOutsideCp1250(set->written); !outside.isEmpty())
             reasons << "Znaku " + Quoted(outside) + " nie ma w kodowaniu materiału (Windows-1250).";
-        }
         reasons << LineProblems(lineText, readSet);
         if (!read && !stopped)
           reasons << QStringLiteral("Ćwiczenie przestanie w tym miejscu czytać materiał, więc nie zobaczy ani tego "
@@ -132,13 +138,13 @@ class CChecker {
       if (it == read_.end()) continue;
       const CReadSet& read = it->second;
       if (!read.category.isEmpty()) {
-        const auto first = categories.constFind(Key(read.category));
+        const auto first = categories.constFind(read.categoryKey);
         if (first != categories.constEnd())
           Add(CFindingKind::Problem, level, set,
               "Kategoria " + Quoted(read.category) + " jest już właściwą odpowiedzią w przykładzie " +
                   QString::number(*first + 1) + " tego poziomu; na jednym poziomie każda kategoria powinna być raz.");
         else
-          categories.insert(Key(read.category), set);
+          categories.insert(read.categoryKey, set);
       }
       CheckSet(read, model_.levels[level].sets[set]);
     }
@@ -147,7 +153,7 @@ class CChecker {
   void CheckSet(const CReadSet& read, const CMaterialSet& set) {
     for (int i = 0; i < read.names.size(); ++i)
       for (int j = 0; j < i; ++j)
-        if (!read.names[i].isEmpty() && Key(read.names[i]) == Key(read.names[j])) {
+        if (!read.names[i].isEmpty() && read.nameKeys[i] == read.nameKeys[j]) {
           Add(CFindingKind::Problem, read.level, read.set,
               "Nazwa " + Quoted(read.names[i]) + " jest w tym przykładzie dwa razy.");
           break;
@@ -160,8 +166,9 @@ class CChecker {
 
   void HintWordGivesAway(const CReadSet& read) {
     const QString stem = NameStem(read.category);
-    for (const QString& word : read.words) {
-      if (Key(word) == Key(read.category))
+    for (int i = 0; i < read.words.size(); ++i) {
+      const QString& word = read.words[i];
+      if (read.wordKeys[i] == read.categoryKey)
         Add(CFindingKind::Hint, read.level, read.set,
             "Wyraz " + Quoted(word) +
                 " jest zarazem właściwą nazwą; pacjent znajdzie ją bez czytania ze zrozumieniem.");
@@ -173,15 +180,16 @@ class CChecker {
   }
 
   void HintWrongNameRightElsewhere(const CReadSet& read) {
-    for (const QString& name : read.names) {
-      if (name.isEmpty() || Key(name) == Key(read.category)) continue;
-      for (const auto& [place, other] : read_) {
-        if ((other.level == read.level && other.set == read.set) || Key(other.category) != Key(name)) continue;
-        const QString shared = SharedWord(read, other);
+    for (int i = 0; i < read.names.size(); ++i) {
+      const QString& name = read.names[i];
+      if (name.isEmpty() || read.nameKeys[i] == read.categoryKey) continue;
+      for (const CReadSet* other : byCategory_.value(read.nameKeys[i])) {
+        if (other->level == read.level && other->set == read.set) continue;
+        const QString shared = SharedWord(read, *other);
         if (shared.isEmpty()) continue;
         Add(CFindingKind::Hint, read.level, read.set,
             "Błędna nazwa " + Quoted(name) + " jest właściwą odpowiedzią w przykładzie " +
-                QString::number(other.set + 1) + " poziomu " + QString::number(other.level + 1) +
+                QString::number(other->set + 1) + " poziomu " + QString::number(other->level + 1) +
                 ", w którym też jest wyraz " + Quoted(shared) + "; pacjent może uznać za dobrą i ją.");
         break;
       }
@@ -189,9 +197,9 @@ class CChecker {
   }
 
   static QString SharedWord(const CReadSet& a, const CReadSet& b) {
-    for (const QString& word : a.words)
-      for (const QString& other : b.words)
-        if (!word.isEmpty() && Key(word) == Key(other)) return word;
+    for (int i = 0; i < a.words.size(); ++i)
+      for (const QString& other : b.wordKeys)
+        if (!a.words[i].isEmpty() && a.wordKeys[i] == other) return a.words[i];
     return {};
   }
 
@@ -219,6 +227,7 @@ class CChecker {
 
   const CMaterialModel& model_;
   std::map<std::pair<int, int>, CReadSet> read_;
+  QHash<QString, QList<const CReadSet*>> byCategory_;  // in the order of the material
   // Ordered by level, set (-1, the level, first) and kind, so each set's problems come before its hints.
   std::map<std::tuple<int, int, int>, QList<CFinding>> findings_;
 };

@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "ContainerWriter.h"
+#include "Cp1250.h"
 #include "CSqliteJournal.h"
 #include "HostTestSupport.h"
 
@@ -93,6 +95,8 @@ class TestCommandLine : public QObject {
   void backupIsIntactWhileAnotherProgramWrites();
   void backupFailuresSayWhy();
   void aRunTightensTheFoldersAndItsExportsInThem();
+  void checksMaterialFiles_data();
+  void checksMaterialFiles();
 };
 
 void TestCommandLine::answersWithoutADisplay_data() {
@@ -256,3 +260,83 @@ void TestCommandLine::aRunTightensTheFoldersAndItsExportsInThem() {
 
 QTEST_MAIN(TestCommandLine)
 #include "host_command_line_test.moc"
+
+namespace {
+
+// Five sets that raise nothing, as a material author would write them.
+const QString kCleanLevel = QStringLiteral(
+    "POZIOM\n"
+    "1. mama, tata, babcia – <b>rodzina</b>, meble, owoce, pojazdy $P\n"
+    "2. jabłko, gruszka, śliwka – warzywa, <b>owoce</b>, kwiaty, zboża $M\n"
+    "3. stół, krzesło, szafa – zabawki, narzędzia, <b>meble</b>, ubrania $M\n"
+    "4. pies, kot, chomik – ptaki, ryby, owady, <b>zwierzęta domowe</b> $M\n"
+    "5. autobus, tramwaj, pociąg – <b>pojazdy</b>, budynki, rośliny, sporty $M\n");
+
+QByteArray Container(const QString& folder, const std::string& entry, const std::string& bytes) {
+  const auto part = std::filesystem::path((folder + "/part").toStdString());
+  WriteFileAtomically(part, std::vector<char>(bytes.begin(), bytes.end()));
+  const QString path = folder + "/material.dat";
+  WriteContainer({PackFile{entry, part, 1, static_cast<std::uint32_t>(bytes.size())}}, path.toStdString());
+  return Read(path);
+}
+
+}  // namespace
+
+void TestCommandLine::checksMaterialFiles_data() {
+  QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("out");  // the whole standard output
+  QTest::addColumn<QString>("err");  // a part of standard error
+  QTemporaryDir scratch;
+  const QByteArray clean = kCleanLevel.toUtf8();
+  QTest::newRow("clean, UTF-8") << clean << 0 << "" << "";
+  QTest::newRow("clean, UTF-8 with a byte order mark") << "\xEF\xBB\xBF" + clean << 0 << "" << "";
+  const std::string cp1250 = *Utf8ToCp1250(kCleanLevel.toStdString());
+  QTest::newRow("clean, Windows-1250") << QByteArray::fromStdString(cp1250) << 0 << "" << "";
+  QTest::newRow("clean, in a container")
+      << Container(scratch.path(), "vmx_Orlanta_Czytanie.txt", cp1250) << 0 << "" << "";
+  QTest::newRow("the shipped container")
+      << Read(QFileInfo(QStringLiteral(TALVERO_PATH)).absolutePath() + "/vmx_Orlanta.dat") << 0 << "" << "";
+  QTest::newRow("a hint only")
+      << QString(kCleanLevel).replace("krzesło, szafa", "krzesło, meblościanka").toUtf8() << 0
+      << "4: podpowiedź: Wyraz „meblościanka” zawiera „mebl” z właściwej nazwy „meble”" << "";
+  QTest::newRow("broken lines")
+      << QString(kCleanLevel)
+             .replace("1. mama, tata, babcia – <b>rodzina</b>", "1. mama, tata, babcia – rodzina")
+             .replace("ptaki, ryby, owady, <b>zwierzęta domowe</b> $M", "ptaki, ryby, owady, <b>zwierzęta domowe</b>, "
+                                                                     "gady $M")
+             .toUtf8()
+      << 1
+      << "2: Niepełny przykład: brak zaznaczenia właściwej nazwy (program nie wybierze jej sam). Ćwiczenie pokaże "
+         "przy starcie komunikat „Niekompletny przykład - poziom: 1, numer: 101”.\n"
+         "5: Piąta nazwa „gady”: przykład ma cztery nazwy, więc ćwiczenie uzna go za niekompletny.\n"
+      << "";
+  QTest::newRow("no level line") << QByteArray() + "\n" << 1
+                                  << "1: Materiał nie ma żadnego wiersza „POZIOM”, więc ćwiczenie nie ma poziomów.\n"
+                                  << "";
+  QTest::newRow("missing file") << QByteArray() << 2 << "" << "talvero: nie ma pliku ";
+  QTest::newRow("container without the material")
+      << Container(scratch.path(), "inny.txt", "POZIOM\n") << 2 << "" << "nie ma materiału ćwiczenia";
+}
+
+// Everything the check finds goes to standard output as LINE: reason, and the exit status tells what it found.
+void TestCommandLine::checksMaterialFiles() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, status);
+  QFETCH(QString, out);
+  QFETCH(QString, err);
+  CPractice practice;
+  const QString path = practice.File("materiał.txt");
+  if (!bytes.isEmpty()) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  const CRun run = practice.Run({"--check-material", path});
+  QCOMPARE(run.status, status);
+  if (out.contains("podpowiedź"))
+    QVERIFY2(QString::fromUtf8(run.out).startsWith(out), run.out.constData());
+  else
+    QCOMPARE(QString::fromUtf8(run.out), out);
+  QVERIFY2(QString::fromUtf8(run.err).contains(err), run.err.constData());
+}

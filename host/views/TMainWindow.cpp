@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "CDataPaths.h"
@@ -110,6 +112,16 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   layout->addWidget(journalWarning_);
   layout->addWidget(splitter, 1);
   setCentralWidget(central);
+
+  waitingLabel_ = new QLabel(this);
+  waitingLabel_->setStyleSheet("QLabel { background: #fff1c2; color: #5a4300; padding: 2px 6px; }");
+  statusBar()->addPermanentWidget(waitingLabel_);
+  waitingLabel_->hide();
+  retryTimer_ = new QTimer(this);
+  retryTimer_->setInterval(5000);
+  connect(retryTimer_, &QTimer::timeout, this, &TMainWindow::RetryWaiting);
+  // Every click and key of the program tries again, also in the exercise, while a result waits.
+  qApp->installEventFilter(this);
 
   BuildMenus();
   modules_->Fill();
@@ -324,11 +336,13 @@ void TMainWindow::StartTraining() {
   }
   ShowProgress();
   UpdateControls();
+  RetryWaiting();
   ReportOutcome(outcome);
 }
 
 void TMainWindow::EndForShutdown() {
   shuttingDown_ = true;
+  journal_.SecureWaiting();
   // The exercise's window and any message over it; the training loop returns into StartTraining, which quits.
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window != this && window->isVisible()) window->close();
@@ -370,6 +384,52 @@ void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
     QMessageBox::critical(this, title, problems.join("\n\n"));
   else
     QMessageBox::warning(this, title, problems.join("\n\n"));
+}
+
+QString TMainWindow::WaitingText(int count) {
+  const int tens = count % 100, ones = count % 10;
+  if (count == 1) return "1 wynik czeka na zapis";
+  if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) return QStringLiteral("%1 wyniki czekają na zapis").arg(count);
+  return QStringLiteral("%1 wyników czeka na zapis").arg(count);
+}
+
+void TMainWindow::RetryWaiting() {
+  if (retrying_) return;
+  retrying_ = true;
+  const bool inMemory = journal_.UnsafeCount() > 0;
+  // Safe in a file first; then the database may take them, the journal's own file being writable again too.
+  if (journal_.SecureWaiting() && inMemory && journal_.IsOpen()) journal_.ImportRecovery();
+  const int unsafe = journal_.UnsafeCount();
+  waitingLabel_->setVisible(unsafe > 0);
+  if (unsafe > 0) {
+    waitingLabel_->setText(WaitingText(unsafe));
+    waitingLabel_->setToolTip("Na dysku zabrakło miejsca. Program trzyma te wyniki w pamięci i zapisze je sam, gdy "
+                              "tylko miejsce się zwolni.");
+    if (!retryTimer_->isActive()) retryTimer_->start();
+  } else {
+    retryTimer_->stop();
+  }
+  retrying_ = false;
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && journal_.UnsafeCount() > 0)
+    RetryWaiting();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+  RetryWaiting();
+  const int unsafe = journal_.UnsafeCount();
+  if (unsafe > 0 && !shuttingDown_ &&
+      !question_("Wyniki czekają na zapis",
+                 WaitingText(unsafe) + ": na dysku zabrakło miejsca, więc program trzyma je w pamięci i zapisze je "
+                 "sam, gdy tylko miejsce się zwolni.\n\nJeśli zamkniesz program teraz, te wyniki przepadną.",
+                 "Zamknij mimo to")) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void TMainWindow::changeEvent(QEvent* event) {

@@ -16,6 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QTreeWidget;
 class TModuleBox;
 class TPatientBox;
@@ -42,6 +43,12 @@ class TMainWindow : public QMainWindow {
   // The system shuts down or the user logs out: a training on screen ends as broken off, the way closing its
   // window ends it, and its record is safe on this computer before the program ends.
   void EndForShutdown();
+  // Results no file could take yet (a full disk) go to a file, and those in a file to the database: every few
+  // seconds while any wait, and on every click or key.
+  void RetryWaiting();
+  // "1 wynik czeka na zapis", with the count's Polish form.
+  static QString WaitingText(int count);
+  QLabel* WaitingLabel() const { return waitingLabel_; }
   void OpenSettings();
   // Adds a patient after asking when the name is already taken; none when nothing was added.
   std::optional<qint64> AddPatientNamed(const QString& name, const QString& note);
@@ -75,6 +82,8 @@ class TMainWindow : public QMainWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* BuildTrainingBox();
@@ -106,6 +115,9 @@ class TMainWindow : public QMainWindow {
   CQuestion question_;
   bool training_ = false;
   bool shuttingDown_ = false;
+  bool retrying_ = false;
+  QLabel* waitingLabel_;
+  QTimer* retryTimer_;
   bool restoring_ = false;
   qint64 chosenPatientId_ = 0;
   QLabel* journalWarning_;

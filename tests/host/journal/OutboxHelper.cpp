@@ -1,5 +1,8 @@
 // A small program the outbox tests start several times at once: it appends records, stores them or opens the journal.
+#include <sys/resource.h>
+
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
 
 #include "COutbox.h"
@@ -15,9 +18,33 @@ CTrainingRecord Numbered(int n) {
   return record;
 }
 
+// A disk that fills up while the program runs: no file may grow past `bytes` until a line on stdin gives room.
+int FullDisk(const QString& database, const QString& second, rlim_t bytes) {
+  CSqliteJournal journal(database, 0);
+  journal.AddSecondRecoveryPath(second);
+  if (!journal.Open()) return 3;
+  // Past the limit a write fails as on a full disk, instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit full{bytes, limit.rlim_max};
+  if (setrlimit(RLIMIT_FSIZE, &full) != 0) return 4;
+  const CJournal::CStoreOutcome outcome = journal.Store(Numbered(1000));
+  std::printf("outcome %d unsafe %d\n", int(outcome), journal.UnsafeCount());
+  std::fflush(stdout);
+  char line[16];
+  if (!std::fgets(line, sizeof line, stdin)) return 5;
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
+  journal.SecureWaiting();
+  journal.ImportRecovery();
+  std::printf("stored %d waiting %d\n", int(journal.Trainings(1).size()) - journal.WaitingCount(),
+              journal.WaitingCount());
+  return 0;
+}
+
 }  // namespace
 
-// append OUTBOX FIRST COUNT | store DATABASE FIRST COUNT | open DATABASE TIMES
+// append OUTBOX FIRST COUNT | store DATABASE FIRST COUNT | open DATABASE TIMES | full DATABASE SECOND BYTES
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const QStringList a = QCoreApplication::arguments();
@@ -38,6 +65,7 @@ int main(int argc, char* argv[]) {
       if (journal.Store(Numbered(n)) == CJournal::CStoreOutcome::KeptInMemory) return 1;
     return open ? 0 : 3;
   }
+  if (mode == "full" && a.size() == 5) return FullDisk(path, a[3], rlim_t(a[4].toLongLong()));
   if (mode == "open") {
     for (int i = 0, times = a[3].toInt(); i < times; ++i) {
       CSqliteJournal journal(path, 60000);

@@ -1,4 +1,6 @@
 // The outbox shared by processes: racing appends, stores and imports lose no record and store none twice.
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -45,6 +47,8 @@ class TestOutbox : public QObject {
   void racingProcessesLoseNoRecord();
   void aLineCutShortStaysApart();
   void linesWithoutKeyAreStoredOnce();
+  void aFullDiskKeepsTheRecordUntilThereIsRoom_data();
+  void aFullDiskKeepsTheRecordUntilThereIsRoom();
 };
 
 void TestOutbox::racingProcessesLoseNoRecord() {
@@ -130,6 +134,51 @@ void TestOutbox::linesWithoutKeyAreStoredOnce() {
   QCOMPARE(journal.Trainings(1).size(), 1);
   QCOMPARE(journal.WaitingCount(), 0);
   QVERIFY(!QFile::exists(second));
+}
+
+void TestOutbox::aFullDiskKeepsTheRecordUntilThereIsRoom_data() {
+  QTest::addColumn<bool>("secondPlaceFull");
+  QTest::addColumn<int>("outcome");
+  QTest::addColumn<int>("unsafe");
+  QTest::newRow("the second place takes it") << false << int(CJournal::CStoreOutcome::KeptInRecovery) << 0;
+  QTest::newRow("kept in memory") << true << int(CJournal::CStoreOutcome::KeptInMemory) << 1;
+}
+
+void TestOutbox::aFullDiskKeepsTheRecordUntilThereIsRoom() {
+  QFETCH(bool, secondPlaceFull);
+  QFETCH(int, outcome);
+  QFETCH(int, unsafe);
+  QTemporaryDir folder;
+  const QString database = folder.filePath("full.sqlite");
+  const QString second = folder.filePath("state/full.sqlite.recovery.jsonl");
+  {
+    CSqliteJournal journal(database);
+    QVERIFY(journal.Open());
+    QVERIFY(journal.AddPatient("Anna Nowak", QString()));
+  }
+  // Files already past the limit cannot grow: the database's log, the recovery file and maybe the second place
+  // (a line that is no record fills them, since opening the journal would take records away).
+  constexpr int kLimit = 2048;
+  QStringList full{CSqliteJournal(database).RecoveryPath()};
+  if (secondPlaceFull) full.append(second);
+  for (const QString& place : full) {
+    QVERIFY(QDir().mkpath(QFileInfo(place).path()));
+    QFile file(place);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(kLimit + 1, 'x') + '\n');
+  }
+  QProcess program;
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(OUTBOX_HELPER_PATH, {"full", database, second, QString::number(kLimit)});
+  while (!program.canReadLine()) QVERIFY(program.waitForReadyRead(60000));
+  QCOMPARE(program.readLine().trimmed(), QStringLiteral("outcome %1 unsafe %2").arg(outcome).arg(unsafe).toUtf8());
+  // Nothing of it went into the files that are full.
+  for (const QString& place : full) QCOMPARE(QFileInfo(place).size(), kLimit + 2);
+  program.write("room\n");
+  QVERIFY(program.waitForFinished(60000));
+  QCOMPARE(program.exitCode(), 0);
+  QCOMPARE(program.readAll().trimmed(), QByteArray("stored 1 waiting 0"));
+  QCOMPARE(StoredKeys(database), QSet<QString>{Key(1000)});
 }
 
 QTEST_GUILESS_MAIN(TestOutbox)

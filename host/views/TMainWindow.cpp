@@ -11,12 +11,15 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 
 #include "CDataPaths.h"
 #include "CMaterialSwitch.h"
@@ -82,7 +85,7 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
       results_->ShowNothing("Tu pojawią się wyniki po zakończeniu treningu.");
   });
   auto* left = new QWidget(this);
-  left->setMinimumWidth(380);
+  left->setMinimumWidth(300);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   leftLayout->addWidget(modules_, 1);  // a practice has a few exercises and many patients
@@ -127,10 +130,20 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   modules_->Fill();
   patients_->Fill(0);
   RestoreSelection();
-  resize(1180, 720);
+  OpenWithinScreen();
 }
 
 TMainWindow::~TMainWindow() = default;
+
+void TMainWindow::OpenWithinScreen() {
+  // Room for a window manager's title bar and borders, which the window's own size leaves out.
+  const QSize frame(16, 48);
+  const QRect screen =
+      (windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+  resize(QSize(1180, 720).boundedTo(screen.size() - frame).expandedTo(minimumSizeHint()));
+  move(screen.topLeft() + QPoint(std::max(0, (screen.width() - frame.width() - width()) / 2),
+                                 std::max(0, (screen.height() - frame.height() - height()) / 2)));
+}
 
 QTreeWidget* TMainWindow::ModuleList() const { return modules_->ModuleList(); }
 QListWidget* TMainWindow::PatientList() const { return patients_->PatientList(); }

@@ -87,6 +87,8 @@ class TMainWindow : public QMainWindow {
 
  private:
   QWidget* BuildTrainingBox();
+  // The usual size, smaller on a small screen, placed on the screen.
+  void OpenWithinScreen();
   void BuildMenus();
   // The patient's own material under the start button, or that its file is gone; empty for the shipped one.
   QString MaterialHint(const CModuleLibrary& module, const CPatient& patient) const;

@@ -20,6 +20,10 @@ class TModuleBox : public QGroupBox {
   QString ModuleName(const QString& codeName) const;
 
   QTreeWidget* ModuleList() const { return modules_; }
+  QLabel* ModuleInfo() const { return moduleInfo_; }
+  // Sized by its minimum, which holds the whole wrapped reason: a height for the width would count the list, which
+  // gives up its height, as nothing, and the reason would run over it.
+  bool hasHeightForWidth() const override { return false; }
 
  signals:
   void selectionChanged();

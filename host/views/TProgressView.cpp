@@ -108,13 +108,19 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(detailsButton_);
-  buttons->addWidget(noteButton_);
-  buttons->addStretch(1);
-  buttons->addWidget(printButton_);
-  buttons->addWidget(pdfButton_);
-  buttons->addWidget(exportButton_);
+  // Two rows, the chosen training's and the whole table's, so the tab fits beside the patients on a 1024 px screen.
+  auto* trainingButtons = new QHBoxLayout;
+  trainingButtons->addWidget(detailsButton_);
+  trainingButtons->addWidget(noteButton_);
+  trainingButtons->addStretch(1);
+  auto* tableButtons = new QHBoxLayout;
+  tableButtons->addStretch(1);
+  tableButtons->addWidget(printButton_);
+  tableButtons->addWidget(pdfButton_);
+  tableButtons->addWidget(exportButton_);
+  auto* buttons = new QVBoxLayout;
+  buttons->addLayout(trainingButtons);
+  buttons->addLayout(tableButtons);
 
   auto* contentLayout = new QVBoxLayout(content_);
   contentLayout->setContentsMargins(0, 0, 0, 0);
@@ -235,7 +241,8 @@ void TProgressView::ExportCsv() {
   const QString suggested = CReportCommands::OfferedFolder() + "/" + CsvFileName(patient_->name, patient_->id);
   const QString path = QFileDialog::getSaveFileName(this, "Eksport treningów", suggested, "Pliki CSV (*.csv)");
   if (!path.isEmpty() && !ExportCsvTo(path))
-    QMessageBox::warning(this, "Eksport treningów", "Nie udało się zapisać pliku " + QDir::toNativeSeparators(path) + ".");
+    QMessageBox::warning(this, "Eksport treningów",
+                         "Nie udało się zapisać pliku " + QDir::toNativeSeparators(path) + ".");
 }
 
 CTrainingReport TProgressView::Report(QDate from, QDate to) const {

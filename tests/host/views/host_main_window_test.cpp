@@ -141,6 +141,8 @@ void TestMainWindow::hintsLeaveTheTabsTheirRoom() {
   TMainWindow window(f.catalog, f.journal);
   window.SelectPatient(1);
   window.show();
+  // At the width it opens with on a screen of 1280 pixels or more.
+  window.resize(1180, 720);
   QApplication::processEvents();
   QCOMPARE(window.width(), 1180);
   QVERIFY2(window.Tabs()->width() >= 760, qPrintable(QString::number(window.Tabs()->width())));

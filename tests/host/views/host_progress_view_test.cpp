@@ -148,6 +148,9 @@ void TestProgressView::showsTheNoteOfTheChosenTraining() {
   QCOMPARE(view.SelectedNote()->text(), QString("Notatka do treningu nr 1: pierwsza linia\ndruga linia"));
   QCOMPARE(view.SelectedNote()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   QVERIFY(view.SelectedNote()->isReadOnly());
+  // A click lands on a button only once the view is laid out.
+  view.resize(760, 600);
+  view.show();
   QSignalSpy asked(&view, &TProgressView::noteRequested);
   QTest::mouseClick(view.NoteButton(), Qt::LeftButton);
   QCOMPARE(asked.size(), 1);

@@ -156,9 +156,25 @@ void TProgressView::EnsureFilled() const {
   if (!filled_) const_cast<TProgressView*>(this)->FillTable();
 }
 
+namespace {
+
+bool SameTraining(const CTrainingRecord& a, const CTrainingRecord& b) {
+  // A training still waiting in the recovery file has no row number yet.
+  if (a.id != 0 || b.id != 0) return a.id == b.id;
+  return a.startTime == b.startTime && a.hostValue2 == b.hostValue2;
+}
+
+}  // namespace
+
 void TProgressView::FillTable() {
   filled_ = true;
+  // Read again for the same patient (a note saved, the window activated), the chosen training stays chosen; a new
+  // training or another patient chooses the newest.
+  const std::optional<CTrainingRecord> kept = SelectedTraining();
+  const qint64 shownBefore = shownPatientId_;
+  const qsizetype countBefore = trainings_.size();
   trainings_ = patient_ && load_ ? load_() : QList<CTrainingRecord>{};
+  shownPatientId_ = patient_ ? patient_->id : 0;
   load_ = nullptr;
   const auto& patient = patient_;
   const QList<CTrainingRecord>& trainings = trainings_;
@@ -194,8 +210,15 @@ void TProgressView::FillTable() {
   }
   SizeColumnsToContents(table_->horizontalHeader());
   chart_->SetTrainings(trainings_);
-  if (!trainings_.isEmpty()) table_->selectRow(int(trainings_.size()) - 1);
-  table_->scrollToBottom();
+  int chosen = int(trainings_.size()) - 1;
+  if (kept && shownBefore == shownPatientId_ && trainings_.size() <= countBefore)
+    for (int row = 0; row < trainings_.size(); ++row)
+      if (SameTraining(trainings_[row], *kept)) chosen = row;
+  if (chosen >= 0) table_->selectRow(chosen);
+  if (chosen == int(trainings_.size()) - 1)
+    table_->scrollToBottom();
+  else
+    table_->scrollToItem(table_->item(chosen, 0));
   OnSelectionChanged();
 }
 

@@ -82,6 +82,7 @@ class TProgressView : public QWidget {
 
   CModuleName moduleName_;
   std::optional<CPatient> patient_;
+  qint64 shownPatientId_ = 0;  // whose trainings the table holds
   QList<CTrainingRecord> trainings_;
   CLoader load_;
   bool filled_ = true;

@@ -82,6 +82,7 @@ class TestMainWindow : public QObject {
   void remembersTheLastPatientAndExercise();
   void noteToATrainingShowsEverywhere();
   void aLongNoteLeavesTheWindowsSize();
+  void theProgressKeepsTheChosenTraining();
   void statusGoesWithThePatient();
   void resultsGoWithThePatient();
   void aChangedNoteIsNotThrownAwayUnasked_data();
@@ -258,7 +259,8 @@ void TestMainWindow::deletingWithoutTrainingsPromisesNoArchive() {
   QFETCH(bool, archiveOffered);
   CWindowFixture f;
   const qint64 anna = *f.journal.AddPatient("Anna Nowak", "");
-  for (int t = 1; t <= trainings; ++t) QCOMPARE(f.journal.Store(SampleRecord(anna, t)), CJournal::CStoreOutcome::Stored);
+  for (int t = 1; t <= trainings; ++t)
+    QCOMPARE(f.journal.Store(SampleRecord(anna, t)), CJournal::CStoreOutcome::Stored);
   TMainWindow window(f.catalog, f.journal);
   window.SetQuestion(f.Question());
   window.SelectPatient(anna);
@@ -276,8 +278,9 @@ void TestMainWindow::deletingWithoutTrainingsPromisesNoArchive() {
 void TestMainWindow::searchNarrowsTheListAsOneTypes_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QStringList>("shown");
-  QTest::newRow("nothing typed") << "" << QStringList{"Anna Nowak  (nr 1)", "Jan Kowalski  (nr 2)", "Józef Ślęzak  (nr 4)",
-                                                      "Żaneta Łężyńska  (nr 3)"};
+  QTest::newRow("nothing typed") << ""
+                                 << QStringList{"Anna Nowak  (nr 1)", "Jan Kowalski  (nr 2)", "Józef Ślęzak  (nr 4)",
+                                                "Żaneta Łężyńska  (nr 3)"};
   QTest::newRow("part of a name, any case") << "NOW" << QStringList{"Anna Nowak  (nr 1)"};
   QTest::newRow("Polish letters") << "łęż" << QStringList{"Żaneta Łężyńska  (nr 3)"};
   QTest::newRow("without the Polish marks") << "lez" << QStringList{"Józef Ślęzak  (nr 4)", "Żaneta Łężyńska  (nr 3)"};
@@ -293,7 +296,8 @@ void TestMainWindow::searchNarrowsTheListAsOneTypes() {
   QFETCH(QString, typed);
   QFETCH(QStringList, shown);
   CWindowFixture f;
-  for (const char* name : {"Anna Nowak", "Jan Kowalski", "Żaneta Łężyńska", "Józef Ślęzak"}) f.journal.AddPatient(name, "");
+  for (const char* name : {"Anna Nowak", "Jan Kowalski", "Żaneta Łężyńska", "Józef Ślęzak"})
+    f.journal.AddPatient(name, "");
   TMainWindow window(f.catalog, f.journal);
   window.SelectPatient(1);
   window.PatientSearch()->setText(typed);
@@ -422,6 +426,23 @@ void TestMainWindow::resultsGoWithThePatient() {
   QCOMPARE(window.Results()->Record()->patientId, anna);
 }
 
+// A note saved, or the window activated again after the note dialog, leaves the training the therapist chose.
+void TestMainWindow::theProgressKeepsTheChosenTraining() {
+  CWindowFixture f;
+  const qint64 anna = *f.journal.AddPatient("Anna Nowak", "");
+  for (int number = 1; number <= 3; ++number) f.journal.Store(SampleRecord(anna, number));
+  TMainWindow window(f.catalog, f.journal);
+  window.SelectPatient(anna);
+  window.Tabs()->setCurrentWidget(window.Progress());
+  window.Progress()->Table()->selectRow(1);
+  window.WriteNote(*window.Progress()->SelectedTraining(), "czyta płynniej");
+  QCOMPARE(window.Progress()->Table()->currentRow(), 1);
+  QCOMPARE(window.Progress()->SelectedNote()->text(), QString("Notatka do treningu nr 2: czyta płynniej"));
+  window.RefreshFromJournal();
+  QCOMPARE(window.Progress()->Table()->currentRow(), 1);
+  QCOMPARE(window.Progress()->SelectedNote()->text(), QString("Notatka do treningu nr 2: czyta płynniej"));
+}
+
 void TestMainWindow::aLongNoteLeavesTheWindowsSize() {
   CWindowFixture f;
   const qint64 anna = *f.journal.AddPatient("Anna Nowak", "");
@@ -500,7 +521,8 @@ void TestMainWindow::accessKeysStayUnique() {
   QCOMPARE(meaningsByKey.value(u'n'), QSet<QString>{"Nowy pacjent…"});
   QCOMPARE(meaningsByKey.value(u'r'), QSet<QString>{"Rozpocznij trening"});
   for (auto it = meaningsByKey.constBegin(); it != meaningsByKey.constEnd(); ++it)
-    QVERIFY2(it.value().size() == 1, qPrintable(QString(it.key()) + ": " + QStringList(it.value().values()).join(" | ")));
+    QVERIFY2(it.value().size() == 1,
+             qPrintable(QString(it.key()) + ": " + QStringList(it.value().values()).join(" | ")));
   // The same command in both tabs answers to the same key.
   for (auto it = keysByMeaning.constBegin(); it != keysByMeaning.constEnd(); ++it)
     QVERIFY2(it.value().size() == 1, qPrintable(it.key()));

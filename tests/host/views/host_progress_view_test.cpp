@@ -2,14 +2,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTableWidget>
 
 #include "HostTestSupport.h"
-#include "TProgressChart.h"
 #include "TNoteView.h"
+#include "TProgressChart.h"
 #include "TProgressView.h"
 
 class TestProgressView : public QObject {
@@ -20,6 +20,8 @@ class TestProgressView : public QObject {
   void chartDatesTellSameDayTrainingsApart();
   void showsOneMessageAtATime();
   void showsTheNoteOfTheChosenTraining();
+  void keepsTheChosenTrainingWhenReadAgain_data();
+  void keepsTheChosenTrainingWhenReadAgain();
   void saysWhetherATrainingCounted_data();
   void saysWhetherATrainingCounted();
   void namesTheMaterialOfEachTraining_data();
@@ -92,7 +94,7 @@ void TestProgressView::showsOneMessageAtATime() {
   view.ShowTrainings(zaneta, {});
   QApplication::processEvents();
   QCOMPARE(view.Message()->text(), QString("Pacjent: Żaneta Łężyńska (nr 3) — nie ma jeszcze żadnego treningu. "
-                                                    "Pierwszy zacznie przycisk „Rozpocznij trening”."));
+                                           "Pierwszy zacznie przycisk „Rozpocznij trening”."));
   QVERIFY(!view.Chart()->isVisible());
 
   CTrainingRecord other = SampleRecord(3, 2);
@@ -155,6 +157,36 @@ void TestProgressView::showsTheNoteOfTheChosenTraining() {
   QTest::mouseClick(view.NoteButton(), Qt::LeftButton);
   QCOMPARE(asked.size(), 1);
   QCOMPARE(asked.at(0).at(0).value<CTrainingRecord>().id, 1);
+}
+
+void TestProgressView::keepsTheChosenTrainingWhenReadAgain_data() {
+  QTest::addColumn<qint64>("nextPatient");
+  QTest::addColumn<int>("trainingsAfter");
+  QTest::addColumn<int>("chosenAfter");  // the row
+  QTest::addColumn<bool>("waiting");     // still in the recovery file: no row number
+  QTest::newRow("a note saved") << qint64(3) << 3 << 0 << false;
+  QTest::newRow("a note saved to a waiting one") << qint64(3) << 3 << 0 << true;
+  QTest::newRow("a new training") << qint64(3) << 4 << 3 << false;
+  QTest::newRow("another patient") << qint64(4) << 3 << 2 << false;
+}
+
+void TestProgressView::keepsTheChosenTrainingWhenReadAgain() {
+  QFETCH(qint64, nextPatient);
+  QFETCH(int, trainingsAfter);
+  QFETCH(int, chosenAfter);
+  QFETCH(bool, waiting);
+  QList<CTrainingRecord> trainings;
+  for (int number = 1; number <= 4; ++number) {
+    trainings.append(SampleRecord(3, number));
+    trainings.last().id = waiting ? 0 : number;
+  }
+  TProgressView view([](const QString& code) { return code; });
+  view.ShowTrainings(CPatient{3, "Żaneta Łężyńska", "", false}, trainings.mid(0, 3));
+  view.Table()->selectRow(0);
+  trainings[0].note = "zapisana notatka";
+  view.ShowTrainings(CPatient{nextPatient, "Żaneta Łężyńska", "", false}, trainings.mid(0, trainingsAfter));
+  QCOMPARE(view.Table()->currentRow(), chosenAfter);
+  if (chosenAfter == 0) QCOMPARE(view.SelectedNote()->text(), QString("Notatka do treningu nr 1: zapisana notatka"));
 }
 
 void TestProgressView::saysWhetherATrainingCounted_data() {

@@ -27,7 +27,7 @@ constexpr const char* kMaterial = "vmx_Orlanta_Czytanie.txt";
 
 // Each sound's name and length. Feedback blocks the screen while it plays, so it stays short; the instruction
 // plays while it shows for six seconds. The messages are spoken slowly enough for a listener with aphasia, about
-// three syllables a second: a message's syllables over its length stay within kMostSyllablesPerSecond.
+// three syllables a second over all of them, and none faster than kMostSyllablesPerSecond.
 struct SoundSpec {
   std::string name;
   double minSeconds, maxSeconds;
@@ -37,7 +37,7 @@ const std::vector<SoundSpec> kSounds = {
     {"proszę wybrać nazwę kategorii.wav", 2.5, 3.9, 10}, {"minął czas.wav", 0.5, 2.5, 3},
     {"proszę poprawić.wav", 0.5, 2.5, 5},               {"prawidłowe wykonanie.wav", 0.5, 2.5, 8},
     {"_ping_dobrze.wav", 0.2, 1.0, 0},                  {"_ping_zle.wav", 0.2, 1.0, 0}};
-constexpr double kMostSyllablesPerSecond = 3.7;
+constexpr double kMostSyllablesPerSecond = 3.7, kMostMeanSyllablesPerSecond = 3.3;
 
 void PrintTo(const SoundSpec& sound, std::ostream* out) { *out << sound.name; }
 constexpr const char* kSpeaker = "std\\_głośnik.bmp";
@@ -166,7 +166,6 @@ TEST_P(ShippedSound, IsMono16BitPcmOfItsLengthAndLoudnessWithoutClicks) {
   const double seconds = static_cast<double>(wave->samples.size()) / wave->sampleRate;
   EXPECT_GE(seconds, sound.minSeconds);
   EXPECT_LE(seconds, sound.maxSeconds);
-  if (sound.syllables > 0) EXPECT_LE(sound.syllables / seconds, kMostSyllablesPerSecond) << "spoken too fast";
   const double rms = RmsDecibels(wave->samples);
   EXPECT_GE(rms, kQuietestRms) << "too quiet";
   EXPECT_LE(rms, kLoudestRms) << "too loud";
@@ -193,6 +192,20 @@ TEST_F(ShippedMedia, SoundsMatchInLoudnessAndNoSignalIsLouderThanTheSpeech) {
   }
   EXPECT_LE(loudest - quietest, kMostSpread);
   EXPECT_LE(loudestSignal, quietestSpeech);
+}
+
+TEST_F(ShippedMedia, MessagesComeAtACalmPace) {
+  double syllables = 0, seconds = 0;
+  for (const SoundSpec& sound : kSounds) {
+    if (sound.syllables == 0) continue;
+    const std::optional<WaveInfo> wave = ParseWave(Bytes(sound.name));
+    ASSERT_TRUE(wave && wave->sampleRate > 0) << sound.name;
+    const double length = static_cast<double>(wave->samples.size()) / wave->sampleRate;
+    EXPECT_LE(sound.syllables / length, kMostSyllablesPerSecond) << sound.name;
+    syllables += sound.syllables;
+    seconds += length;
+  }
+  EXPECT_LE(syllables / seconds, kMostMeanSyllablesPerSecond);
 }
 
 // In-place radix-2 transform; the size is a power of two.

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <optional>
 
+#include "CJournal.h"
+#include "CMaterialChecks.h"
 #include "CMaterialText.h"
 #include "CMaterialTrial.h"
 #include "CModuleLibrary.h"
@@ -27,6 +29,20 @@ QString TextChecksum(const QString& containerPath) {
 }
 
 bool IsShipped(const QString& name) { return name.isEmpty() || name == CMaterialStore::ShippedName(); }
+
+// The level control of the panel as the closing snapshot holds it: where the next training would start.
+std::optional<int> SnapshotLevel(const QByteArray& props) {
+  static const QByteArray key = "OrlantaEPoziom=";
+  for (qsizetype at = props.indexOf(key); at >= 0; at = props.indexOf(key, at + 1)) {
+    if (at > 0 && props.at(at - 1) != ' ' && props.at(at - 1) != ';') continue;
+    qsizetype end = at + key.size();
+    while (end < props.size() && props.at(end) >= '0' && props.at(end) <= '9') ++end;
+    bool number = false;
+    const int level = props.mid(at + key.size(), end - at - key.size()).toInt(&number);
+    if (number && level > 0) return level;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -57,6 +73,49 @@ void CMaterialSwitch::FitLevels(CModuleLibrary& module) const {
     }
   }
   if (!fitted.isEmpty()) ApplyPanelValues(module.Panel(), fitted);
+}
+
+QString CMaterialSwitch::Problem(const QString& name) const {
+  if (IsShipped(name)) return {};
+  if (!store_.NameProblem(name).isEmpty() || !store_.Exists(name))
+    return "Pliku materiału „" + name + "” nie ma.";
+  const CLoadedMaterial loaded = CMaterialStore::Load(store_.PathOf(name));
+  if (!loaded.error.isEmpty()) return loaded.error;
+  if (const QString obstacle = CMaterialTrial::Obstacle(loaded.model); !obstacle.isEmpty())
+    return "Materiał „" + name + "”: " + obstacle;
+  QList<CFinding> problems;
+  for (const CFinding& finding : CheckMaterial(loaded.model))
+    if (finding.kind == CFindingKind::Problem) problems << finding;
+  if (problems.isEmpty()) return {};
+  return "Materiał „" + name + "” ma błędy (" + QString::number(problems.size()) + "), np. " +
+         FindingPlace(problems.front()) + ": " + problems.front().text;
+}
+
+int CMaterialSwitch::LevelLeftOn(const QString& material, const QList<CTrainingRecord>& trainings) {
+  for (auto it = trainings.crbegin(); it != trainings.crend(); ++it) {
+    if (it->module != ModuleCodeName() || it->material != material) continue;
+    if (const auto level = SnapshotLevel(it->props)) return *level;
+    if (const auto level = it->LevelTo()) return *level;
+  }
+  return 1;
+}
+
+int CMaterialSwitch::KeepLevelOfMaterial(CModuleLibrary& module, const QList<CTrainingRecord>& trainings) const {
+  const CTrainingRecord* last = nullptr;
+  for (const CTrainingRecord& training : trainings)
+    if (training.module == ModuleCodeName()) last = &training;
+  // Trainings from before materials were recorded name none; their level stands.
+  if (!last || last->material.isEmpty() || last->material == current_.name) return 0;
+  const int level = LevelLeftOn(current_.name, trainings);
+  const QString text = QString::number(level);
+  ApplyPanelValues(module.Panel(), {{"OrlantaEPoziom", text}, {"OrlantaUDPoziom", text}});
+  return level;
+}
+
+void CMaterialSwitch::ModuleReadsShipped() {
+  path_.clear();
+  current_ = IdentityOf({});
+  known_ = true;
 }
 
 QString CMaterialSwitch::Use(CModuleLibrary& module, const QString& name) {

@@ -25,6 +25,13 @@ class CMaterialSwitch : public CTrainingMaterial {
   // The container the module was last set to; empty: the one beside the program.
   QString CurrentPath() const { return path_; }
 
+  QString Problem(const QString& name) const override;
+  int KeepLevelOfMaterial(CModuleLibrary& module, const QList<CTrainingRecord>& trainings) const override;
+  // The level the patient would start the named material at: where they last left it, else 1.
+  static int LevelLeftOn(const QString& material, const QList<CTrainingRecord>& trainings);
+  // A try-out had the module read the shipped material again.
+  void ModuleReadsShipped();
+
   CMaterialIdentity IdentityOf(const QString& name) const;
   const CMaterialStore& Store() const { return store_; }
 

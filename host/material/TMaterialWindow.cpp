@@ -58,6 +58,13 @@ TMaterialWindow::TMaterialWindow(CMaterialStore store, CModuleLibrary* module, Q
                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   };
   tell_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+  confirm_ = [this](const QString& text, const QString& goAhead) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::NoButton, this);
+    QPushButton* ahead = box.addButton(goAhead, QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton("Anuluj", QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == ahead;
+  };
   trial_ = [this](const CMaterialModel& material, int level) {
     return module_ ? CMaterialTrial::Run(*module_, store_, material, level)
                    : QStringLiteral("Ćwiczenie nie jest dostępne.");
@@ -249,6 +256,14 @@ bool TMaterialWindow::ExportTo(const QString& path) {
 
 bool TMaterialWindow::Save() {
   if (CurrentIsShipped()) return false;
+  int problems = 0;
+  for (const CFinding& finding : editor_->Findings()) problems += finding.kind == CFindingKind::Problem;
+  if (problems > 0 && confirm_ &&
+      !confirm_("Materiał „" + currentName_ + "” ma błędy (" + QString::number(problems) +
+                    ", zob. „Sprawdzenie”). Zapisany z nimi nie posłuży do treningu: przed treningiem pacjenta "
+                    "program zapyta, czy ćwiczyć na materiale programu. Zapisać mimo to?",
+                "Zapisz z błędami"))
+    return false;
   if (const QString error = store_.Save(editor_->Material(), currentName_); !error.isEmpty()) return Tell(error), false;
   editor_->SetUnmodified();
   UpdateControls();
@@ -312,14 +327,16 @@ CMaterialStore ReadingMaterialStore(CModuleCatalog& catalog) {
   return CMaterialStore(module ? module->ContainerPath() : CDataPaths::ExecutableFolder() + "/vmx_Orlanta.dat");
 }
 
-void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent, const CMaterialSwitch* materials) {
+void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent, CMaterialSwitch* materials) {
   CModuleLibrary* module = catalog.FindByCodeName(CMaterialSwitch::ModuleCodeName());
   TMaterialWindow window(ReadingMaterialStore(catalog), module, parent);
-  // After a try-out the module goes back to the material the last training read, which the switch knows.
+  // Going back to the patient's material would have the module speak of it now, in message boxes; the next
+  // training has it read that material again anyway.
   if (module && materials)
-    window.SetTrial([module, store = materials->Store(), restore = materials->CurrentPath()](
-                        const CMaterialModel& material, int level) {
-      return CMaterialTrial::Run(*module, store, material, level, restore);
+    window.SetTrial([module, materials](const CMaterialModel& material, int level) {
+      const QString error = CMaterialTrial::Run(*module, materials->Store(), material, level);
+      materials->ModuleReadsShipped();
+      return error;
     });
   window.exec();
 }

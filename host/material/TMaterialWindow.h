@@ -24,6 +24,8 @@ class TMaterialWindow : public QDialog {
   using CAskFile = std::function<QString(bool forSaving, const QString& suggestion)>;  // empty: cancelled
   using CAskSave = std::function<int(const QString& name)>;  // QMessageBox::Save, Discard or Cancel
   using CTell = std::function<void(const QString& text)>;
+  // The question, the label of the button that goes ahead → whether the therapist chose it.
+  using CConfirm = std::function<bool(const QString& text, const QString& goAhead)>;
   using CTrial = std::function<QString(const CMaterialModel& material, int level)>;  // why it could not run
 
   // `module` runs the trials; without one the trial button stays off.
@@ -44,6 +46,7 @@ class TMaterialWindow : public QDialog {
   void SetAskFile(CAskFile ask) { askFile_ = std::move(ask); }
   void SetAskSave(CAskSave ask) { askSave_ = std::move(ask); }
   void SetTell(CTell tell) { tell_ = std::move(tell); }
+  void SetConfirm(CConfirm confirm) { confirm_ = std::move(confirm); }
   void SetTrial(CTrial trial) { trial_ = std::move(trial); }
 
   TMaterialEditor* Editor() const { return editor_; }
@@ -76,6 +79,7 @@ class TMaterialWindow : public QDialog {
   CAskFile askFile_;
   CAskSave askSave_;
   CTell tell_;
+  CConfirm confirm_;
   CTrial trial_;
 
   QListWidget* materials_;
@@ -91,5 +95,6 @@ class TMaterialWindow : public QDialog {
 // The reading exercise's materials: its shipped container beside the program and the own ones.
 CMaterialStore ReadingMaterialStore(CModuleCatalog& catalog);
 // Opens the window for the reading exercise's material: its module from the catalog when it is there (for the
-// try-out, after which the module reads again what `materials` had it read).
-void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent, const CMaterialSwitch* materials = nullptr);
+// try-out, after which the module reads the shipped material, which `materials` is told, so that no message about
+// a patient's material shows after it; the next training reads the patient's again).
+void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent, CMaterialSwitch* materials = nullptr);

@@ -18,7 +18,10 @@ CTrainingOutcome CTrainingRunner::Run(CModuleLibrary& module, qint64 patientId) 
   // First, as a change of material starts the module's forms again.
   UsePatientMaterial(module, patientId);
   LoadPatientSettings(journal_, module, patientId);
-  if (material_) materials_->FitLevels(module);
+  if (material_) {
+    materials_->KeepLevelOfMaterial(module, journal_.Trainings(patientId));
+    materials_->FitLevels(module);
+  }
   const qint32 trainingNumber = journal_.NextTrainingNumber(patientId);
 
   CTrainingRunner* const previous = active_;
@@ -39,7 +42,8 @@ void CTrainingRunner::UsePatientMaterial(CModuleLibrary& module, qint64 patientI
   material_.reset();
   if (!materials_ || !materials_->Serves(module)) return;
   const std::optional<CPatient> patient = journal_.Patient(patientId);
-  const QString own = patient ? patient->material : QString();
+  // The therapist chose the shipped material for this training when asked about the patient's own one.
+  const QString own = patient && !shippedInstead_ ? patient->material : QString();
   QString problem = materials_->Use(module, own);
   // A material whose file went away never costs the patient a training: the shipped one stands in.
   if (!problem.isEmpty() && !own.isEmpty()) {

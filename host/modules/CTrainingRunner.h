@@ -28,6 +28,8 @@ class CTrainingRunner {
   static void LoadPatientSettings(CJournal& journal, CModuleLibrary& module, qint64 patientId);
 
   CTrainingOutcome Run(CModuleLibrary& module, qint64 patientId);
+  // The next Run reads the shipped material, not the patient's own one, and starts at the level left on it.
+  void UseShippedInstead() { shippedInstead_ = true; }
 
  private:
   // The module calls a plain function; it reaches the runner of the training in progress through this.
@@ -38,6 +40,7 @@ class CTrainingRunner {
   static CTrainingRunner* active_;
   CJournal& journal_;
   CTrainingMaterial* materials_;
+  bool shippedInstead_ = false;
   std::optional<CMaterialIdentity> material_;  // what the training read, for the modules that read material
   CModuleLibrary* module_ = nullptr;
   qint64 patientId_ = 0;

@@ -164,7 +164,10 @@ void TMainWindow::BuildMenus() {
   QAction* database = program->addAction("Baza danych…");
   connect(database, &QAction::triggered, this, &TMainWindow::ChooseDatabase);
   QAction* material = program->addAction("Materiał…");
-  connect(material, &QAction::triggered, this, [this] { ShowMaterialWindow(catalog_, this, materials_.get()); });
+  connect(material, &QAction::triggered, this, [this] {
+    ShowMaterialWindow(catalog_, this, materials_.get());
+    UpdateControls();
+  });
   program->addSeparator();
   QAction* quit = program->addAction("Zakończ");
   quit->setShortcut(QKeySequence::Quit);
@@ -269,7 +272,8 @@ QString TMainWindow::MaterialHint(const CModuleLibrary& module, const CPatient& 
   if (materials_->Store().Exists(patient.material)) return "\nMateriał: „" + patient.material + "”";
   // Said before the training, so the therapist can choose another material first.
   return "\nPliku materiału „" + patient.material +
-         "” już nie ma: trening odbędzie się na materiale programu. Inny materiał wybierzesz w „Zmień dane…”.";
+         "” już nie ma: przed treningiem program zapyta, czy ćwiczyć na materiale programu. Inny materiał wybierzesz "
+         "w „Zmień dane…”.";
 }
 
 void TMainWindow::ShowProgress() {
@@ -339,6 +343,7 @@ void TMainWindow::StartTraining() {
   const auto patient = CurrentPatient();
   if (!module || !module->IsAvailable() || !patient) return;
   CTrainingRunner runner(journal_, materials_.get());
+  if (!AskAboutMaterial(*module, *patient, runner)) return;
   training_ = true;
   const CTrainingOutcome outcome = runner.Run(*module, patient->id);
   training_ = false;
@@ -351,6 +356,24 @@ void TMainWindow::StartTraining() {
   UpdateControls();
   RetryWaiting();
   ReportOutcome(outcome);
+}
+
+// Before the patient sits down: an own material that is gone or has errors is never trained on, and the shipped
+// one stands in only when the therapist says so, at the level the patient left it at.
+bool TMainWindow::AskAboutMaterial(CModuleLibrary& module, const CPatient& patient, CTrainingRunner& runner) {
+  if (patient.material.isEmpty() || !materials_->Serves(module)) return true;
+  const QString problem = materials_->Problem(patient.material);
+  if (problem.isEmpty()) return true;
+  const int level = CMaterialSwitch::LevelLeftOn(CMaterialStore::ShippedName(), journal_.Trainings(patient.id));
+  if (!question_("Materiał pacjenta",
+                 problem + "\n\nMożna teraz ćwiczyć na materiale programu od poziomu " + QString::number(level) +
+                     " (tam pacjent ostatnio na nim skończył, a gdy jeszcze na nim nie ćwiczył, od pierwszego); "
+                     "poziom w materiale „" + patient.material +
+                     "” zostaje bez zmian. Albo anuluj i popraw materiał w „Program → Materiał…”.",
+                 "Ćwicz na materiale programu"))
+    return false;
+  runner.UseShippedInstead();
+  return true;
 }
 
 void TMainWindow::EndForShutdown() {

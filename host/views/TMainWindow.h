@@ -104,6 +104,7 @@ class TMainWindow : public QMainWindow {
   void ShowStatus(const QString& text);
   void EditNote(const CTrainingRecord& record);
   void ReportOutcome(const CTrainingOutcome& outcome);
+  bool AskAboutMaterial(CModuleLibrary& module, const CPatient& patient, CTrainingRunner& runner);
   void ShowJournalProblem();
 
   CModuleLibrary* CurrentModule() const;

@@ -298,8 +298,16 @@ QStringList TPatientBox::OwnMaterials() const {
   return names;
 }
 
+QHash<QString, QString> TPatientBox::MaterialProblems() const {
+  QHash<QString, QString> problems;
+  for (const QString& name : OwnMaterials())
+    if (const QString problem = materials_.Problem(name); !problem.isEmpty()) problems.insert(name, problem);
+  return problems;
+}
+
 void TPatientBox::AddPatient() {
   TPatientDialog dialog("Nowy pacjent", QString(), QString(), OwnMaterials(), QString(), this);
+  dialog.MarkMaterials(MaterialProblems());
   // Asked while the dialog is open, so "Anuluj" to the question leaves what was typed in it.
   dialog.SetNameCheck([this](const QString& name) { return NameIsFree(name, 0); });
   if (dialog.exec() != QDialog::Accepted) return;
@@ -318,6 +326,7 @@ void TPatientBox::EditPatient() {
   if (!patient) return;
   TPatientDialog dialog(QStringLiteral("Dane pacjenta nr %1").arg(patient->id), patient->name, patient->note,
                         OwnMaterials(), patient->material, this);
+  dialog.MarkMaterials(MaterialProblems());
   const qint64 id = patient->id;
   dialog.SetNameCheck([this, id](const QString& name) { return NameIsFree(name, id); });
   if (dialog.exec() != QDialog::Accepted) return;

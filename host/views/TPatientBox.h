@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QHash>
 #include <functional>
 #include <optional>
 
@@ -58,6 +59,7 @@ class TPatientBox : public QGroupBox {
   void OnSelectionChanged();
   void UpdateButtons();
   QStringList OwnMaterials() const;
+  QHash<QString, QString> MaterialProblems() const;
   bool NameIsFree(const QString& name, qint64 exceptId);
   std::optional<qint64> StorePatient(const QString& name, const QString& note);
 

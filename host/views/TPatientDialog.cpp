@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 
 #include "CMaterialStore.h"
@@ -65,9 +66,25 @@ void TPatientDialog::UpdateMaterialHint() {
   const QString chosen = Material();
   if (chosen.isEmpty())
     materialHint_->setText("Ćwiczenie czytania pokaże materiał dołączony do programu.");
+  else if (own_.contains(chosen) && problems_.contains(chosen))
+    materialHint_->setText(problems_.value(chosen) +
+                           "\nPrzed treningiem program zapyta, czy ćwiczyć na materiale programu.");
   else if (own_.contains(chosen))
     materialHint_->setText("Ćwiczenie czytania pokaże pacjentowi wyrazy materiału „" + chosen + "”.");
   else
     materialHint_->setText("Pliku materiału „" + chosen +
-                           "” już nie ma; dopóki nie wróci, pacjent ćwiczy na materiale programu.");
+                           "” już nie ma; przed treningiem program zapyta, czy ćwiczyć na materiale programu.");
+}
+
+void TPatientDialog::MarkMaterials(const QHash<QString, QString>& problems) {
+  problems_ = problems;
+  const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+  for (int i = 0; i < material_->count(); ++i) {
+    const QString name = material_->itemData(i).toString();
+    // A removed file is marked in its text already.
+    if (!problems.contains(name) || !own_.contains(name)) continue;
+    material_->setItemIcon(i, warning);
+    material_->setItemData(i, problems.value(name), Qt::ToolTipRole);
+  }
+  UpdateMaterialHint();
 }

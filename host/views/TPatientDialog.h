@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 
@@ -22,6 +23,8 @@ class TPatientDialog : public QDialog {
   // Asked on "Zapisz" with the name typed; false keeps the dialog open with everything typed in it.
   void SetNameCheck(std::function<bool(const QString& name)> check) { nameCheck_ = std::move(check); }
   void accept() override;
+  // Marks in the list the own materials that should not be trained as they stand, with why (by name).
+  void MarkMaterials(const QHash<QString, QString>& problems);
 
   QComboBox* MaterialChoice() const { return material_; }
   QLabel* MaterialHint() const { return materialHint_; }
@@ -34,5 +37,6 @@ class TPatientDialog : public QDialog {
   QComboBox* material_;
   QLabel* materialHint_;
   QStringList own_;
+  QHash<QString, QString> problems_;
   std::function<bool(const QString&)> nameCheck_;
 };

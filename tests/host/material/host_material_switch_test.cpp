@@ -76,6 +76,14 @@ void TestMaterialSwitch::restartsOnlyWhenTheMaterialChanges() {
   QCOMPARE(LevelsOffered(*f.module), f.shippedLevels);
   QCOMPARE(f.materials.CurrentPath(), QString());
   QVERIFY(!f.RestartsOn(""));
+
+  // A try-out leaves the module on the shipped material; the next training of the own one reads it again.
+  QVERIFY(f.RestartsOn("Rodzina pani Żanety"));
+  f.materials.ModuleReadsShipped();
+  QCOMPARE(f.materials.Current().name, QString("Materiał programu"));
+  QCOMPARE(f.materials.CurrentPath(), QString());
+  QVERIFY(f.RestartsOn("Rodzina pani Żanety"));
+  QCOMPARE(LevelsOffered(*f.module), 3);
 }
 
 void TestMaterialSwitch::unreadableMaterialLeavesTheModuleAsItWas_data() {

@@ -43,7 +43,7 @@ struct CTrainingFixture {
   }
 
   // One training ended with Esc as soon as the exercise is on the screen.
-  CTrainingOutcome Train(qint64 patientId) {
+  CTrainingOutcome Train(qint64 patientId, bool shippedInstead = false) {
     levelsOnScreen = -1;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [this] {
@@ -56,6 +56,7 @@ struct CTrainingFixture {
     });
     driver.start(20);
     CTrainingRunner runner(journal, &materials);
+    if (shippedInstead) runner.UseShippedInstead();
     CTrainingOutcome outcome = runner.Run(*module, patientId);
     driver.stop();
     return outcome;
@@ -70,6 +71,7 @@ class TestMaterialTraining : public QObject {
   void initTestCase();
   void trainingIsRecordedWithThePatientsMaterial();
   void missingMaterialGivesWayToTheShippedOne();
+  void aLevelStaysWithItsMaterial();
 
  private:
   QTemporaryDir state_;
@@ -132,6 +134,31 @@ void TestMaterialTraining::missingMaterialGivesWayToTheShippedOne() {
   QCOMPARE(f.journal.Trainings(patient).at(1).material, QString("Materiał programu"));
   // The choice stays with the patient, for when the file is back.
   QCOMPARE(f.journal.Patient(patient)->material, QString("Ogród"));
+}
+
+// Each material starts where the patient left it; the level of one is never carried to another.
+void TestMaterialTraining::aLevelStaysWithItsMaterial() {
+  CTrainingFixture f;
+  QVERIFY(f.journal.Open());
+  QCOMPARE(f.store.Save(Family(), "Rodzina"), QString());
+  const qint64 patient = f.Patient("Anna Nowak", "Rodzina");
+  QVERIFY(f.journal.SaveSettings(patient, "Orlanta", {{"OrlantaEPoziom", "2"}, {"OrlantaUDPoziom", "2"}}));
+  QCOMPARE(f.Train(patient).showResult, 0);
+  QCOMPARE(f.levelOnScreen, QString("2"));
+
+  // The shipped material, which she never trained on, starts at its first level, not at the own one's second.
+  QCOMPARE(f.Train(patient, true).showResult, 0);
+  QCOMPARE(f.levelOnScreen, QString("1"));
+  QCOMPARE(f.journal.Trainings(patient).last().material, QString("Materiał programu"));
+  QVERIFY(f.journal.SaveSettings(patient, "Orlanta", {{"OrlantaEPoziom", "4"}, {"OrlantaUDPoziom", "4"}}));
+  QCOMPARE(f.Train(patient, true).showResult, 0);
+  QCOMPARE(f.levelOnScreen, QString("4"));
+
+  // Back on her own material: the level she left it at.
+  const CTrainingOutcome back = f.Train(patient);
+  QVERIFY(back.materialProblem.isEmpty());
+  QCOMPARE(f.levelOnScreen, QString("2"));
+  QCOMPARE(CMaterialSwitch::LevelLeftOn("Materiał programu", f.journal.Trainings(patient)), 4);
 }
 
 QTEST_MAIN(TestMaterialTraining)

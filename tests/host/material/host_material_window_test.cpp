@@ -42,9 +42,15 @@ struct CWindowFixture {
   QStringList told;
   int saveAnswer = QMessageBox::Cancel;
   QStringList saveQuestions;
+  bool confirmAnswer = true;
+  QStringList confirmQuestions;
 
   CWindowFixture() {
     window.SetTell([this](const QString& text) { told << text; });
+    window.SetConfirm([this](const QString& text, const QString&) {
+      confirmQuestions << text;
+      return confirmAnswer;
+    });
     window.SetAskSave([this](const QString& name) {
       saveQuestions << name;
       return saveAnswer;
@@ -82,6 +88,8 @@ class TestMaterialWindow : public QObject {
   void shareAndTakeBack_data();
   void shareAndTakeBack();
   void tryOutTakesTheEditedMaterialAndTheLevelShown();
+  void savingWithErrorsAsks_data();
+  void savingWithErrorsAsks();
   void leavingUnsavedChangesAsks_data();
   void leavingUnsavedChangesAsks();
   void mainWindowOffersTheMaterial();
@@ -265,6 +273,43 @@ void TestMaterialWindow::tryOutTakesTheEditedMaterialAndTheLevelShown() {
   // Trying saves nothing.
   QCOMPARE(CMaterialStore::Load(f.store.PathOf("Rodzina")).model, Family());
   QVERIFY(f.Editor().IsModified());
+}
+
+void TestMaterialWindow::savingWithErrorsAsks_data() {
+  QTest::addColumn<bool>("answer");
+  QTest::newRow("saved with its errors") << true;
+  QTest::newRow("not saved") << false;
+}
+
+// The family's levels are too small for a pass: errors, so "Zapisz" asks; without errors it does not.
+void TestMaterialWindow::savingWithErrorsAsks() {
+  QFETCH(bool, answer);
+  CWindowFixture f;
+  f.OpenFamily();
+  QVERIFY(f.Sets().setData(f.Cell(0, 0), "mama Ela"));
+  f.confirmAnswer = answer;
+  QCOMPARE(f.window.Save(), answer);
+  QCOMPARE(f.confirmQuestions.size(), 1);
+  QVERIFY2(f.confirmQuestions[0].startsWith("Materiał „Rodzina” ma błędy (2,"), qPrintable(f.confirmQuestions[0]));
+  QCOMPARE(CMaterialStore::Load(f.store.PathOf("Rodzina")).model.levels[0].sets[0].words[0],
+           QString(answer ? "mama Ela" : "mama Zofia"));
+  QCOMPARE(f.Editor().IsModified(), !answer);
+
+  CWindowFixture clean;
+  CMaterialModel five;
+  five.levels << CMaterialLevel{};
+  for (const QString& city : {"Gdańsk", "Kraków", "Łódź", "Poznań", "Opole"})
+    five.levels[0].sets << Set({city + " 1", city + " 2", city + " 3"}, {"rzeki " + city, "góry " + city,
+                                                                         "jeziora " + city, "miasta " + city}, 3);
+  QCOMPARE(clean.store.Save(five, "Miasta"), QString());
+  clean.window.SetTrial({});
+  QVERIFY(clean.window.CopyAs("tymczasowy"));
+  QVERIFY(clean.window.RemoveCurrent());
+  QVERIFY(clean.window.SelectMaterial("Miasta"));
+  QVERIFY(clean.Sets().setData(clean.Cell(0, 0), "Gdańsk 0"));
+  QVERIFY2(clean.Editor().Findings().isEmpty(), qPrintable(clean.Editor().Findings().value(0).text));
+  QVERIFY(clean.window.Save());
+  QCOMPARE(clean.confirmQuestions, QStringList());
 }
 
 void TestMaterialWindow::leavingUnsavedChangesAsks_data() {

@@ -52,6 +52,8 @@ class TestMainWindowMaterial : public QObject {
   void startHintNamesTheMaterial_data();
   void startHintNamesTheMaterial();
   void theTherapistAssignsAMaterial();
+  void aMaterialThatCannotBeTrainedAsksFirst_data();
+  void aMaterialThatCannotBeTrainedAsksFirst();
 
  private:
   QTemporaryDir config_;
@@ -74,8 +76,8 @@ void TestMainWindowMaterial::startHintNamesTheMaterial_data() {
                        << "Pacjent: Anna Nowak (nr 1) — trening nr 1\nMateriał: „Rodzina pani Żanety”";
   QTest::newRow("file gone") << "Rodzina pani Żanety" << false
                              << "Pacjent: Anna Nowak (nr 1) — trening nr 1\nPliku materiału „Rodzina pani Żanety” "
-                                "już nie ma: trening odbędzie się na materiale programu. Inny materiał wybierzesz w "
-                                "„Zmień dane…”.";
+                                "już nie ma: przed treningiem program zapyta, czy ćwiczyć na materiale programu. "
+                                "Inny materiał wybierzesz w „Zmień dane…”.";
 }
 
 void TestMainWindowMaterial::startHintNamesTheMaterial() {
@@ -116,6 +118,45 @@ void TestMainWindowMaterial::theTherapistAssignsAMaterial() {
   QCOMPARE(f.journal.Patient(anna)->material, QString("Rodzina pani Żanety"));
   QCOMPARE(f.journal.Patient(anna)->note, QString("po udarze"));
   QVERIFY(window.StartHint()->text().endsWith("Materiał: „Rodzina pani Żanety”"));
+}
+
+void TestMainWindowMaterial::aMaterialThatCannotBeTrainedAsksFirst_data() {
+  QTest::addColumn<bool>("present");  // an empty file stands for a material that cannot be read
+  QTest::addColumn<bool>("answer");
+  QTest::addColumn<QString>("problem");
+  QTest::newRow("file gone, cancelled") << false << false << "Pliku materiału „Ogród” nie ma.";
+  QTest::newRow("file gone, the shipped one instead") << false << true << "Pliku materiału „Ogród” nie ma.";
+  QTest::newRow("unreadable, cancelled") << true << false << "W pliku ";
+}
+
+// Asked before the patient sits down; the training runs only on the shipped material and only when so answered.
+void TestMainWindowMaterial::aMaterialThatCannotBeTrainedAsksFirst() {
+  QFETCH(bool, present);
+  QFETCH(bool, answer);
+  QFETCH(QString, problem);
+  CWindowFixture f;
+  if (present) CWindowFixture::PlaceMaterial("Ogród");
+  const qint64 anna = *f.journal.AddPatient("Anna Nowak", "");
+  CPatient patient = *f.journal.Patient(anna);
+  patient.material = "Ogród";
+  QVERIFY(f.journal.UpdatePatient(patient));
+  TMainWindow window(f.catalog, f.journal);
+  QStringList asked;
+  window.SetQuestion([&](const QString& title, const QString& text, const QString& goAhead) {
+    asked << title + " | " + text + " | " + goAhead;
+    return answer;
+  });
+  window.SelectPatient(anna);
+  window.StartTraining();
+  QCOMPARE(asked.size(), 1);
+  QVERIFY2(asked[0].startsWith("Materiał pacjenta | " + problem), qPrintable(asked[0]));
+  QVERIFY2(asked[0].contains("materiale programu od poziomu 1 (tam pacjent ostatnio na nim skończył"),
+           qPrintable(asked[0]));
+  QVERIFY(asked[0].endsWith(" | Ćwicz na materiale programu"));
+  const QList<CTrainingRecord> trainings = f.journal.Trainings(anna);
+  QCOMPARE(trainings.size(), answer ? 1 : 0);
+  if (answer) QCOMPARE(trainings[0].material, CMaterialStore::ShippedName());
+  QCOMPARE(f.journal.Patient(anna)->material, QString("Ogród"));
 }
 
 QTEST_MAIN(TestMainWindowMaterial)

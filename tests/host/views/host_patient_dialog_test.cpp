@@ -11,6 +11,7 @@ class TestPatientDialog : public QObject {
   void offersTheMaterials_data();
   void offersTheMaterials();
   void choosingAnotherMaterial();
+  void marksAMaterialWithErrors();
 };
 
 void TestPatientDialog::offersTheMaterials_data() {
@@ -24,7 +25,7 @@ void TestPatientDialog::offersTheMaterials_data() {
                        << "Ćwiczenie czytania pokaże pacjentowi wyrazy materiału „Rodzina pani Żanety”.";
   QTest::newRow("file removed")
       << "Praca" << QStringList{"Materiał programu", "Ogród", "Rodzina pani Żanety", "Praca (brak pliku)"}
-      << "Pliku materiału „Praca” już nie ma; dopóki nie wróci, pacjent ćwiczy na materiale programu.";
+      << "Pliku materiału „Praca” już nie ma; przed treningiem program zapyta, czy ćwiczyć na materiale programu.";
 }
 
 void TestPatientDialog::offersTheMaterials() {
@@ -47,6 +48,16 @@ void TestPatientDialog::choosingAnotherMaterial() {
   QCOMPARE(dialog.MaterialHint()->text(), QString("Ćwiczenie czytania pokaże pacjentowi wyrazy materiału „Ogród”."));
   dialog.MaterialChoice()->setCurrentIndex(0);
   QCOMPARE(dialog.Material(), QString());
+}
+
+void TestPatientDialog::marksAMaterialWithErrors() {
+  TPatientDialog dialog("Dane pacjenta nr 3", "Żaneta Łężyńska", QString(), {"Ogród", "Praca"}, "Praca");
+  dialog.MarkMaterials({{"Praca", "Materiał „Praca” ma błędy (1), np. Poziom 1: pusty."}});
+  QVERIFY(dialog.MaterialChoice()->itemIcon(2).isNull() == false);
+  QVERIFY(dialog.MaterialChoice()->itemIcon(1).isNull());
+  QCOMPARE(dialog.MaterialChoice()->itemText(2), QString("Praca"));
+  QCOMPARE(dialog.MaterialHint()->text(), QString("Materiał „Praca” ma błędy (1), np. Poziom 1: pusty.\nPrzed "
+                                                  "treningiem program zapyta, czy ćwiczyć na materiale programu."));
 }
 
 QTEST_MAIN(TestPatientDialog)

@@ -9,8 +9,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -37,7 +39,35 @@ CMaterialModel NewMaterial() {
   return material;
 }
 
+// What the file holds now, to tell whether anything wrote it since it was read; empty when it cannot be read.
+QByteArray FileDigest(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(&file);
+  return hash.result();
+}
+
+// Who holds the lock, in words: the account that made the lock file, the program and its process, the computer.
+QString HolderOf(const QLockFile& lock, const QString& lockPath) {
+  qint64 pid = 0;
+  QString host, program;
+  if (!lock.getLockInfo(&pid, &host, &program)) return QStringLiteral("nieznany program");
+  QString text = "program " + (program.isEmpty() ? QStringLiteral("?") : program) + " (proces " +
+                 QString::number(pid) + ")";
+  if (const QString owner = QFileInfo(lockPath).owner(); !owner.isEmpty()) text = "użytkownik " + owner + ", " + text;
+  if (!host.isEmpty()) text += " na komputerze " + host;
+  return text;
+}
+
 }  // namespace
+
+TMaterialWindow::~TMaterialWindow() { Release(); }
+
+void TMaterialWindow::Release() {
+  lock_.reset();
+  holder_.clear();
+}
 
 TMaterialWindow::TMaterialWindow(CMaterialStore store, CModuleLibrary* module, QWidget* parent)
     : QDialog(parent), store_(std::move(store)), module_(module) {
@@ -173,10 +203,23 @@ bool TMaterialWindow::SelectMaterial(const QString& name) {
 }
 
 void TMaterialWindow::Load(const QString& name) {
+  Release();
   currentName_ = name;
   const bool shipped = CurrentIsShipped();
-  const CLoadedMaterial loaded = CMaterialStore::Load(shipped ? store_.ShippedPath() : store_.PathOf(name));
-  editor_->SetMaterial(loaded.model, shipped);
+  const QString path = shipped ? store_.ShippedPath() : store_.PathOf(name);
+  if (!shipped) {
+    const QString lockPath = path + ".lock";
+    lock_ = std::make_unique<QLockFile>(lockPath);
+    // Held for as long as the material is open, however long; a lock left by a process that died is taken over.
+    lock_->setStaleLockTime(0);
+    if (!lock_->tryLock(0)) {
+      holder_ = HolderOf(*lock_, lockPath);
+      lock_.reset();
+    }
+  }
+  readDigest_ = FileDigest(path);
+  const CLoadedMaterial loaded = CMaterialStore::Load(path);
+  editor_->SetMaterial(loaded.model, shipped || IsHeldElsewhere());
   if (!loaded.error.isEmpty()) Tell(loaded.error);
   UpdateControls();
 }
@@ -216,6 +259,10 @@ bool TMaterialWindow::CopyAs(const QString& name) {
 
 bool TMaterialWindow::RemoveCurrent() {
   if (CurrentIsShipped()) return false;
+  if (IsHeldElsewhere()) return Tell("Materiał „" + currentName_ + "” jest otwarty w innym oknie (" + holder_ +
+                                     "); usunąć go można, gdy tamto okno go zamknie."),
+                                false;
+  Release();
   if (const QString error = store_.Remove(currentName_); !error.isEmpty()) return Tell(error), false;
   editor_->SetUnmodified();
   FillMaterials(CMaterialStore::ShippedName());
@@ -255,7 +302,14 @@ bool TMaterialWindow::ExportTo(const QString& path) {
 }
 
 bool TMaterialWindow::Save() {
-  if (CurrentIsShipped()) return false;
+  if (CurrentIsShipped() || IsHeldElsewhere()) return false;
+  // Something that does not heed the lock (a program on another computer sharing the folder) may have written it.
+  if (FileDigest(store_.PathOf(currentName_)) != readDigest_ && confirm_ &&
+      !confirm_("Plik materiału „" + currentName_ +
+                    "” zmienił się na dysku, odkąd otwarto go w tym oknie (zapisał go inny program). Zapisanie "
+                    "zastąpi tamte zmiany tym, co widać tutaj. Zapisać mimo to?",
+                "Zastąp zmiany z dysku"))
+    return false;
   int problems = 0;
   for (const CFinding& finding : editor_->Findings()) problems += finding.kind == CFindingKind::Problem;
   if (problems > 0 && confirm_ &&
@@ -265,6 +319,7 @@ bool TMaterialWindow::Save() {
                 "Zapisz z błędami"))
     return false;
   if (const QString error = store_.Save(editor_->Material(), currentName_); !error.isEmpty()) return Tell(error), false;
+  readDigest_ = FileDigest(store_.PathOf(currentName_));
   editor_->SetUnmodified();
   UpdateControls();
   return true;
@@ -304,11 +359,15 @@ void TMaterialWindow::UpdateControls() {
   const bool shipped = CurrentIsShipped();
   banner_->setText(shipped ? "To materiał dostarczony z programem: można go obejrzeć i wypróbować, a żeby go "
                              "zmienić, skopiuj go jako własny („Kopiuj jako własny…”)."
-                           : "Własny materiał „" + currentName_ + "”" +
+                   : IsHeldElsewhere()
+                       ? "Materiał „" + currentName_ + "” jest otwarty do zmian w innym oknie (" + holder_ +
+                             "); tutaj można go tylko obejrzeć, wypróbować albo skopiować. Aby go zmieniać, zamknij "
+                             "tamto okno i wybierz materiał ponownie."
+                       : "Własny materiał „" + currentName_ + "”" +
                                  (editor_->IsModified() ? QStringLiteral(" — zmiany nie są jeszcze zapisane.")
                                                         : QStringLiteral(".")));
-  save_->setEnabled(!shipped && editor_->IsModified());
-  remove_->setEnabled(!shipped);
+  save_->setEnabled(!shipped && !IsHeldElsewhere() && editor_->IsModified());
+  remove_->setEnabled(!shipped && !IsHeldElsewhere());
   try_->setEnabled(module_ != nullptr && module_->IsAvailable());
   const int level = editor_->CurrentLevel();
   try_->setText(level < 0 ? QStringLiteral("&Wypróbuj") : "&Wypróbuj poziom " + QString::number(level + 1));

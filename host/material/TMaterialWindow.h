@@ -2,13 +2,16 @@
 // trying a material on the exercise screen.
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "CMaterialStore.h"
 
 class QLabel;
+class QLockFile;
 class QListWidget;
 class QPushButton;
 class CModuleCatalog;
@@ -30,10 +33,14 @@ class TMaterialWindow : public QDialog {
 
   // `module` runs the trials; without one the trial button stays off.
   TMaterialWindow(CMaterialStore store, CModuleLibrary* module, QWidget* parent = nullptr);
+  ~TMaterialWindow() override;
 
   bool SelectMaterial(const QString& name);
   QString CurrentName() const { return currentName_; }
   bool CurrentIsShipped() const;
+  // Another window or program holds the own material open for changes; this window only shows it.
+  bool IsHeldElsewhere() const { return !holder_.isEmpty(); }
+  QString Holder() const { return holder_; }
   bool CreateNew(const QString& name);
   bool CopyAs(const QString& name);
   bool RemoveCurrent();
@@ -71,10 +78,15 @@ class TMaterialWindow : public QDialog {
   void AskAndExport();
   void UpdateControls();
   void Tell(const QString& text) const;
+  void Release();
 
   CMaterialStore store_;
   CModuleLibrary* module_;
   QString currentName_;
+  // The own material open for changes is locked beside its file; what was read is kept to see a change on disk.
+  std::unique_ptr<QLockFile> lock_;
+  QString holder_;
+  QByteArray readDigest_;
   CAskName askName_;
   CAskFile askFile_;
   CAskSave askSave_;

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -88,6 +89,9 @@ class TestMaterialWindow : public QObject {
   void shareAndTakeBack_data();
   void shareAndTakeBack();
   void tryOutTakesTheEditedMaterialAndTheLevelShown();
+  void aSecondWindowOnlyShowsTheMaterial();
+  void aChangeOnDiskIsNeverOverwrittenSilently_data();
+  void aChangeOnDiskIsNeverOverwrittenSilently();
   void savingWithErrorsAsks_data();
   void savingWithErrorsAsks();
   void leavingUnsavedChangesAsks_data();
@@ -273,6 +277,88 @@ void TestMaterialWindow::tryOutTakesTheEditedMaterialAndTheLevelShown() {
   // Trying saves nothing.
   QCOMPARE(CMaterialStore::Load(f.store.PathOf("Rodzina")).model, Family());
   QVERIFY(f.Editor().IsModified());
+}
+
+namespace {
+
+// The other program's next line of output, waited for as it comes.
+QString NextLine(QProcess& process) {
+  while (!process.canReadLine())
+    if (!process.waitForReadyRead(30000)) return QStringLiteral("(nothing: %1)").arg(process.errorString());
+  return QString::fromUtf8(process.readLine()).trimmed();
+}
+
+QStringList HolderArguments(const CWindowFixture& f, const QString& mode) {
+  return {mode, f.shipped.Path(), f.shipped.OwnFolder(), "Rodzina"};
+}
+
+}  // namespace
+
+// Another program holds the material open: this window shows it read-only and names who holds it, and takes it
+// for changes once the other has let it go, with the other's saved change in it.
+void TestMaterialWindow::aSecondWindowOnlyShowsTheMaterial() {
+  CWindowFixture f;
+  QCOMPARE(f.store.Save(Family(), "Rodzina"), QString());
+  QProcess other;
+  other.start(HOLDER_PATH, HolderArguments(f, "hold"));
+  QCOMPARE(NextLine(other), QString("open"));
+
+  f.window.SetTrial({});
+  QVERIFY(f.window.CopyAs("tymczasowy"));
+  QVERIFY(f.window.RemoveCurrent());
+  QVERIFY(f.window.SelectMaterial("Rodzina"));
+  QVERIFY(f.window.IsHeldElsewhere());
+  QVERIFY2(f.window.Holder().contains("proces " + QString::number(other.processId())), qPrintable(f.window.Holder()));
+  QVERIFY(f.Editor().IsReadOnly());
+  QVERIFY(f.window.Banner()->text().contains("jest otwarty do zmian w innym oknie (" + f.window.Holder() + ")"));
+  QVERIFY(!f.Sets().setData(f.Cell(0, 0), "mama Ola"));
+  QVERIFY(!f.window.Save());
+  QVERIFY(!f.window.RemoveCurrent());
+  QVERIFY(f.store.Exists("Rodzina"));
+
+  other.write("edit\nsave\n");
+  QCOMPARE(NextLine(other), QString("edited"));
+  QCOMPARE(NextLine(other), QString("saved"));
+  other.closeWriteChannel();
+  QVERIFY(other.waitForFinished(30000));
+  QCOMPARE(other.exitCode(), 0);
+
+  QVERIFY(f.window.SelectMaterial(CMaterialStore::ShippedName()));
+  QVERIFY(f.window.SelectMaterial("Rodzina"));
+  QVERIFY(!f.window.IsHeldElsewhere());
+  QVERIFY(!f.Editor().IsReadOnly());
+  QCOMPARE(f.Editor().Material().levels[0].sets[0].words[0], QString("mama Ela"));
+  // Now this window holds it, and the other program opens it read-only.
+  QProcess second;
+  second.start(HOLDER_PATH, HolderArguments(f, "hold"));
+  QCOMPARE(NextLine(second), QString("held elsewhere"));
+  second.closeWriteChannel();
+  QVERIFY(second.waitForFinished(30000));
+}
+
+void TestMaterialWindow::aChangeOnDiskIsNeverOverwrittenSilently_data() {
+  QTest::addColumn<bool>("answer");
+  QTest::newRow("kept what is on disk") << false;
+  QTest::newRow("replaced it, once asked") << true;
+}
+
+// A program that does not heed the lock writes the file while it is open here: the save asks first.
+void TestMaterialWindow::aChangeOnDiskIsNeverOverwrittenSilently() {
+  QFETCH(bool, answer);
+  CWindowFixture f;
+  f.OpenFamily();
+  QVERIFY(f.Sets().setData(f.Cell(0, 0), "mama Ela"));
+  QVERIFY(f.window.Save());  // unchanged on disk: no question beyond the errors one
+  const int asked = f.confirmQuestions.size();
+  QVERIFY(f.Sets().setData(f.Cell(0, 0), "mama Ola"));
+  QCOMPARE(QProcess::execute(HOLDER_PATH, HolderArguments(f, "write")), 0);
+  f.confirmAnswer = answer;
+  QCOMPARE(f.window.Save(), answer);
+  // Asked first; once it may go ahead, the question about the material's errors follows.
+  QCOMPARE(f.confirmQuestions.size(), asked + (answer ? 2 : 1));
+  QVERIFY2(f.confirmQuestions[asked].contains("zmienił się na dysku"), qPrintable(f.confirmQuestions[asked]));
+  QCOMPARE(CMaterialStore::Load(f.store.PathOf("Rodzina")).model.levels[0].sets[0].words[0],
+           QString(answer ? "mama Ola" : "mama Zofia"));
 }
 
 void TestMaterialWindow::savingWithErrorsAsks_data() {

@@ -1,0 +1,44 @@
+// A second program on one own material, for the tests of two editors: a window that holds it open, or a plain write.
+#include <QApplication>
+#include <QStringList>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "CMaterialStore.h"
+#include "CSetTableModel.h"
+#include "MaterialTestSupport.h"
+#include "TMaterialEditor.h"
+#include "TMaterialWindow.h"
+
+namespace {
+
+void Say(const QString& line) {
+  std::fputs((line + "\n").toUtf8().constData(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+// material_window_holder hold|write SHIPPED OWN_FOLDER NAME. "hold" opens the material in a window, says
+// "open", then takes "edit" and "save" lines from standard input until it ends; "write" saves the family under
+// the name without any window or lock, as a program that does not know of them would.
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() != 5) return 2;
+  const CMaterialStore store(args[2], args[3]);
+  if (args[1] == "write") return store.Save(Family(), args[4]).isEmpty() ? 0 : 1;
+  TMaterialWindow window(store, nullptr);
+  window.SetTell([](const QString& text) { Say("told " + text); });
+  // The family's levels are small, so its save asks; this program saves all the same.
+  window.SetConfirm([](const QString&, const QString&) { return true; });
+  if (!window.SelectMaterial(args[4])) return 1;
+  Say(window.IsHeldElsewhere() ? "held elsewhere" : "open");
+  for (std::string line; std::getline(std::cin, line);) {
+    CSetTableModel& sets = *window.Editor()->SetModel();
+    if (line == "edit") Say(sets.setData(sets.index(0, 0), "mama Ela") ? "edited" : "not edited");
+    if (line == "save") Say(window.Save() ? "saved" : "not saved");
+  }
+  return 0;
+}

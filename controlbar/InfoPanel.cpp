@@ -154,23 +154,23 @@ void InfoPanel::SetValue(int number, const std::string& text) {
   if (auto* label = qobject_cast<TLabel*>(Control(number))) label->SetCaption(text);
 }
 
-void InfoPanel::ShowSummary(const TRN_RESULTS& results, TDateTime trainingTimeLimit) {
-  SetValue(kStopTime, DateText(results.StartTime) + " " + TimeText(results.StartTime));
+void InfoPanel::ShowSummary(const CSummaryFigures& results, TDateTime trainingTimeLimit) {
+  SetValue(kStopTime, DateText(results.startTime) + " " + TimeText(results.startTime));
   // Past the limit the time left stays at zero, as the status panel's does.
-  SetValue(kTimeLeft, TimeText(std::max(0.0, trainingTimeLimit - results.CzasPracy)));
-  SetValue(kWorkTime, TimeText(results.CzasPracy));
-  SetValue(kLevelStart, std::to_string(results.LevelStart));
-  SetValue(kLevelStop, std::to_string(results.LevelStop));
-  SetValue(kSoundCount, std::to_string(results.Reserved));
-  SetValue(kCorrections, std::to_string(results.Corrections));
-  SetValue(kCorrect, std::to_string(results.Correct));
-  SetValue(kIncorrect, std::to_string(results.Incorrect));
-  SetValue(kTimeExp, std::to_string(results.TimeExp));
+  SetValue(kTimeLeft, TimeText(std::max(0.0, trainingTimeLimit - results.workTime)));
+  SetValue(kWorkTime, TimeText(results.workTime));
+  SetValue(kLevelStart, std::to_string(results.levelStart));
+  SetValue(kLevelStop, std::to_string(results.levelStop));
+  SetValue(kSoundCount, std::to_string(results.sounds));
+  SetValue(kCorrections, std::to_string(results.corrections));
+  SetValue(kCorrect, std::to_string(results.correct));
+  SetValue(kIncorrect, std::to_string(results.incorrect));
+  SetValue(kTimeExp, std::to_string(results.timeExp));
   // A late answer is also a wrong one, so the shares are of all answers and a late one is not counted twice.
-  long long answers = results.Total;
+  long long answers = results.total;
   if (answers == 0) answers = 1;
-  SetValue(kCorrectPercent, FormatGroupedTwoDecimals(results.Correct * 100LL / answers));
-  SetValue(kIncorrectPercent, FormatGroupedTwoDecimals(results.Incorrect * 100LL / answers));
-  SetValue(kTimeExpPercent, FormatGroupedTwoDecimals(results.TimeExp * 100LL / answers));
+  SetValue(kCorrectPercent, FormatGroupedTwoDecimals(results.correct * 100LL / answers));
+  SetValue(kIncorrectPercent, FormatGroupedTwoDecimals(results.incorrect * 100LL / answers));
+  SetValue(kTimeExpPercent, FormatGroupedTwoDecimals(results.timeExp * 100LL / answers));
   show();
 }

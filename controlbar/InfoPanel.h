@@ -5,9 +5,22 @@
 
 #include "DateTime.h"
 #include "TPanel.h"
-#include "TalveroModule.h"
 
 class QScreen;
+
+// What the summary shows of a training so far; the screen fills it from the engine's results.
+struct CSummaryFigures {
+  TDateTime startTime = 0;
+  TDateTime workTime = 0;
+  int levelStart = 0;
+  int levelStop = 0;
+  int sounds = 0;  // the record's reserved count
+  int corrections = 0;
+  int correct = 0;
+  int incorrect = 0;
+  int timeExp = 0;
+  int total = 0;
+};
 
 class InfoPanel : public TPanel {
   Q_OBJECT
@@ -23,7 +36,7 @@ class InfoPanel : public TPanel {
   void PlaceOn(const QScreen* display);
 
   // Fills the figures from a results snapshot and the training-time limit, then shows the panel.
-  void ShowSummary(const TRN_RESULTS& results, TDateTime trainingTimeLimit);
+  void ShowSummary(const CSummaryFigures& results, TDateTime trainingTimeLimit);
 
   QWidget* Control(int number) const { return controls_[number - 1]; }  // 1..34 in creation order
   std::string Text(int number) const;                                   // caption of a label or group box, Windows-1250

@@ -16,7 +16,7 @@
 #include "ISettingsPanel.h"
 #include "ITrainingScreen.h"
 #include "RESDATFILE.h"
-#include "TalveroModule.h"
+#include "TrainingRecords.h"
 
 // Every text the engine shows or logs is Windows-1250; the sources write its non-ASCII bytes as escapes ("\xb3" for
 // the small l with stroke) and split a literal after an escape wherever the next character is a hexadecimal digit.

@@ -303,7 +303,10 @@ void TOrlantaMainForm::TogglePause() {
     snapshot.LevelStop = LevelShown();
     snapshot.CzasPracy = WorkTime(Now());  // the summary shows the times the status panel shows
     if (summary_) {
-      summary_->ShowSummary(snapshot, TrainingLimitShown(engine_.Properties().CzasTreningu));
+      summary_->ShowSummary({snapshot.StartTime, snapshot.CzasPracy, snapshot.LevelStart, snapshot.LevelStop,
+                             snapshot.Reserved, snapshot.Corrections, snapshot.Correct, snapshot.Incorrect,
+                             snapshot.TimeExp, snapshot.Total},
+                            TrainingLimitShown(engine_.Properties().CzasTreningu));
       summary_->raise();
     }
     ++task.pauses;

@@ -9,17 +9,17 @@
 
 namespace {
 
-TRN_RESULTS Snapshot(int correct, int incorrect, int late) {
-  TRN_RESULTS r{};
-  r.StartTime = EncodeDateTime({2026, 12, 22, 14, 5, 9, 0});
-  r.CzasPracy = HMSToTime(125);
-  r.LevelStart = 3;
-  r.LevelStop = 4;
-  r.Correct = correct;
-  r.Incorrect = incorrect;
-  r.TimeExp = late;
-  r.Total = correct + incorrect;  // a late answer is also a wrong one
-  r.Corrections = 1;
+CSummaryFigures Snapshot(int correct, int incorrect, int late) {
+  CSummaryFigures r;
+  r.startTime = EncodeDateTime({2026, 12, 22, 14, 5, 9, 0});
+  r.workTime = HMSToTime(125);
+  r.levelStart = 3;
+  r.levelStop = 4;
+  r.correct = correct;
+  r.incorrect = incorrect;
+  r.timeExp = late;
+  r.total = correct + incorrect;  // a late answer is also a wrong one
+  r.corrections = 1;
   return r;
 }
 

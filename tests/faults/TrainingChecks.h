@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "TalveroModule.h"
+#include "TrainingRecords.h"
 
 namespace trainingchecks {
 

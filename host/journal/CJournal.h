@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "CPanelValues.h"
+#include "CPanelValueMap.h"
 #include "CTrainingRecord.h"
 
 struct CPatient {

@@ -1,13 +1,9 @@
 // The values of a module's settings panel, read and written by component name through Qt alone.
 #pragma once
 
-#include <QMap>
-#include <QString>
+#include "CPanelValueMap.h"
 
 class QWidget;
-
-// Control name → value text: an edit's text, "1"/"0" for a check box or radio button, a combo box's index.
-using CPanelValues = QMap<QString, QString>;
 
 // Walks every named edit, check box, radio button and combo box under the panel, hidden and disabled ones too.
 CPanelValues ReadPanelValues(const QWidget* panel);

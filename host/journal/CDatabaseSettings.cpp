@@ -4,25 +4,78 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
-
-QString Decoded(const QString& part) { return QUrl::fromPercentEncoding(part.toUtf8()); }
 
 QString Encoded(const QString& part) { return QString::fromLatin1(QUrl::toPercentEncoding(part)); }
 
 // After the authority a folder's slashes stay readable; what would end a part of the URI does not.
 QString EncodedFolder(const QString& part) { return QString::fromLatin1(QUrl::toPercentEncoding(part, "/")); }
 
+// No message repeats what was typed in a value: a password typed in the wrong place would reach the screen, the
+// terminal and its history.
 bool ReadPort(const QString& text, int& port, QString& error) {
   bool ok = false;
   port = text.toInt(&ok);
-  if (!ok) error = "Port serwera \"" + text + "\" nie jest liczbą";
+  if (!ok) error = "Port serwera nie jest liczbą";
   return ok;
 }
 
 const char* const kPasswordRefused =
     "Hasło nie może być częścią adresu bazy: zapisz je w pliku ~/.pgpass albo w pliku usług (PGSERVICEFILE)";
+
+const char* const kKeysTaken = "możliwe: host, port, dbname, user, sslmode, service";
+
+// The names libpq knows, so that a refusal can name one of them without ever repeating other typed text.
+bool IsLibpqKeyword(const QString& key) {
+  static const QStringList keywords = {"hostaddr",
+                                       "channel_binding",
+                                       "connect_timeout",
+                                       "client_encoding",
+                                       "options",
+                                       "application_name",
+                                       "fallback_application_name",
+                                       "keepalives",
+                                       "keepalives_idle",
+                                       "keepalives_interval",
+                                       "keepalives_count",
+                                       "tcp_user_timeout",
+                                       "replication",
+                                       "gssencmode",
+                                       "requiressl",
+                                       "sslcompression",
+                                       "sslcert",
+                                       "sslkey",
+                                       "sslrootcert",
+                                       "sslcrl",
+                                       "sslcrldir",
+                                       "sslsni",
+                                       "requirepeer",
+                                       "ssl_min_protocol_version",
+                                       "ssl_max_protocol_version",
+                                       "krbsrvname",
+                                       "gsslib",
+                                       "target_session_attrs",
+                                       "load_balance_hosts"};
+  return keywords.contains(key);
+}
+
+// Why QUrl refused the authority, said without repeating it (QUrl's own message quotes the whole address).
+QString AuthorityProblem(const QString& authority) {
+  const QString hostPort = authority.mid(authority.lastIndexOf('@') + 1);
+  if (hostPort.startsWith('[') && !hostPort.contains(']'))
+    return "W adresie bazy brakuje zamykającego nawiasu ] adresu serwera";
+  const qsizetype colon = hostPort.startsWith('[') ? hostPort.indexOf("]:") + 1 : hostPort.lastIndexOf(':');
+  if (colon > 0) {
+    bool ok = false;
+    const int port = hostPort.mid(colon + 1).toInt(&ok);
+    if (!ok) return "Port serwera nie jest liczbą";
+    if (port < 1 || port > 65535) return "Port serwera musi być liczbą od 1 do 65535";
+  }
+  return "Adres bazy nie jest poprawny: nazwa serwera może mieć tylko litery, cyfry, - i . (folder gniazda podaj "
+         "jako host=)";
+}
 
 }  // namespace
 
@@ -31,55 +84,43 @@ const QStringList& CDatabaseSettings::SslModes() {
   return modes;
 }
 
+// libpq's connection URI, read by QUrl: the rules kept here are libpq's own keys, no password anywhere, and a
+// socket folder as the host (in host=, or percent-encoded where the host name goes).
 std::optional<CDatabaseSettings> CDatabaseSettings::FromUri(const QString& uri, QString& error) {
-  QString rest;
-  for (const char* scheme : {"postgresql://", "postgres://"})
-    if (uri.startsWith(QLatin1String(scheme))) rest = uri.mid(int(qstrlen(scheme)));
-  if (rest.isNull()) {
+  static const QRegularExpression form("^(?:postgresql|postgres)://([^/?#]*)(.*)$",
+                                       QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch parts = form.match(uri);
+  if (!parts.hasMatch()) {
     error = "Adres bazy musi zaczynać się od postgresql:// (na przykład postgresql://terapeuta@serwer/talvero)";
+    return std::nullopt;
+  }
+  QString authority = parts.captured(1);
+  if (authority.left(authority.lastIndexOf('@') + 1).contains(':')) {
+    error = kPasswordRefused;
     return std::nullopt;
   }
   CDatabaseSettings s;
   s.kind = CKind::Postgres;
   s.database.clear();
-
-  const qsizetype queryAt = rest.indexOf('?');
-  const QString query = queryAt < 0 ? QString() : rest.mid(queryAt + 1);
-  if (queryAt >= 0) rest.truncate(queryAt);
-  const qsizetype pathAt = rest.indexOf('/');
-  QString authority = pathAt < 0 ? rest : rest.left(pathAt);
-  if (pathAt >= 0) s.database = Decoded(rest.mid(pathAt + 1));
-
-  const qsizetype userAt = authority.lastIndexOf('@');
-  if (userAt >= 0) {
-    const QString userInfo = authority.left(userAt);
-    if (userInfo.contains(':')) {
-      error = kPasswordRefused;
-      return std::nullopt;
-    }
-    s.user = Decoded(userInfo);
-    authority = authority.mid(userAt + 1);
+  // QUrl takes no slash in a host name, so a socket folder written there is taken out first.
+  const qsizetype hostAt = authority.lastIndexOf('@') + 1;
+  if (authority.mid(hostAt, 3).compare("%2f", Qt::CaseInsensitive) == 0) {
+    const qsizetype portAt = authority.indexOf(':', hostAt);
+    const qsizetype hostEnd = portAt < 0 ? authority.size() : portAt;
+    s.host = QUrl::fromPercentEncoding(authority.mid(hostAt, hostEnd - hostAt).toUtf8());
+    authority.remove(hostAt, hostEnd - hostAt);
   }
-  // [v6 address]:port, name:port or name alone.
-  QString port;
-  if (authority.startsWith('[')) {
-    const qsizetype close = authority.indexOf(']');
-    if (close < 0) {
-      error = "W adresie bazy brakuje zamykającego nawiasu ] adresu serwera";
-      return std::nullopt;
-    }
-    s.host = authority.mid(1, close - 1);
-    if (authority.mid(close + 1).startsWith(':')) port = authority.mid(close + 2);
-  } else {
-    const qsizetype colon = authority.lastIndexOf(':');
-    s.host = Decoded(colon < 0 ? authority : authority.left(colon));
-    if (colon >= 0) port = authority.mid(colon + 1);
+  const QUrl url("postgresql://" + authority + parts.captured(2), QUrl::TolerantMode);
+  if (!url.isValid() || url.hasFragment()) {
+    error = url.hasFragment() ? QStringLiteral("Adres bazy nie może zawierać znaku #") : AuthorityProblem(authority);
+    return std::nullopt;
   }
-  if (!port.isEmpty() && !ReadPort(port, s.port, error)) return std::nullopt;
+  s.user = url.userName(QUrl::FullyDecoded);
+  if (!url.host().isEmpty()) s.host = url.host(QUrl::FullyDecoded);
+  s.port = url.port(s.port);
+  s.database = url.path(QUrl::FullyDecoded).mid(1);
 
-  for (const QString& pair : query.split('&', Qt::SkipEmptyParts)) {
-    const qsizetype equals = pair.indexOf('=');
-    const QString key = Decoded(pair.left(equals)), value = equals < 0 ? QString() : Decoded(pair.mid(equals + 1));
+  for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
     if (key == "host") {
       s.host = value;
     } else if (key == "port") {
@@ -92,11 +133,12 @@ std::optional<CDatabaseSettings> CDatabaseSettings::FromUri(const QString& uri, 
       s.sslMode = value;
     } else if (key == "service") {
       s.service = value;
-    } else if (key == "password" || key == "passfile") {
+    } else if (key == "password" || key == "passfile" || key == "sslpassword") {
       error = kPasswordRefused;
       return std::nullopt;
     } else {
-      error = "Nieznany parametr adresu bazy: " + key;
+      error = IsLibpqKeyword(key) ? "Nieznany parametr adresu bazy: " + key + "; " + kKeysTaken
+                                  : QStringLiteral("Nieznany parametr adresu bazy; ") + kKeysTaken;
       return std::nullopt;
     }
   }
@@ -122,7 +164,7 @@ QString CDatabaseSettings::Uri() const {
 QString CDatabaseSettings::Problem() const {
   if (!IsServer()) return QString();
   if (port < 1 || port > 65535) return "Port serwera musi być liczbą od 1 do 65535";
-  if (!SslModes().contains(sslMode)) return "Nieznany tryb SSL \"" + sslMode + "\"; możliwe: " + SslModes().join(", ");
+  if (!SslModes().contains(sslMode)) return "Nieznany tryb SSL; możliwe: " + SslModes().join(", ");
   static const QRegularExpression serviceName("^[A-Za-z0-9_.-]*$");
   if (!serviceName.match(service).hasMatch()) return "Nazwa usługi może mieć tylko litery, cyfry, _, . i -";
   // Qt's driver joins its options with spaces and semicolons; such characters have no place in these names.

@@ -112,6 +112,23 @@ void TestDatabaseSettings::refusesAUri_data() {
                                        << "niedozwolony znak";
   QTest::newRow("unclosed IPv6 address") << "postgresql://[fd00::5/talvero"
                                          << "nawiasu";
+  // A password typed into the wrong field is never repeated by the refusal.
+  QTest::newRow("SSL mode holding a password") << "postgresql://serwer/talvero?sslmode=tajne"
+                                               << "Nieznany tryb SSL";
+  QTest::newRow("port in the query holding a password") << "postgresql://serwer/talvero?port=tajne"
+                                                        << "nie jest liczbą";
+  QTest::newRow("port after the host holding a password") << "postgresql://serwer:tajne/talvero"
+                                                          << "nie jest liczbą";
+  QTest::newRow("a password as a key") << "postgresql://serwer/talvero?tajne"
+                                       << "Nieznany parametr adresu bazy; możliwe: host";
+  QTest::newRow("a libpq key not taken here") << "postgresql://serwer/talvero?application_name=tajne"
+                                              << "Nieznany parametr adresu bazy: application_name";
+  QTest::newRow("password of the SSL key") << "postgresql://serwer/talvero?sslpassword=tajne"
+                                           << "Hasło nie może być";
+  QTest::newRow("a host name that cannot be") << "postgresql://serwer tajne/talvero"
+                                              << "Adres bazy nie jest poprawny";
+  QTest::newRow("a fragment") << "postgresql://serwer/talvero#tajne"
+                              << "znaku #";
 }
 
 void TestDatabaseSettings::refusesAUri() {

@@ -2,8 +2,10 @@
 #include "CQtTexts.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPushButton>
 #include <QTranslator>
 
 bool InstallPolishQtTexts(QCoreApplication& app) {
@@ -15,4 +17,12 @@ bool InstallPolishQtTexts(QCoreApplication& app) {
     return false;
   }
   return true;
+}
+
+QDialogButtonBox* SaveCancelButtons(QWidget* parent) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, parent);
+  buttons->button(QDialogButtonBox::Save)->setText("Zapi&sz");
+  QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+  if (!cancel->text().contains(u'&')) cancel->setText(u'&' + cancel->text());
+  return buttons;
 }

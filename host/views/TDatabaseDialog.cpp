@@ -17,6 +17,7 @@
 #include "CDataPaths.h"
 #include "CPostgresDialect.h"
 #include "CPostgresJournal.h"
+#include "CQtTexts.h"
 
 TDatabaseDialog::TDatabaseDialog(const CDatabaseSettings& settings, QWidget* parent) : QDialog(parent) {
   setWindowTitle("Baza danych");
@@ -61,9 +62,7 @@ TDatabaseDialog::TDatabaseDialog(const CDatabaseSettings& settings, QWidget* par
   auto* restart = new QLabel("Zmiana bazy obowiązuje od następnego uruchomienia programu.", this);
   restart->setWordWrap(true);
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton("Zapi&sz", QDialogButtonBox::AcceptRole);
-  buttons->addButton("&Anuluj", QDialogButtonBox::RejectRole);
+  QDialogButtonBox* buttons = SaveCancelButtons(this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

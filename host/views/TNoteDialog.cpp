@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "CQtTexts.h"
+
 TNoteDialog::TNoteDialog(const QString& heading, const QString& note, QWidget* parent)
     : QDialog(parent), original_(note.trimmed()) {
   discardQuestion_ = [this] {
@@ -30,9 +32,7 @@ TNoteDialog::TNoteDialog(const QString& heading, const QString& note, QWidget* p
   note_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   note_->setTabChangesFocus(true);
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton("Zapi&sz", QDialogButtonBox::AcceptRole);
-  buttons->addButton("&Anuluj", QDialogButtonBox::RejectRole);
+  QDialogButtonBox* buttons = SaveCancelButtons(this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -1,4 +1,12 @@
 // A report for the patient's file, one training or a patient's trainings over a range of days, on A4 pages.
+//
+// Laid out by hand on purpose, not through QTextDocument: the report is paper for the patient's file, and what it
+// promises is about pages. One training fits one A4 page (its settings table laid in two halves side by side); a
+// table is never cut so that its last rows stand alone, a note's first line stays under its caption, the chart
+// stays whole and keeps the same fonts as on screen (the same 96 dpi painter); a table that does run onto the next
+// page repeats its header there. QTextDocument repeats header rows but decides page breaks itself: it may cut a row
+// group, leave a chart's caption at the foot of a page, and gives no way to ask "does this fit on one page" before
+// drawing. CReportPages holds the page breaking, tested on its own.
 #include "CTrainingReport.h"
 
 #include <QFileInfo>

@@ -58,6 +58,9 @@ struct CTrainingRecord {
   std::optional<int> LevelTo() const;
   // Reaction figures exist only once a block was closed (the module leaves 60 and 0 otherwise).
   bool HasReactions() const { return minReaction <= maxReaction; }
+  // Whether the mean reaction stands for at least one right answer given in time. The module sums only those,
+  // so a sum of 0 with every right answer possibly late means there was none.
+  bool HasMeanReaction() const { return HasReactions() && correct > 0 && !(meanReaction == 0 && correct <= timeExp); }
 };
 
 // Days since 30 December 1899 as local date and time.

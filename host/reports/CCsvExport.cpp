@@ -37,29 +37,16 @@ QString YesNo(bool value) { return value ? QStringLiteral("tak") : QStringLitera
 
 QStringList Fields(const CTrainingRecord& r, const QString& module, const QString& patient) {
   const bool reactions = r.HasReactions();
-  return {QString::number(r.patientId),
-          AsText(patient),
+  return {QString::number(r.patientId), AsText(patient),
           // The local wall-clock time as stored; the blank instead of "T" is what spreadsheets read as a date.
-          r.StartDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-          AsText(module),
-          QString::number(r.WorkSeconds()),
-          QString::number(r.PauseSeconds()),
-          Optional(r.LevelFrom()),
-          Optional(r.LevelTo()),
-          QString::number(r.correct),
-          QString::number(r.incorrect),
-          QString::number(r.total),
-          QString::number(r.timeExp),
-          QString::number(r.corrections),
-          QString::number(r.pauses),
-          r.total > 0 ? Decimal(r.score) : QString(),
-          reactions ? Decimal(r.minReaction) : QString(),
-          reactions ? Decimal(r.meanReaction) : QString(),
-          reactions ? Decimal(r.maxReaction) : QString(),
-          YesNo(r.Counted()),
-          YesNo(r.usrBreak),
-          AsText(r.note),
-          AsText(r.material)};
+          r.StartDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), AsText(module),
+          QString::number(r.WorkSeconds()), QString::number(r.PauseSeconds()), Optional(r.LevelFrom()),
+          Optional(r.LevelTo()), QString::number(r.correct), QString::number(r.incorrect), QString::number(r.total),
+          QString::number(r.timeExp), QString::number(r.corrections), QString::number(r.pauses),
+          r.total > 0 ? Decimal(r.score) : QString(), reactions ? Decimal(r.minReaction) : QString(),
+          // Empty, never 0, where no right answer came in time: a 0 would pull a spreadsheet's mean down.
+          r.HasMeanReaction() ? Decimal(r.meanReaction) : QString(), reactions ? Decimal(r.maxReaction) : QString(),
+          YesNo(r.Counted()), YesNo(r.usrBreak), AsText(r.note), AsText(r.material)};
 }
 
 QByteArray Line(const QStringList& fields) {
@@ -73,10 +60,28 @@ QByteArray Line(const QStringList& fields) {
 QByteArray TrainingsCsv(const QList<CTrainingRecord>& records, const CModuleNames& moduleName,
                         const CPatientNames& patientName) {
   QByteArray csv = "\xEF\xBB\xBF";
-  csv += Line({"nr pacjenta", "pacjent", "data i godzina", "ćwiczenie", "czas pracy [s]", "czas przerw [s]",
-               "poziom od", "poziom do", "poprawne", "błędne", "razem", "przekroczony czas reakcji", "poprawki",
-               "przerwy", "wynik", "najkrótsza reakcja [s]", "średnia reakcja [s]", "najdłuższa reakcja [s]",
-               "w statystyce", "przerwany", "notatka", "materiał"});
+  csv += Line({"nr pacjenta",
+               "pacjent",
+               "data i godzina",
+               "ćwiczenie",
+               "czas treningu z przerwami [s]",
+               "czas przerw [s]",
+               "poziom od",
+               "poziom do",
+               "poprawne",
+               "błędne",
+               "razem",
+               "przekroczony czas reakcji",
+               "poprawki",
+               "przerwy",
+               "wynik",
+               "najkrótsza reakcja [s]",
+               "średnia reakcja poprawnych [s]",
+               "najdłuższa reakcja [s]",
+               "w statystyce",
+               "przerwany",
+               "notatka",
+               "materiał"});
   for (const CTrainingRecord& record : records)
     csv += Line(Fields(record, moduleName(record.module), patientName(record.patientId)));
   return csv;

@@ -3,6 +3,8 @@
 
 #include <QLocale>
 
+#include "CSnapshot.h"
+
 namespace CRecordFormat {
 
 namespace {
@@ -35,9 +37,18 @@ QString TrainingTitle(const QString& patientName, const CTrainingRecord& record)
   return PatientLine(patientName, record.patientId) + QStringLiteral(" — trening nr %1").arg(record.hostValue2);
 }
 
-const QString kScoreLegend =
-    QStringLiteral("Wynik: 100 – wszystkie odpowiedzi poprawne od razu, 0 – połowa poprawnych, poniżej 0 – mniej "
-                   "niż połowa.");
+const QString kScoreLegend = QStringLiteral(
+    "Wynik: 100 – wszystkie odpowiedzi poprawne od razu, 0 – połowa poprawnych, poniżej 0 – mniej "
+    "niż połowa; poprawki i odpowiedzi po czasie obniżają wynik.");
+
+const QString kScoreFormula = QStringLiteral(
+    "Wynik = (P − 0,5) / (1 + 0,2 · K + 0,8 · C) · 200, gdzie P to udział odpowiedzi poprawnych, K – poprawki na "
+    "zadanie, C – zadania z przekroczonym czasem reakcji na zadanie; liczony dla każdego poziomu z osobna i "
+    "uśredniany.\n"
+    "Średnia reakcja: suma czasów odpowiedzi poprawnych udzielonych w czasie, podzielona przez liczbę wszystkich "
+    "odpowiedzi udzielonych w czasie, uśredniona jak wynik.");
+
+const QString kLastTaskUncounted = QStringLiteral("ostatnie zadanie nie liczone: minął czas treningu");
 
 QString Duration(qint64 seconds) {
   if (seconds < 0) seconds = 0;
@@ -72,8 +83,9 @@ QString Counted(const CTrainingRecord& record) {
                           : QStringLiteral("nie (wykonano mniej niż 3 zadania)");
 }
 
+// The record says only that the training was broken off, not how: Esc, closing the window or the system's end.
 QString Broken(const CTrainingRecord& record) {
-  return record.usrBreak ? QStringLiteral("tak (przerwany klawiszem Esc)") : QStringLiteral("nie");
+  return record.usrBreak ? QStringLiteral("tak") : QStringLiteral("nie");
 }
 
 QString State(const CTrainingRecord& record) {
@@ -83,12 +95,30 @@ QString State(const CTrainingRecord& record) {
 
 QString Material(const CTrainingRecord& record) { return record.material.isEmpty() ? kNone : record.material; }
 
+QString MeanReaction(const CTrainingRecord& record) {
+  return record.HasMeanReaction() ? Seconds(record.meanReaction) : kNone;
+}
+
+bool RanOutOfTime(const CTrainingRecord& record) {
+  if (record.usrBreak) return false;
+  // The exercise ends at the first task finished after the limit: in minutes when switched on, else 1380.
+  QString limited, minutes;
+  for (const CSnapshotPair& pair : DecodeSnapshot(record.props, record.module)) {
+    if (pair.name == record.module + "CkCzasTreningu") limited = pair.value;
+    if (pair.name == record.module + "ECzasTreningu") minutes = pair.value;
+  }
+  bool known = false;
+  const int limit = limited == "0" ? 1380 : minutes.toInt(&known);
+  if (limited.isEmpty() || (limited != "0" && (!known || limit <= 0))) return false;
+  return record.WorkSeconds() - record.PauseSeconds() >= qint64(limit) * 60;
+}
+
 QList<CRow> ResultRows(const CTrainingRecord& r) {
   const bool reactions = r.HasReactions();
   // The start's date and time stand above the figures already, in the title of the view and of the report.
-  return {
+  QList<CRow> rows = {
       {"Materiał", Material(r)},
-      {"Czas pracy", Duration(r.WorkSeconds())},
+      {"Czas treningu (z przerwami)", Duration(r.WorkSeconds())},
       {"Czas przerw", Duration(r.PauseSeconds())},
       {"Poziom od – do", Levels(r)},
       {"Poprawne / błędne / razem", Answers(r)},
@@ -99,11 +129,13 @@ QList<CRow> ResultRows(const CTrainingRecord& r) {
       {"Wynik", r.total > 0 ? Number(r.score) : kNone},
       {"Najkrótsza reakcja", reactions ? Seconds(r.minReaction) : kNone},
       // In the CSV's order: shortest, mean, longest.
-      {"Średnia reakcja", reactions ? Seconds(r.meanReaction) : kNone},
+      {"Średnia reakcja (poprawne odpowiedzi)", MeanReaction(r)},
       {"Najdłuższa reakcja", reactions ? Seconds(r.maxReaction) : kNone},
       {"Liczony w statystyce", Counted(r)},
       {"Przerwany", Broken(r)},
   };
+  if (RanOutOfTime(r)) rows.append({"Koniec treningu", kLastTaskUncounted});
+  return rows;
 }
 
 }  // namespace CRecordFormat

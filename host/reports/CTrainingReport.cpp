@@ -350,8 +350,8 @@ CTrainingReport::CTable TrainingsTable(const QList<CTrainingRecord>& trainings,
   const bool moduleColumn = modules.size() > 1;
 
   CTrainingReport::CTable table;
-  table.headers = {"Nr",    "Data i godzina",   "Poziom\nod – do", "Poprawne /\nbłędne / razem", "Poprawne\n(%)",
-                   "Wynik", "Średnia\nreakcja", "Trening"};
+  table.headers = {"Nr",    "Data i godzina",          "Poziom\nod – do", "Poprawne /\nbłędne / razem", "Poprawne\n(%)",
+                   "Wynik", "Śr. reakcja\n(poprawne)", "Trening"};
   table.widths = {0.06, 0.16, 0.10, 0.15, 0.10, 0.08, 0.10, 0.25};
   table.rightAligned = {0, 3, 4, 5, 6};
   if (moduleColumn) {
@@ -360,14 +360,11 @@ CTrainingReport::CTable TrainingsTable(const QList<CTrainingRecord>& trainings,
     table.rightAligned = {0, 4, 5, 6, 7};
   }
   for (const CTrainingRecord& t : trainings) {
-    QStringList cells = {QString::number(t.hostValue2),
-                         CRecordFormat::DateTime(t),
-                         CRecordFormat::Levels(t),
-                         CRecordFormat::Answers(t),
-                         CRecordFormat::Share(t),
-                         t.total > 0 ? CRecordFormat::Number(t.score) : QStringLiteral("—"),
-                         t.HasReactions() ? CRecordFormat::Seconds(t.meanReaction) : QStringLiteral("—"),
-                         CRecordFormat::State(t)};
+    QStringList cells = {
+        QString::number(t.hostValue2),  CRecordFormat::DateTime(t),
+        CRecordFormat::Levels(t),       CRecordFormat::Answers(t),
+        CRecordFormat::Share(t),        t.total > 0 ? CRecordFormat::Number(t.score) : QStringLiteral("—"),
+        CRecordFormat::MeanReaction(t), CRecordFormat::State(t)};
     if (moduleColumn) cells.insert(2, moduleName(t.module));
     table.rows.append({cells, t.note.trimmed()});
   }

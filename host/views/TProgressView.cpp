@@ -42,7 +42,7 @@ QStringList Cells(const CTrainingRecord& r, const QString& module) {
           CRecordFormat::Answers(r),
           CRecordFormat::Share(r),
           r.total > 0 ? CRecordFormat::Number(r.score) : QStringLiteral("—"),
-          r.HasReactions() ? CRecordFormat::Seconds(r.meanReaction) : QStringLiteral("—"),
+          CRecordFormat::MeanReaction(r),
           CRecordFormat::State(r),
           CRecordFormat::Material(r),
           FirstLine(r.note)};
@@ -68,8 +68,9 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   table_ = new QTableWidget(0, 11, content_);
   // Two-line headers keep the columns as narrow as their figures, so the exercise's name is not cut.
   table_->setHorizontalHeaderLabels({"Nr", "Data", "Ćwiczenie", "Poziom\nod – do", "Popr. / błędne\n/ razem",
-                                     "Poprawne", "Wynik", "Średnia\nreakcja", "Trening", "Materiał", "Notatka"});
+                                     "Poprawne", "Wynik", "Śr. reakcja\n(poprawne)", "Trening", "Materiał", "Notatka"});
   SizeColumnsToContents(table_->horizontalHeader());
+  for (int column : {6, 7}) table_->horizontalHeaderItem(column)->setToolTip(CRecordFormat::kScoreFormula);
   table_->setWordWrap(false);
   table_->setTextElideMode(Qt::ElideRight);
   table_->verticalHeader()->hide();

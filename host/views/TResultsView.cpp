@@ -44,6 +44,7 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   form_->setLabelAlignment(Qt::AlignRight);
   legend_ = WrappedLabel(figures_);
   legend_->setText(CRecordFormat::kScoreLegend);
+  legend_->setToolTip(CRecordFormat::kScoreFormula);
   legend_->setStyleSheet("QLabel { color: #444; }");
   // The legend wraps within the figures' width instead of widening the column.
   legend_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -118,6 +119,8 @@ void TResultsView::ShowRecord(const CTrainingRecord& record, const QString& modu
   for (const CRecordFormat::CRow& row : CRecordFormat::ResultRows(record)) {
     auto* value = new QLabel(row.value, figures_);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (row.label == "Wynik" || row.label.startsWith("Średnia reakcja"))
+      value->setToolTip(CRecordFormat::kScoreFormula);
     form_->addRow(row.label + ":", value);
   }
   note_->setText(record.note.isEmpty() ? QStringLiteral("Brak notatki.") : record.note);

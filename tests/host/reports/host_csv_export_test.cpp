@@ -8,9 +8,10 @@ QString Module(const QString& code) { return code + " - Czytanie"; }
 QString Patient(qint64 id) { return id == 3 ? QStringLiteral("Żaneta Łężyńska") : QStringLiteral("Jan Kowalski"); }
 
 const QByteArray kHeader =
-    "\xEF\xBB\xBFnr pacjenta;pacjent;data i godzina;ćwiczenie;czas pracy [s];czas przerw [s];poziom od;poziom do;"
+    "\xEF\xBB\xBFnr pacjenta;pacjent;data i godzina;ćwiczenie;czas treningu z przerwami [s];czas przerw [s];poziom "
+    "od;poziom do;"
     "poprawne;błędne;razem;przekroczony czas reakcji;poprawki;przerwy;wynik;najkrótsza reakcja [s];"
-    "średnia reakcja [s];najdłuższa reakcja [s];w statystyce;przerwany;notatka;materiał\r\n";
+    "średnia reakcja poprawnych [s];najdłuższa reakcja [s];w statystyce;przerwany;notatka;materiał\r\n";
 
 }  // namespace
 
@@ -45,10 +46,11 @@ void TestCsvExport::twoTrainings() {
 
   const QByteArray csv = TrainingsCsv({first, second}, Module, Patient);
 
-  QCOMPARE(csv, kHeader + "3;Żaneta Łężyńska;2025-12-23 12:00:00;Orlanta - Czytanie;754;65;2;4;8;2;10;1;2;3;60,0;"
-                          "1,0;2,5;7,0;tak;nie;czyta płynniej;Rodzina pani Żanety\r\n"
-                          "1;Jan Kowalski;2025-12-24 18:00:00;Orlanta - Czytanie;754;65;4;4;1;2;3;1;2;3;-33,3;;;;"
-                          "nie;tak;;\r\n");
+  QCOMPARE(csv, kHeader +
+                    "3;Żaneta Łężyńska;2025-12-23 12:00:00;Orlanta - Czytanie;754;65;2;4;8;2;10;1;2;3;60,0;"
+                    "1,0;2,5;7,0;tak;nie;czyta płynniej;Rodzina pani Żanety\r\n"
+                    "1;Jan Kowalski;2025-12-24 18:00:00;Orlanta - Czytanie;754;65;4;4;1;2;3;1;2;3;-33,3;;;;"
+                    "nie;tak;;\r\n");
 }
 
 void TestCsvExport::onlyTheHeaderWithoutTrainings() { QCOMPARE(TrainingsCsv({}, Module, Patient), kHeader); }

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 
+#include "CCsvExport.h"
 #include "CPanelSettings.h"
 #include "CRecordFormat.h"
 #include "CSnapshot.h"
@@ -23,6 +24,10 @@ class TestResultsView : public QObject {
   void noteWaitsForTheJournal_data();
   void noteWaitsForTheJournal();
   void recordWithoutAnswersShowsDashes();
+  void meanReactionNeedsARightAnswerInTime_data();
+  void meanReactionNeedsARightAnswerInTime();
+  void saysWhenTheLastTaskWasNotCounted_data();
+  void saysWhenTheLastTaskWasNotCounted();
   void mergesSwitchesWithTheirEdits_data();
   void mergesSwitchesWithTheirEdits();
   void decodesSnapshots_data();
@@ -41,7 +46,7 @@ void TestResultsView::showsEveryFigureOfTheRecord() {
 
   const QList<std::pair<QString, QString>> expected = {
       {"Materiał", "Rodzina pani Żanety"},
-      {"Czas pracy", "12 min 34 s"},
+      {"Czas treningu (z przerwami)", "12 min 34 s"},
       {"Czas przerw", "1 min 05 s"},
       {"Poziom od – do", "2 – 4"},
       {"Poprawne / błędne / razem", "8 / 2 / 10"},
@@ -51,10 +56,10 @@ void TestResultsView::showsEveryFigureOfTheRecord() {
       {"Przerwy", "3"},
       {"Wynik", "60,0"},
       {"Najkrótsza reakcja", "1,0 s"},
-      {"Średnia reakcja", "2,5 s"},
+      {"Średnia reakcja (poprawne odpowiedzi)", "2,5 s"},
       {"Najdłuższa reakcja", "7,0 s"},
       {"Liczony w statystyce", "tak (wykonano co najmniej 3 zadania)"},
-      {"Przerwany", "tak (przerwany klawiszem Esc)"},
+      {"Przerwany", "tak"},
   };
   for (const auto& [label, value] : expected) QCOMPARE(view.ValueOf(label), value);
   // In this order on the screen and on paper, the reactions as the CSV lists them.
@@ -85,12 +90,27 @@ void TestResultsView::showsTheSettingsInThePanelsWords() {
   record.props = kPanelSnapshot;
   TResultsView view;
   view.ShowRecord(record, "Orlanta - Czytanie", "Anna Nowak");
-  QCOMPARE(TableRows(view.SettingsTable()),
-           (QStringList{"[Ustawienia podstawowe]", "Poziom trudności=4", "Czas treningu=30 min", "Czas reakcji=3 min",
-                        "Liczba poprawień=2", "Informacja=poziom", "Tempo zadania=normalne", "[Opcje zadania]",
-                        "fraza pomocnicza=tak", "[Progi poziomu trudności]", "wyższy=80%", "niższy=60%",
-                        "[Inf. zwrotna o wykonaniu]", "wzrokowa=tak", "słuchowa=nie", "zmiana poziomu=nie",
-                        "[Urządzenia peryferyjne]", "klawiatura=tak", "panel=nie", "mysz=tak", "ekran dotykowy=nie"}));
+  QCOMPARE(TableRows(view.SettingsTable()), (QStringList{"[Ustawienia podstawowe]",
+                                                         "Poziom trudności=4",
+                                                         "Czas treningu=30 min",
+                                                         "Czas reakcji=3 min",
+                                                         "Liczba poprawień=2",
+                                                         "Informacja=poziom",
+                                                         "Tempo zadania=normalne",
+                                                         "[Opcje zadania]",
+                                                         "fraza pomocnicza=tak",
+                                                         "[Progi poziomu trudności]",
+                                                         "wyższy=80%",
+                                                         "niższy=60%",
+                                                         "[Inf. zwrotna o wykonaniu]",
+                                                         "wzrokowa=tak",
+                                                         "słuchowa=nie",
+                                                         "zmiana poziomu=nie",
+                                                         "[Urządzenia peryferyjne]",
+                                                         "klawiatura=tak",
+                                                         "panel=nie",
+                                                         "mysz=tak",
+                                                         "ekran dotykowy=nie"}));
   // The control names stay at hand for the curious.
   QCOMPARE(view.SettingsTable()->item(3, 0)->toolTip(), QString("OrlantaCkCzasReakcji, OrlantaECzasReakcji"));
 }
@@ -102,8 +122,9 @@ void TestResultsView::panelSettingsLeaveOutWhatNobodySets_data() {
       << QByteArray("OrlantaCkCzasReakcji=0; OrlantaECzasReakcji=3; OrlantaUDCzasReakcji=3; ")
       << QStringList{"Ustawienia podstawowe: Czas reakcji=bez ograniczenia"};
   QTest::newRow("the hidden material group and the current range are left out")
-      << QByteArray("OrlantaCkPoziomMaterial=0; OrlantaEDodatkowy=1; OrlantaEKategorie=1; OrlantaEPoziomAktualny=61-79; "
-                    "OrlantaEPoziomMaterial=1; OrlantaRBDodatkowy=0; OrlantaRBKategorie=1; OrlantaUDPoziomMaterial=1; ")
+      << QByteArray(
+             "OrlantaCkPoziomMaterial=0; OrlantaEDodatkowy=1; OrlantaEKategorie=1; OrlantaEPoziomAktualny=61-79; "
+             "OrlantaEPoziomMaterial=1; OrlantaRBDodatkowy=0; OrlantaRBKategorie=1; OrlantaUDPoziomMaterial=1; ")
       << QStringList{};
   QTest::newRow("a control the panel does not know ends among the others")
       << QByteArray("OrlantaCkMysz=0; OrlantaCkNoweCos=1; ")
@@ -115,7 +136,8 @@ void TestResultsView::panelSettingsLeaveOutWhatNobodySets() {
   QFETCH(QStringList, rows);
   QStringList shown;
   for (const CPanelGroup& group : PanelSettings(DecodeSnapshot(text, "Orlanta"), "Orlanta"))
-    for (const CPanelSetting& setting : group.settings) shown.append(group.title + ": " + setting.caption + "=" + setting.value);
+    for (const CPanelSetting& setting : group.settings)
+      shown.append(group.title + ": " + setting.caption + "=" + setting.value);
   QCOMPARE(shown, rows);
 }
 
@@ -163,8 +185,8 @@ void TestResultsView::recordWithoutAnswersShowsDashes() {
   record.percent = 0;
   TResultsView view;
   view.ShowRecord(record, "Orlanta - Czytanie", "Anna Nowak");
-  for (const char* label : {"Poziom od – do", "Odsetek poprawnych", "Wynik", "Najkrótsza reakcja",
-                            "Najdłuższa reakcja", "Średnia reakcja"})
+  for (const char* label : {"Poziom od – do", "Odsetek poprawnych", "Wynik", "Najkrótsza reakcja", "Najdłuższa reakcja",
+                            "Średnia reakcja (poprawne odpowiedzi)"})
     QCOMPARE(view.ValueOf(label), QString("—"));
   QCOMPARE(view.ValueOf("Liczony w statystyce"), QString("nie (wykonano mniej niż 3 zadania)"));
 
@@ -172,6 +194,69 @@ void TestResultsView::recordWithoutAnswersShowsDashes() {
   record.levelStop = 3;
   record.total = 2;
   QCOMPARE(CRecordFormat::Levels(record), QString("3"));
+}
+
+void TestResultsView::meanReactionNeedsARightAnswerInTime_data() {
+  QTest::addColumn<int>("correct");
+  QTest::addColumn<int>("timeExp");
+  QTest::addColumn<float>("mean");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<QByteArray>("cell");  // in the CSV
+  QTest::newRow("right answers in time") << 8 << 1 << 2.5f << "2,5 s" << QByteArray("2,5");
+  QTest::newRow("no right answer") << 0 << 1 << 0.0f << "—" << QByteArray();
+  QTest::newRow("every right answer perhaps late") << 2 << 2 << 0.0f << "—" << QByteArray();
+  QTest::newRow("right answers under a second") << 3 << 1 << 0.0f << "0,0 s" << QByteArray("0,0");
+}
+
+void TestResultsView::meanReactionNeedsARightAnswerInTime() {
+  QFETCH(int, correct);
+  QFETCH(int, timeExp);
+  QFETCH(float, mean);
+  QFETCH(QString, shown);
+  QFETCH(QByteArray, cell);
+  CTrainingRecord record = SampleRecord(1, 1);
+  record.correct = correct;
+  record.incorrect = record.total - correct;
+  record.timeExp = timeExp;
+  record.meanReaction = mean;
+  TResultsView view;
+  view.ShowRecord(record, "Orlanta - Czytanie", "Anna Nowak");
+  QCOMPARE(view.ValueOf("Średnia reakcja (poprawne odpowiedzi)"), shown);
+  const QList<QByteArray> fields =
+      TrainingsCsv(
+          {record}, [](const QString& code) { return code; }, [](qint64) { return QString("Anna Nowak"); })
+          .split('\n')
+          .at(1)
+          .split(';');
+  QCOMPARE(fields.at(16), cell);
+}
+
+void TestResultsView::saysWhenTheLastTaskWasNotCounted_data() {
+  QTest::addColumn<QByteArray>("limit");  // the training time switch and its minutes
+  QTest::addColumn<int>("workSeconds");
+  QTest::addColumn<bool>("brokenOff");
+  QTest::addColumn<bool>("said");
+  const QByteArray tenMinutes = "OrlantaCkCzasTreningu=1; OrlantaECzasTreningu=10; ";
+  QTest::newRow("the time ran out") << tenMinutes << 10 * 60 + 65 + 4 << false << true;
+  QTest::newRow("the levels ended it first") << tenMinutes << 9 * 60 + 65 << false << false;
+  QTest::newRow("broken off after the time") << tenMinutes << 10 * 60 + 65 + 4 << true << false;
+  QTest::newRow("no limit") << QByteArray("OrlantaCkCzasTreningu=0; OrlantaECzasTreningu=10; ") << 10 * 60 + 65 + 4
+                            << false << false;
+  QTest::newRow("no time in the settings") << QByteArray("OrlantaCkMysz=1; ") << 10 * 60 + 65 + 4 << false << false;
+}
+
+void TestResultsView::saysWhenTheLastTaskWasNotCounted() {
+  QFETCH(QByteArray, limit);
+  QFETCH(int, workSeconds);
+  QFETCH(bool, brokenOff);
+  QFETCH(bool, said);
+  CTrainingRecord record = SampleRecord(1, 1);
+  record.props = limit;
+  record.workTime = workSeconds / 86400.0;  // with the record's 65 s of pauses
+  record.usrBreak = brokenOff;
+  TResultsView view;
+  view.ShowRecord(record, "Orlanta - Czytanie", "Anna Nowak");
+  QCOMPARE(view.ValueOf("Koniec treningu"), said ? CRecordFormat::kLastTaskUncounted : QString());
 }
 
 void TestResultsView::mergesSwitchesWithTheirEdits_data() {

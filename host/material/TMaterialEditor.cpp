@@ -13,8 +13,11 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
+#include <QMessageBox>
 #include <QTableView>
+#include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "CSetDelegate.h"
 #include "CSetTableModel.h"
@@ -24,6 +27,40 @@ namespace {
 constexpr int kLevelRole = Qt::UserRole;
 constexpr int kSetRole = Qt::UserRole + 1;
 
+// One change of the material, kept as the states before and after it with the place shown in each.
+class CMaterialStep : public QUndoCommand {
+ public:
+  struct CState {
+    CMaterialModel material;
+    int level, row;
+  };
+  CMaterialStep(const QString& name, CState before, CState after, std::function<void(const CState&)> restore)
+      : QUndoCommand(name), before_(std::move(before)), after_(std::move(after)), restore_(std::move(restore)) {}
+  void undo() override { restore_(before_); }
+  void redo() override {
+    // Pushed after the change was made.
+    if (first_) {
+      first_ = false;
+      return;
+    }
+    restore_(after_);
+  }
+
+ private:
+  CState before_, after_;
+  std::function<void(const CState&)> restore_;
+  bool first_ = true;
+};
+
+bool IsEmpty(const CMaterialSet& set) {
+  if (set.IsWritten()) return false;
+  for (const QString& word : set.words)
+    if (!word.trimmed().isEmpty()) return false;
+  for (const QString& name : set.names)
+    if (!name.trimmed().isEmpty()) return false;
+  return true;
+}
+
 QIcon FindingIcon(const QWidget* widget, CFindingKind kind) {
   return widget->style()->standardIcon(kind == CFindingKind::Problem ? QStyle::SP_MessageBoxWarning
                                                                      : QStyle::SP_MessageBoxInformation);
@@ -32,6 +69,27 @@ QIcon FindingIcon(const QWidget* widget, CFindingKind kind) {
 }  // namespace
 
 TMaterialEditor::TMaterialEditor(QWidget* parent) : QWidget(parent) {
+  undo_ = new QUndoStack(this);
+  undoAction_ = undo_->createUndoAction(this, "&Cofnij");
+  redoAction_ = undo_->createRedoAction(this, "&Ponów");
+  undoAction_->setShortcut(QKeySequence::Undo);
+  redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  for (QAction* action : {undoAction_, redoAction_}) {
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+  }
+  connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+    if (restoring_ || undo_->isClean() == !modified_) return;
+    modified_ = !clean;
+    emit Modified();
+  });
+  confirm_ = [this](const QString& text, const QString& goAhead) {
+    QMessageBox box(QMessageBox::Question, window()->windowTitle(), text, QMessageBox::NoButton, this);
+    QPushButton* ahead = box.addButton(goAhead, QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton("Anuluj", QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == ahead;
+  };
   auto* splitter = new QSplitter(Qt::Vertical, this);
   auto* top = new QWidget(splitter);
   auto* topLayout = new QHBoxLayout(top);
@@ -97,8 +155,12 @@ QWidget* TMaterialEditor::BuildSetBox() {
 
   addSet_ = new QPushButton("Dodaj przykład", box);
   removeSet_ = new QPushButton("Usuń przykład", box);
+  setUp_ = new QPushButton("Przykład w górę", box);
+  setDown_ = new QPushButton("Przykład w dół", box);
   connect(addSet_, &QPushButton::clicked, this, &TMaterialEditor::AddSet);
   connect(removeSet_, &QPushButton::clicked, this, &TMaterialEditor::RemoveSelectedSets);
+  connect(setUp_, &QPushButton::clicked, this, [this] { MoveSelectedSets(-1); });
+  connect(setDown_, &QPushButton::clicked, this, [this] { MoveSelectedSets(1); });
 
   refusal_ = new QLabel(box);
   refusal_->setWordWrap(true);
@@ -123,6 +185,8 @@ QWidget* TMaterialEditor::BuildSetBox() {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(addSet_);
   buttons->addWidget(removeSet_);
+  buttons->addWidget(setUp_);
+  buttons->addWidget(setDown_);
   buttons->addStretch(1);
   auto* layout = new QVBoxLayout(box);
   layout->addWidget(setsTitle_);
@@ -155,6 +219,10 @@ void TMaterialEditor::SetMaterial(const CMaterialModel& material, bool readOnly)
   material_ = material;
   readOnly_ = readOnly;
   modified_ = false;
+  committed_ = material_;
+  committedLevel_ = material_.levels.isEmpty() ? -1 : 0;
+  committedRow_ = -1;
+  undo_->clear();
   refusal_->clear();
   sets_->SetMaterial(&material_, -1, readOnly_);
   FillLevels();
@@ -228,15 +296,31 @@ void TMaterialEditor::SetNumberOfName(int nameIndex, CNameNumber number) {
 
 void TMaterialEditor::AddLevel() {
   if (readOnly_) return;
+  stepName_ = QStringLiteral("dodanie poziomu");
   material_.levels << CMaterialLevel{};
   FillLevels();
   SelectLevel(material_.levels.size() - 1);
   OnEdited();
 }
 
+void TMaterialEditor::SetUnmodified() {
+  modified_ = false;
+  undo_->setClean();
+}
+
+bool TMaterialEditor::Confirm(const QString& text, const QString& goAhead) const {
+  return !confirm_ || confirm_(text, goAhead);
+}
+
 void TMaterialEditor::RemoveLevel() {
   const int level = CurrentLevel();
   if (readOnly_ || level < 0) return;
+  const int sets = material_.levels[level].sets.size();
+  if (sets > 0 && !Confirm("Usunąć poziom " + QString::number(level + 1) + " razem z jego przykładami (" +
+                               SetsCountText(sets) + ")? Można to cofnąć (Ctrl+Z).",
+                           "Usuń poziom"))
+    return;
+  stepName_ = QStringLiteral("usunięcie poziomu");
   material_.levels.removeAt(level);
   sets_->SetMaterial(&material_, -1, readOnly_);
   FillLevels();
@@ -248,6 +332,7 @@ void TMaterialEditor::MoveLevel(int by) {
   const int level = CurrentLevel();
   const int to = level + by;
   if (readOnly_ || level < 0 || to < 0 || to >= material_.levels.size()) return;
+  stepName_ = QStringLiteral("przesunięcie poziomu");
   material_.levels.move(level, to);
   sets_->SetMaterial(&material_, -1, readOnly_);
   FillLevels();
@@ -257,21 +342,114 @@ void TMaterialEditor::MoveLevel(int by) {
 
 void TMaterialEditor::AddSet() {
   if (readOnly_ || CurrentLevel() < 0) return;
+  stepName_ = QStringLiteral("dodanie przykładu");
   sets_->AddSet();
   const QModelIndex first = sets_->index(sets_->rowCount() - 1, CSetTableModel::Word1);
   table_->setCurrentIndex(first);
   table_->edit(first);
 }
 
-void TMaterialEditor::RemoveSelectedSets() {
+QList<int> TMaterialEditor::SelectedRows() const {
   QList<int> rows;
   for (const QModelIndex& index : table_->selectionModel()->selectedRows()) rows << index.row();
   if (rows.isEmpty() && table_->currentIndex().isValid()) rows << table_->currentIndex().row();
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
+QList<CMaterialSet> TMaterialEditor::SelectedSets() const {
+  QList<CMaterialSet> sets;
+  if (CurrentLevel() < 0) return sets;
+  for (const int row : SelectedRows())
+    if (row >= 0 && row < material_.levels[CurrentLevel()].sets.size()) sets << material_.levels[CurrentLevel()].sets[row];
+  return sets;
+}
+
+void TMaterialEditor::RemoveSelectedSets() {
+  const QList<int> rows = SelectedRows();
+  if (readOnly_ || rows.isEmpty() || CurrentLevel() < 0) return;
+  int filled = 0;
+  for (const CMaterialSet& set : SelectedSets()) filled += !IsEmpty(set);
+  if (filled > 0 &&
+      !Confirm(rows.size() == 1 ? "Usunąć przykład " + QString::number(rows.front() + 1) + "? Można to cofnąć (Ctrl+Z)."
+                                : "Usunąć zaznaczone przykłady (" + SetsCountText(rows.size()) +
+                                      ")? Można to cofnąć (Ctrl+Z).",
+               rows.size() == 1 ? "Usuń przykład" : "Usuń przykłady"))
+    return;
+  stepName_ = rows.size() == 1 ? QStringLiteral("usunięcie przykładu") : QStringLiteral("usunięcie przykładów");
   sets_->RemoveSets(rows);
+}
+
+void TMaterialEditor::MoveSelectedSets(int by) {
+  const int level = CurrentLevel();
+  QList<int> rows = SelectedRows();
+  // Scattered rows would close up; only a block of neighbours moves as one, else the current set alone.
+  if (!rows.isEmpty() && rows.back() - rows.front() + 1 != rows.size()) rows = {table_->currentIndex().row()};
+  if (readOnly_ || level < 0 || rows.isEmpty() || rows.front() < 0 || (by != -1 && by != 1)) return;
+  QList<CMaterialSet>& sets = material_.levels[level].sets;
+  if (rows.front() + by < 0 || rows.back() + by >= sets.size()) return;
+  stepName_ = QStringLiteral("przesunięcie przykładu");
+  // The block moves past its neighbour, which takes the place the block left.
+  if (by < 0)
+    sets.move(rows.front() - 1, rows.back());
+  else
+    sets.move(rows.back() + 1, rows.front());
+  sets_->Reload();
+  table_->clearSelection();
+  for (const int row : rows)
+    table_->selectionModel()->select(sets_->index(row + by, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  table_->selectionModel()->setCurrentIndex(sets_->index(rows.front() + by, 0), QItemSelectionModel::NoUpdate);
+  OnEdited();
+}
+
+void TMaterialEditor::MoveSelectedSetsToLevel(int to) {
+  const int level = CurrentLevel();
+  const QList<int> rows = SelectedRows();
+  if (readOnly_ || level < 0 || to < 0 || to >= material_.levels.size() || to == level || rows.isEmpty()) return;
+  stepName_ = QStringLiteral("przeniesienie przykładów na inny poziom");
+  const QList<CMaterialSet> moved = SelectedSets();
+  for (auto it = rows.crbegin(); it != rows.crend(); ++it) material_.levels[level].sets.removeAt(*it);
+  material_.levels[to].sets << moved;
+  sets_->SetMaterial(&material_, -1, readOnly_);
+  FillLevels();
+  SelectLevel(to);
+  table_->setCurrentIndex(sets_->index(material_.levels[to].sets.size() - moved.size(), 0));
+  OnEdited();
+}
+
+void TMaterialEditor::Restore(const CMaterialModel& material, int level, int row) {
+  restoring_ = true;
+  material_ = material;
+  committed_ = material_;
+  sets_->SetMaterial(&material_, -1, readOnly_);
+  FillLevels();
+  SelectLevel(std::min(level, int(material_.levels.size()) - 1));
+  committedLevel_ = CurrentLevel();
+  committedRow_ = row >= 0 && row < sets_->rowCount() ? row : -1;
+  if (committedRow_ >= 0) table_->setCurrentIndex(sets_->index(committedRow_, 0));
+  ShowWrittenLines();
+  RunChecks();
+  ShowNumbers();
+  UpdateButtons();
+  restoring_ = false;
+  modified_ = !undo_->isClean();
+  emit Modified();
 }
 
 void TMaterialEditor::OnEdited() {
   modified_ = true;
+  // Each change is one step back; the states are shared with the material until one of them changes again.
+  const int row = table_->currentIndex().row();
+  auto restore = [this](const CMaterialStep::CState& state) { Restore(state.material, state.level, state.row); };
+  undo_->push(new CMaterialStep(stepName_.isEmpty() ? QStringLiteral("zmiana przykładu") : stepName_,
+                                {committed_, committedLevel_, committedRow_}, {material_, CurrentLevel(), row},
+                                restore));
+  stepName_.clear();
+  committed_ = material_;
+  committedLevel_ = CurrentLevel();
+  committedRow_ = row;
   refusal_->clear();
   const int level = levels_->currentRow();
   FillLevels();
@@ -334,4 +512,7 @@ void TMaterialEditor::UpdateButtons() {
   levelDown_->setEnabled(!readOnly_ && level >= 0 && level + 1 < material_.levels.size());
   addSet_->setEnabled(!readOnly_ && level >= 0);
   removeSet_->setEnabled(!readOnly_ && table_->currentIndex().isValid());
+  const int row = table_->currentIndex().row();
+  setUp_->setEnabled(!readOnly_ && row > 0);
+  setDown_->setEnabled(!readOnly_ && row >= 0 && row + 1 < sets_->rowCount());
 }

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "CMaterialChecks.h"
 #include "CMaterialModel.h"
@@ -10,20 +11,27 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QAction;
 class QPushButton;
 class QTableView;
+class QUndoStack;
 class CSetTableModel;
 
 class TMaterialEditor : public QWidget {
   Q_OBJECT
  public:
+  // The question, the label of the button that goes ahead → whether the therapist chose it.
+  using CConfirm = std::function<bool(const QString& text, const QString& goAhead)>;
+
   explicit TMaterialEditor(QWidget* parent = nullptr);
 
+  // A new material: nothing to undo.
   void SetMaterial(const CMaterialModel& material, bool readOnly);
   const CMaterialModel& Material() const { return material_; }
   bool IsReadOnly() const { return readOnly_; }
   bool IsModified() const { return modified_; }
-  void SetUnmodified() { modified_ = false; }
+  void SetUnmodified();
+  void SetConfirm(CConfirm confirm) { confirm_ = std::move(confirm); }
 
   int CurrentLevel() const;  // -1 when the material has no level
   void SelectLevel(int level);
@@ -33,6 +41,15 @@ class TMaterialEditor : public QWidget {
   void MoveLevel(int by);
   void AddSet();
   void RemoveSelectedSets();
+  // The selected sets (else the current one), one place up or down within the level.
+  void MoveSelectedSets(int by);
+  // The selected sets to the end of another level of this material.
+  void MoveSelectedSetsToLevel(int level);
+  QList<CMaterialSet> SelectedSets() const;
+  // Every change to the material can be undone and redone, in the order it was made.
+  QUndoStack* UndoStack() const { return undo_; }
+  QAction* UndoAction() const { return undoAction_; }
+  QAction* RedoAction() const { return redoAction_; }
   void SetNumberOfName(int nameIndex, CNameNumber number);  // of the current set's name
 
   const QList<CFinding>& Findings() const { return findings_; }
@@ -57,6 +74,10 @@ class TMaterialEditor : public QWidget {
   void ShowNumbers();
   void ShowWrittenLines();
   void OnEdited();
+  // Puts a state of the material back, as an undo or redo does.
+  void Restore(const CMaterialModel& material, int level, int row);
+  QList<int> SelectedRows() const;
+  bool Confirm(const QString& text, const QString& goAhead) const;
   void ShowRefusal(const QString& why);
   void RunChecks();
   void OpenFinding();
@@ -65,6 +86,14 @@ class TMaterialEditor : public QWidget {
   CMaterialModel material_;
   bool readOnly_ = true;
   bool modified_ = false;
+  CMaterialModel committed_;  // the material as the last step on the undo stack left it
+  int committedLevel_ = -1, committedRow_ = -1;
+  QString stepName_;  // what the change under way is called in the undo menu
+  bool restoring_ = false;
+  QUndoStack* undo_;
+  QAction* undoAction_;
+  QAction* redoAction_;
+  CConfirm confirm_;
   QList<CFinding> findings_;
 
   QListWidget* levels_;
@@ -77,6 +106,8 @@ class TMaterialEditor : public QWidget {
   CSetTableModel* sets_;
   QPushButton* addSet_;
   QPushButton* removeSet_;
+  QPushButton* setUp_;
+  QPushButton* setDown_;
   QLabel* numbersTitle_;
   std::array<QLabel*, 4> numberNames_{};
   std::array<QComboBox*, 4> numberBoxes_{};

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLockFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -20,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "CDataPaths.h"
+#include "CMaterialChecks.h"
 #include "CMaterialSwitch.h"
 #include "CMaterialText.h"
 #include "CMaterialTrial.h"
@@ -126,8 +129,76 @@ TMaterialWindow::TMaterialWindow(CMaterialStore store, CModuleLibrary* module, Q
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(BuildMaterialBox());
   layout->addLayout(right, 1);
+  BuildEditMenu(layout);
+  editor_->SetConfirm(confirm_);
   FitToScreen();
   FillMaterials(CMaterialStore::ShippedName());
+}
+
+void TMaterialWindow::SetConfirm(CConfirm confirm) {
+  confirm_ = std::move(confirm);
+  editor_->SetConfirm(confirm_);
+}
+
+void TMaterialWindow::BuildEditMenu(QLayout* layout) {
+  auto* bar = new QMenuBar(this);
+  layout->setMenuBar(bar);
+  QMenu* edit = bar->addMenu("&Edycja");
+  edit->addAction(editor_->UndoAction());
+  edit->addAction(editor_->RedoAction());
+  // The editor's shortcuts work wherever the focus is in the window.
+  for (QAction* action : {editor_->UndoAction(), editor_->RedoAction()}) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+  }
+  edit->addSeparator();
+  QMenu* toLevel = edit->addMenu("Przenieś zaznaczone przykłady na &poziom");
+  connect(toLevel, &QMenu::aboutToShow, this, [this, toLevel] {
+    toLevel->clear();
+    const int levels = editor_->Material().levels.size();
+    for (int level = 0; level < levels; ++level) {
+      QAction* action = toLevel->addAction("Poziom " + QString::number(level + 1));
+      action->setEnabled(!editor_->IsReadOnly() && level != editor_->CurrentLevel());
+      connect(action, &QAction::triggered, this, [this, level] { editor_->MoveSelectedSetsToLevel(level); });
+    }
+  });
+  QMenu* toMaterial = edit->addMenu("&Kopiuj zaznaczone przykłady do materiału");
+  connect(toMaterial, &QMenu::aboutToShow, this, [this, toMaterial] {
+    toMaterial->clear();
+    for (const CMaterialEntry& entry : store_.List()) {
+      if (entry.shipped || entry.name == currentName_) continue;
+      QAction* action = toMaterial->addAction(entry.name);
+      connect(action, &QAction::triggered, this, [this, name = entry.name] { CopySelectedSetsTo(name); });
+    }
+    if (toMaterial->isEmpty()) toMaterial->addAction("(brak innych własnych materiałów)")->setEnabled(false);
+  });
+}
+
+bool TMaterialWindow::CopySelectedSetsTo(const QString& name) {
+  const QList<CMaterialSet> sets = editor_->SelectedSets();
+  if (sets.isEmpty()) return Tell(QStringLiteral("Zaznacz w tabeli przykłady do skopiowania.")), false;
+  if (name == currentName_ || !store_.NameProblem(name).isEmpty() || !store_.Exists(name))
+    return Tell("Nie ma własnego materiału „" + name + "”."), false;
+  const QString path = store_.PathOf(name);
+  QLockFile lock(path + ".lock");
+  lock.setStaleLockTime(0);
+  if (!lock.tryLock(0))
+    return Tell("Materiał „" + name + "” jest otwarty do zmian w innym oknie (" + HolderOf(lock, path + ".lock") +
+                "); skopiuj przykłady, gdy tamto okno go zamknie."),
+           false;
+  CLoadedMaterial other = CMaterialStore::Load(path);
+  if (!other.error.isEmpty()) return Tell(other.error), false;
+  if (other.model.levels.isEmpty()) other.model.levels << CMaterialLevel{};
+  other.model.levels.last().sets << sets;
+  // The names' numbers go along where the other material does not know them yet.
+  for (const CMaterialSet& set : sets)
+    for (const QString& setName : set.names)
+      if (other.model.NumberOf(setName) == CNameNumber::Unknown)
+        other.model.SetNumberOf(setName, editor_->Material().NumberOf(setName));
+  if (const QString error = store_.Save(other.model, name); !error.isEmpty()) return Tell(error), false;
+  Tell("Skopiowano " + SetsCountText(sets.size()) + " na koniec poziomu " +
+       QString::number(other.model.levels.size()) + " materiału „" + name + "”.");
+  return true;
 }
 
 // As large as the editor likes, but never past the screen a laptop of 1366 x 768 gives, so the buttons stay in sight.

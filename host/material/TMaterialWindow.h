@@ -46,6 +46,8 @@ class TMaterialWindow : public QDialog {
   bool RemoveCurrent();
   bool ImportFrom(const QString& path, const QString& name);
   bool ExportTo(const QString& path);  // ".dat": a container, anything else: the UTF-8 text
+  // The editor's selected sets added at the end of the other own material's last level, which is saved.
+  bool CopySelectedSetsTo(const QString& name);
   bool Save();
   void TryOut();
 
@@ -53,7 +55,7 @@ class TMaterialWindow : public QDialog {
   void SetAskFile(CAskFile ask) { askFile_ = std::move(ask); }
   void SetAskSave(CAskSave ask) { askSave_ = std::move(ask); }
   void SetTell(CTell tell) { tell_ = std::move(tell); }
-  void SetConfirm(CConfirm confirm) { confirm_ = std::move(confirm); }
+  void SetConfirm(CConfirm confirm);
   void SetTrial(CTrial trial) { trial_ = std::move(trial); }
 
   TMaterialEditor* Editor() const { return editor_; }
@@ -68,6 +70,7 @@ class TMaterialWindow : public QDialog {
  private:
   void FitToScreen();
   QWidget* BuildMaterialBox();
+  void BuildEditMenu(QLayout* layout);
   void FillMaterials(const QString& select);
   void OnMaterialChosen(int row);
   void Load(const QString& name);

@@ -92,6 +92,10 @@ class TestMaterialWindow : public QObject {
   void aSecondWindowOnlyShowsTheMaterial();
   void aChangeOnDiskIsNeverOverwrittenSilently_data();
   void aChangeOnDiskIsNeverOverwrittenSilently();
+  void undoAndRedoEachEdit_data();
+  void undoAndRedoEachEdit();
+  void deletingWhatHoldsSomethingAsks();
+  void setsCopyToAnotherMaterial();
   void savingWithErrorsAsks_data();
   void savingWithErrorsAsks();
   void leavingUnsavedChangesAsks_data();
@@ -359,6 +363,118 @@ void TestMaterialWindow::aChangeOnDiskIsNeverOverwrittenSilently() {
   QVERIFY2(f.confirmQuestions[asked].contains("zmienił się na dysku"), qPrintable(f.confirmQuestions[asked]));
   QCOMPARE(CMaterialStore::Load(f.store.PathOf("Rodzina")).model.levels[0].sets[0].words[0],
            QString(answer ? "mama Ola" : "mama Zofia"));
+}
+
+void TestMaterialWindow::undoAndRedoEachEdit_data() {
+  QTest::addColumn<int>("edit");
+  QTest::addColumn<int>("questions");  // asked before it was done
+  const QStringList edits{"a word typed",      "the right name chosen", "the phrase chosen", "a name's number",
+                          "a set added",       "a set removed",         "a level added",     "a level removed",
+                          "a level moved",     "a set moved down",      "a set moved up",    "a set moved to another level",
+                          "a kept line mended"};
+  const QList<int> asking{5, 7};
+  for (int i = 0; i < edits.size(); ++i) QTest::newRow(qPrintable(edits[i])) << i << int(asking.contains(i));
+}
+
+// Each kind of change goes back with undo and comes again with redo, through the menu's actions.
+void TestMaterialWindow::undoAndRedoEachEdit() {
+  QFETCH(int, edit);
+  QFETCH(int, questions);
+  CWindowFixture f;
+  CMaterialModel start = Family();
+  start.levels[1].sets << CMaterialSet{};
+  start.levels[1].sets[1].written = "2. a, b – c, d, e, f, g $M";
+  start.levels[1].sets[1].right = -1;
+  QCOMPARE(f.store.Save(start, "Rodzina"), QString());
+  f.window.SetTrial({});
+  QVERIFY(f.window.CopyAs("tymczasowy"));
+  QVERIFY(f.window.RemoveCurrent());
+  QVERIFY(f.window.SelectMaterial("Rodzina"));
+  TMaterialEditor& e = f.Editor();
+  const CMaterialModel before = e.Material();
+  QVERIFY(!e.UndoAction()->isEnabled());
+  switch (edit) {
+    case 0: QVERIFY(f.Sets().setData(f.Cell(0, 0), "mama Ela")); break;
+    case 1: QVERIFY(f.Sets().setData(f.Cell(1, CSetTableModel::Right), 2)); break;
+    case 2: QVERIFY(f.Sets().setData(f.Cell(1, CSetTableModel::Phrase), int(CPhrase::JestTo))); break;
+    case 3: e.SelectSet(0, 1); e.SetNumberOfName(0, CNameNumber::Plural); break;
+    case 4: e.AddSet(); break;
+    case 5: e.SelectSet(0, 1); e.RemoveSelectedSets(); break;
+    case 6: e.AddLevel(); break;
+    case 7: e.SelectLevel(0); e.RemoveLevel(); break;
+    case 8: e.SelectLevel(0); e.MoveLevel(1); break;
+    case 9: e.SelectSet(0, 0); e.MoveSelectedSets(1); break;
+    case 10: e.SelectSet(0, 2); e.MoveSelectedSets(-1); break;
+    case 11: e.SelectSet(0, 0); e.MoveSelectedSetsToLevel(1); break;
+    case 12:
+      e.SelectLevel(1);
+      QVERIFY(f.Sets().setData(f.Cell(1, 0), "2. a, b, c – d, <b>e</b>, f, g $M"));
+      QVERIFY(!e.Material().levels[1].sets[1].IsWritten());
+      break;
+  }
+  const CMaterialModel after = e.Material();
+  QVERIFY(after != before);
+  QCOMPARE(f.confirmQuestions.size(), questions);
+  QVERIFY(e.IsModified());
+  QVERIFY(e.UndoAction()->isEnabled());
+  QVERIFY2(e.UndoAction()->text().startsWith("&Cofnij"), qPrintable(e.UndoAction()->text()));
+  e.UndoAction()->trigger();
+  QCOMPARE(e.Material(), before);
+  QVERIFY(!e.IsModified());
+  QVERIFY(!f.window.SaveButton()->isEnabled());
+  e.RedoAction()->trigger();
+  QCOMPARE(e.Material(), after);
+  QVERIFY(e.IsModified());
+  QVERIFY(f.window.SaveButton()->isEnabled());
+  // After a save, undoing makes the material differ from the file again.
+  QVERIFY(f.window.Save());
+  e.UndoAction()->trigger();
+  QVERIFY(e.IsModified());
+  QCOMPARE(e.Material(), before);
+}
+
+void TestMaterialWindow::deletingWhatHoldsSomethingAsks() {
+  CWindowFixture f;
+  f.OpenFamily();
+  TMaterialEditor& e = f.Editor();
+  QCOMPARE(e.UndoAction()->shortcut(), QKeySequence(QKeySequence::Undo));
+  QVERIFY(e.RedoAction()->shortcuts().contains(QKeySequence("Ctrl+Shift+Z")));
+  QMenu* edit = f.window.findChild<QMenuBar*>()->findChildren<QMenu*>().value(0);
+  QVERIFY(edit && edit->actions().contains(e.UndoAction()) && edit->actions().contains(e.RedoAction()));
+  f.confirmAnswer = false;
+  e.SelectSet(0, 1);
+  e.RemoveSelectedSets();
+  e.RemoveLevel();
+  QCOMPARE(f.confirmQuestions.size(), 2);
+  QVERIFY(f.confirmQuestions[0].startsWith("Usunąć przykład 2?"));
+  QVERIFY(f.confirmQuestions[1].startsWith("Usunąć poziom 1 razem z jego przykładami (3 przykłady)?"));
+  QCOMPARE(e.Material(), Family());
+  QVERIFY(!e.UndoAction()->isEnabled());
+  // An empty set and an empty level go without a question.
+  e.AddSet();
+  e.RemoveSelectedSets();
+  e.AddLevel();
+  e.RemoveLevel();
+  QCOMPARE(f.confirmQuestions.size(), 2);
+  QCOMPARE(e.Material(), Family());
+}
+
+void TestMaterialWindow::setsCopyToAnotherMaterial() {
+  CWindowFixture f;
+  CMaterialModel other;
+  other.levels << CMaterialLevel{{Set({"x", "y", "z"}, {"a", "b", "c", "d"}, 0)}};
+  QCOMPARE(f.store.Save(other, "Inny"), QString());
+  f.OpenFamily();
+  f.Editor().SelectSet(0, 1);
+  f.Editor().SetTable()->selectionModel()->select(f.Cell(2, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QVERIFY(f.window.CopySelectedSetsTo("Inny"));
+  QCOMPARE(f.told, QStringList{"Skopiowano 2 przykłady na koniec poziomu 1 materiału „Inny”."});
+  other.levels[0].sets << Family().levels[0].sets[1] << Family().levels[0].sets[2];
+  QCOMPARE(CMaterialStore::Load(f.store.PathOf("Inny")).model.levels, other.levels);
+  // The material here is as it was.
+  QCOMPARE(f.Editor().Material(), Family());
+  QVERIFY(!f.Editor().IsModified());
 }
 
 void TestMaterialWindow::savingWithErrorsAsks_data() {

@@ -18,6 +18,7 @@
 #include "CSqliteJournal.h"
 #include "HostTestSupport.h"
 #include "PostgresServer.h"
+#include "RacingHosts.h"
 #include "TDatabaseDialog.h"
 
 namespace {
@@ -155,20 +156,13 @@ void TestPostgresJournal::migratesAnOlderDatabaseKeepingItsRows() {
   QCOMPARE(computer.journal.AddPatient("Anna Nowak", QString()), std::optional<qint64>(2));
 }
 
+// Separate processes, as the computers of a practice are.
 void TestPostgresJournal::racingHostsMigrateOnce() {
   constexpr int kHosts = 6;
-  std::latch start(kHosts);
-  QList<QString> errors(kHosts);
-  std::vector<std::thread> hosts;
-  for (int i = 0; i < kHosts; ++i) {
-    hosts.emplace_back([&, i] {
-      CPostgresJournal journal(db_, QString(), folder_.filePath(QString::number(i)));
-      start.arrive_and_wait();
-      if (!journal.Open()) errors[i] = journal.LastError();
-    });
-  }
-  for (std::thread& host : hosts) host.join();
-  for (const QString& error : errors) QVERIFY2(error.isEmpty(), qPrintable(error));
+  QList<QStringList> hosts;
+  for (int i = 0; i < kHosts; ++i) hosts.append({"--server", db_.Uri(), folder_.filePath(QString::number(i))});
+  const QStringList problems = RaceHosts(hosts);
+  QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
   const CInspector inspect(db_);
   QCOMPARE(inspect.Value("SELECT count(*) FROM journal_version").toInt(), 1);
   QCOMPARE(inspect.Value("SELECT version FROM journal_version").toInt(), JournalSchemaVersion());

@@ -1,13 +1,11 @@
 // Hosts on one computer's SQLite journal at once: the schema migrated once, a record sent twice stored once.
-#include <QProcess>
 #include <QTemporaryDir>
-#include <memory>
-#include <vector>
 
 #include "CJournalMigrations.h"
 #include "CRecoveryFile.h"
 #include "CSqliteJournal.h"
 #include "HostTestSupport.h"
+#include "RacingHosts.h"
 
 class TestJournalRace : public QObject {
   Q_OBJECT
@@ -24,25 +22,8 @@ void TestJournalRace::racingHostsMigrateOnce() {
   // A few rounds, since a race that is lost only sometimes must be lost here.
   for (int round = 0; round < 5; ++round) {
     const QString path = folder_.filePath(QString("race-%1.sqlite").arg(round));
-    std::vector<std::unique_ptr<QProcess>> hosts;
-    for (int i = 0; i < kHosts; ++i) {
-      auto host = std::make_unique<QProcess>();
-      host->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      host->start(RACE_HOST_PATH, {path});
-      hosts.push_back(std::move(host));
-    }
-    for (auto& host : hosts) {
-      QVERIFY2(host->waitForStarted(), qPrintable(host->errorString()));
-      while (!host->canReadLine()) QVERIFY2(host->waitForReadyRead(), "a host never got ready");
-      QCOMPARE(host->readLine(), QByteArray("ready\n"));
-    }
-    for (auto& host : hosts) host->write("go\n");
-    for (auto& host : hosts) {
-      QVERIFY2(host->waitForFinished(), "a host did not finish");
-      QCOMPARE(host->exitStatus(), QProcess::NormalExit);
-      const QByteArray said = host->readAll();
-      QVERIFY2(host->exitCode() == 0 && said.isEmpty(), said.constData());
-    }
+    const QStringList problems = RaceHosts(QList<QStringList>(kHosts, QStringList{path}));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "CDataPaths.h"
 #include "CPrivateFiles.h"
 #include "CSqlJournal.h"
+#include "CWorkerJournal.h"
 #include "CModuleCatalog.h"
 #include "CQtTexts.h"
 #include "CShutdownSignals.h"
@@ -88,14 +89,16 @@ int main(int argc, char* argv[]) {
   CPrivateFiles::PrepareProgramFolders();
   // The server named for this run, else the database chosen in "Baza danych…"; SQLite when none was chosen.
   const CCommandLine command = CCommandLine::Parse(QApplication::arguments());
-  const std::unique_ptr<CSqlJournal> journal = OpenJournalAsking(
+  std::unique_ptr<CSqlJournal> opened = OpenJournalAsking(
       command.database.value_or(CDatabaseSettings::Load(CDataPaths::SettingsPath())), AskPassword);
+  // The window never waits on the database: its calls run on a thread of their own, each with a deadline.
+  CWorkerJournal journal(std::move(opened));
   CModuleCatalog catalog;
   catalog.Discover(CDataPaths::ExecutableFolder(), &app, QGuiApplication::primaryScreen());
 
   int exitCode = 0;
   {
-    TMainWindow window(catalog, *journal);
+    TMainWindow window(catalog, journal);
     // Shutdown and logout close the window the normal way, a training on screen as broken off.
     CShutdownSignals shutdown;
     QObject::connect(&shutdown, &CShutdownSignals::Requested, &window, &TMainWindow::EndForShutdown);

@@ -70,6 +70,10 @@ class CJournal {
   virtual bool SetNote(const CTrainingRecord& training, const QString& note) = 0;
 
   virtual std::optional<CPanelValues> LoadSettings(qint64 patientId, const QString& module) const = 0;
+  // Where the last LoadSettings found its answer: in the journal (also when it holds none for the patient), in
+  // what this program last read or wrote (the database did not answer), or nowhere (nothing is known).
+  enum class CSettingsSource { Journal, LastKnown, Unknown };
+  virtual CSettingsSource LastSettingsSource() const { return CSettingsSource::Journal; }
   virtual bool SaveSettings(qint64 patientId, const QString& module, const CPanelValues& values) = 0;
 
   // A consistent copy of the whole journal in a new file, while other programs may be writing to it.

@@ -1,12 +1,56 @@
 // PostgreSQL's words for the journal's neutral schema, its version in a table, the lock around migrating.
 #include "CPostgresDialect.h"
 
+#include <dlfcn.h>
+#include <poll.h>
+
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
+
+// The few calls of the PostgreSQL client library the journal makes itself, from the copy Qt's driver loaded.
+struct CClientLibrary {
+  using Socket = int (*)(const void*);
+  using Status = int (*)(const void*);
+  using Consume = int (*)(void*);
+  Socket socket = nullptr;
+  Status status = nullptr;
+  Consume consume = nullptr;
+  static constexpr int kConnectionBad = 1;
+
+  static const CClientLibrary& Loaded() {
+    static CClientLibrary library = [] {
+      CClientLibrary l;
+      // Only a library already in the program: the driver brought it; nothing is loaded from elsewhere.
+      if (void* handle = ::dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD)) {
+        l.socket = reinterpret_cast<Socket>(::dlsym(handle, "PQsocket"));
+        l.status = reinterpret_cast<Status>(::dlsym(handle, "PQstatus"));
+        l.consume = reinterpret_cast<Consume>(::dlsym(handle, "PQconsumeInput"));
+      }
+      return l;
+    }();
+    return library;
+  }
+  bool Usable() const { return socket && status && consume; }
+};
+
+void* Connection(const QSqlDatabase& db) {
+  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+  // Qt's driver names the type by libpq's struct, "pg_conn*"; its typedef name would be "PGconn*".
+  if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+    return nullptr;
+  return *static_cast<void* const*>(handle.constData());
+}
+
+// A call on a server that stopped answering must end, also where the network keeps the connection up (the
+// server's own computer still acknowledging): keep-alives and an unacknowledged write end a dead link; the
+// statement time-out ends a statement the server works on for too long.
+const char* const kDeadlines =
+    "keepalives=1;keepalives_idle=5;keepalives_interval=2;keepalives_count=2;tcp_user_timeout=5000";
 
 // One lock per schema, so practices sharing a server do not wait for each other.
 const char* const kLockKey = "hashtext('talvero-journal:' || coalesce(current_schema(), ''))";
@@ -27,6 +71,8 @@ QString CPostgresDialect::Statement(const QString& neutral) const {
 }
 
 void CPostgresDialect::SetUpConnection(QSqlDatabase& db) const {
+  const QString options = db.connectOptions();
+  db.setConnectOptions(options.isEmpty() ? QString(kDeadlines) : options + ';' + kDeadlines);
   db.setHostName(settings_.host);
   db.setPort(settings_.port);
   db.setUserName(settings_.user);
@@ -37,6 +83,7 @@ bool CPostgresDialect::Configure(QSqlDatabase& db, QString& error) const {
   QSqlQuery q(db);
   // "Already exists, skipping" and the like are no news to a therapist.
   q.exec("SET client_min_messages TO warning");
+  q.exec("SET statement_timeout = 15000");
   if (!q.exec("SHOW server_version_num") || !q.next()) {
     error = "Serwer nie podaje swojej wersji: " + q.lastError().text();
     return false;
@@ -65,6 +112,25 @@ bool CPostgresDialect::SetSchemaVersion(QSqlDatabase& db, int version) const {
   q.prepare("INSERT INTO journal_version (version) VALUES (?)");
   q.addBindValue(version);
   return q.exec();
+}
+
+int CPostgresDialect::Socket(const QSqlDatabase& db) const {
+  const CClientLibrary& library = CClientLibrary::Loaded();
+  void* connection = Connection(db);
+  return library.Usable() && connection ? library.socket(connection) : -1;
+}
+
+bool CPostgresDialect::ConnectionLost(const QSqlDatabase& db) const {
+  const CClientLibrary& library = CClientLibrary::Loaded();
+  void* connection = Connection(db);
+  if (!library.Usable() || !connection) return !db.isOpen();
+  if (library.status(connection) == CClientLibrary::kConnectionBad) return true;
+  // Between calls the server sends nothing; anything to read now is its goodbye (a restart, a closed session).
+  pollfd watch{library.socket(connection), POLLIN | POLLRDHUP, 0};
+  if (watch.fd < 0) return true;
+  if (::poll(&watch, 1, 0) <= 0) return false;
+  if (watch.revents & (POLLHUP | POLLERR | POLLRDHUP | POLLNVAL)) return true;
+  return library.consume(connection) == 0 || library.status(connection) == CClientLibrary::kConnectionBad;
 }
 
 QString CPostgresDialect::InsertOrIgnore(const QString& insert) const { return insert + " ON CONFLICT DO NOTHING"; }

@@ -17,6 +17,8 @@ class CPostgresDialect final : public CSqlDialect {
   QString InsertOrIgnore(const QString& insert) const override;
   std::optional<QString> BackupStatement() const override { return std::nullopt; }
   void SetUpConnection(QSqlDatabase& db) const override;
+  int Socket(const QSqlDatabase& db) const override;
+  bool ConnectionLost(const QSqlDatabase& db) const override;
   bool LockSchema(QSqlDatabase& db) const override;
   void UnlockSchema(QSqlDatabase& db) const override;
   QString ReturningId() const override { return QStringLiteral(" RETURNING id"); }

@@ -14,7 +14,9 @@ CPostgresJournal::CPostgresJournal(const CDatabaseSettings& settings, const QStr
                                    const QString& recoveryPath)
     : CSqlJournal(std::make_unique<CPostgresDialect>(settings, password), settings.database, settings.ConnectOptions(),
                   recoveryPath),
-      uri_(settings.Uri()) {}
+      uri_(settings.Uri()),
+      settings_(settings),
+      password_(password) {}
 
 bool CPostgresJournal::Open() {
   const QString folder = QFileInfo(RecoveryPath()).absolutePath();

@@ -15,12 +15,17 @@ class CPostgresJournal final : public CSqlJournal {
   bool Open() override;
   // The server's address without any password, as the therapist would look for it.
   QString DatabasePath() const override { return uri_; }
+  std::unique_ptr<CSqlJournal> Twin() const override {
+    return WithPlaces(std::make_unique<CPostgresJournal>(settings_, password_, RecoveryPath()));
+  }
 
   // One recovery file per server and database, so records never go to another practice's journal.
   static QString DefaultRecoveryPath(const CDatabaseSettings& settings);
 
  private:
   QString uri_;
+  CDatabaseSettings settings_;
+  QString password_;  // in memory only, as given
 };
 
 // The journal the settings name: SQLite in the data folder, or the server.

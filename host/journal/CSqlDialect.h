@@ -34,6 +34,12 @@ class CSqlDialect {
   virtual void UnlockSchema(QSqlDatabase& db) const { (void)db; }
   // The clause that makes an INSERT hand back its new id, for drivers that cannot tell it otherwise.
   virtual QString ReturningId() const { return QString(); }
+  // The connection's network socket, so that a call waiting on a server that stopped answering can be ended from
+  // another thread; -1 for a database on this computer.
+  virtual int Socket(const QSqlDatabase& db) const { return (void)db, -1; }
+  // True when the connection is known to be gone (the server closed it, or a call on it failed), found without
+  // waiting; then the journal connects again before its next read or write.
+  virtual bool ConnectionLost(const QSqlDatabase& db) const { return (void)db, false; }
 };
 
 class CSqliteDialect final : public CSqlDialect {

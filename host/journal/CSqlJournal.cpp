@@ -1,6 +1,8 @@
 // The journal in an SQL database through Qt SQL: the same statements for every dialect, the differences asked of it.
 #include "CSqlJournal.h"
 
+#include <sys/socket.h>
+
 #include <QCollator>
 #include <QFileInfo>
 #include <QSet>
@@ -107,6 +109,7 @@ bool CSqlJournal::Fail(const QString& what, const QString& detail) {
 
 bool CSqlJournal::Open() {
   open_ = false;
+  socket_ = -1;
   QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                         ? QSqlDatabase::database(connectionName_, false)
                         : QSqlDatabase::addDatabase(dialect_->DriverName(), connectionName_);
@@ -130,8 +133,25 @@ bool CSqlJournal::Open() {
     return configured ? false : Fail("Baza " + databaseName_, error);
   }
   open_ = true;
+  socket_ = dialect_->Socket(db);
   lastImport_ = ImportRecovery();
   return true;
+}
+
+bool CSqlJournal::EnsureConnected() {
+  if (open_ && !dialect_->ConnectionLost(Database())) return true;
+  // As Reconnect: while the server stays away the journal goes on, its records waiting in the recovery file.
+  const bool wasOpen = open_;
+  socket_ = -1;
+  Database().close();
+  if (Open()) return true;
+  open_ = wasOpen;
+  return false;
+}
+
+void CSqlJournal::AbortConnection() {
+  // Not closed here: the thread waiting on it closes it; the waiting call just returns with an error.
+  if (const int fd = socket_; fd >= 0) ::shutdown(fd, SHUT_RDWR);
 }
 
 bool CSqlJournal::Reconnect() {
@@ -143,6 +163,7 @@ bool CSqlJournal::Reconnect() {
   }
   // Trainings go on while the server is away: their records wait in the recovery file and Open sends them.
   const bool wasOpen = open_;
+  socket_ = -1;
   db.close();
   if (Open()) return true;
   open_ = wasOpen;
@@ -439,6 +460,7 @@ bool CSqlJournal::SetNote(const CTrainingRecord& t, const QString& note) {
 }
 
 std::optional<CPanelValues> CSqlJournal::LoadSettings(qint64 patientId, const QString& module) const {
+  lastSettingsSource_ = CSettingsSource::Unknown;
   if (!open_) return std::nullopt;
   QSqlQuery q(Database());
   q.setForwardOnly(true);
@@ -447,6 +469,7 @@ std::optional<CPanelValues> CSqlJournal::LoadSettings(qint64 patientId, const QS
   if (!q.exec()) return std::nullopt;
   CPanelValues values;
   while (q.next()) values.insert(q.value(0).toString(), q.value(1).toString());
+  lastSettingsSource_ = CSettingsSource::Journal;
   if (values.isEmpty()) return std::nullopt;
   return values;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <atomic>
 #include <memory>
 
 #include "CJournal.h"
@@ -46,17 +47,30 @@ class CSqlJournal : public CJournal {
 
   std::optional<CPanelValues> LoadSettings(qint64 patientId, const QString& module) const override;
   bool SaveSettings(qint64 patientId, const QString& module, const CPanelValues& values) override;
+  CSettingsSource LastSettingsSource() const override { return lastSettingsSource_; }
 
   bool Backup(const QString& targetPath) override;
 
   CRecoveryImport ImportRecovery() override;
   bool Reconnect() override;
 
+  // Connects again when the connection is gone (the server restarted, a call failed on it); true when open.
+  bool EnsureConnected();
+  // Ends a call that waits on a server that stopped answering, from any thread: the call fails at once.
+  void AbortConnection();
+  // A journal on the same database and files, not yet open: one for another thread.
+  virtual std::unique_ptr<CSqlJournal> Twin() const { return nullptr; }
+
   // The open connection, for copying a whole journal table by table.
   QSqlDatabase Connection() const { return Database(); }
 
  protected:
   bool Fail(const QString& what, const QString& detail);
+  // The twin writes to the same recovery files.
+  std::unique_ptr<CSqlJournal> WithPlaces(std::unique_ptr<CSqlJournal> twin) const {
+    for (const QString& place : outbox_.Places().mid(1)) twin->AddSecondRecoveryPath(place);
+    return twin;
+  }
 
  private:
   QSqlDatabase Database() const;
@@ -76,4 +90,6 @@ class CSqlJournal : public CJournal {
   CRecoveryImport lastImport_;
   COutbox outbox_;
   QList<CTrainingRecord> unsafe_;  // kept in memory until a file takes them
+  mutable CSettingsSource lastSettingsSource_ = CSettingsSource::Journal;
+  std::atomic<int> socket_{-1};
 };

@@ -7,7 +7,8 @@
 
 CSqliteJournal::CSqliteJournal(const QString& databasePath, int busyTimeoutMs)
     : CSqlJournal(std::make_unique<CSqliteDialect>(), databasePath,
-                  QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs), databasePath + ".recovery.jsonl") {}
+                  QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs), databasePath + ".recovery.jsonl"),
+      busyTimeoutMs_(busyTimeoutMs) {}
 
 bool CSqliteJournal::Open() {
   const QString folder = QFileInfo(DatabasePath()).absolutePath();

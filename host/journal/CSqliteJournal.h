@@ -10,4 +10,10 @@ class CSqliteJournal final : public CSqlJournal {
 
   // Creates the folder first; SQLite creates the file itself.
   bool Open() override;
+  std::unique_ptr<CSqlJournal> Twin() const override {
+    return WithPlaces(std::make_unique<CSqliteJournal>(DatabasePath(), busyTimeoutMs_));
+  }
+
+ private:
+  int busyTimeoutMs_;
 };

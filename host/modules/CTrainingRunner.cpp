@@ -3,12 +3,16 @@
 
 CTrainingRunner* CTrainingRunner::active_ = nullptr;
 
-void CTrainingRunner::LoadPatientSettings(CJournal& journal, CModuleLibrary& module, qint64 patientId) {
+CJournal::CSettingsSource CTrainingRunner::LoadPatientSettings(CJournal& journal, CModuleLibrary& module,
+                                                               qint64 patientId) {
   // A new patient starts from the module's defaults, never from the previous patient's level.
   CPanelValues values = module.DefaultValues();
-  if (const auto saved = journal.LoadSettings(patientId, module.CodeName()))
+  const auto saved = journal.LoadSettings(patientId, module.CodeName());
+  const CJournal::CSettingsSource source = journal.LastSettingsSource();
+  if (saved)
     for (auto it = saved->constBegin(); it != saved->constEnd(); ++it) values.insert(it.key(), it.value());
   ApplyPanelValues(module.Panel(), values);
+  return source;
 }
 
 CTrainingOutcome CTrainingRunner::Run(CModuleLibrary& module, qint64 patientId) {
@@ -17,7 +21,18 @@ CTrainingOutcome CTrainingRunner::Run(CModuleLibrary& module, qint64 patientId) 
   outcome_ = CTrainingOutcome{};
   // First, as a change of material starts the module's forms again.
   UsePatientMaterial(module, patientId);
-  LoadPatientSettings(journal_, module, patientId);
+  const CJournal::CSettingsSource source = LoadPatientSettings(journal_, module, patientId);
+  // Defaults in place of settings that could not be read would set the patient back without a word.
+  if (source == CJournal::CSettingsSource::Unknown) {
+    outcome_.notStarted = "Nie udało się odczytać ustawień pacjenta (" + journal_.LastError() +
+                          "). Trening nie zaczął się, żeby nie ruszyć od ustawień domyślnych; spróbuj ponownie, gdy "
+                          "baza odpowie.";
+    module_ = nullptr;
+    return outcome_;
+  }
+  if (source == CJournal::CSettingsSource::LastKnown)
+    outcome_.settingsNote = "Serwer bazy nie odpowiedział w porę, więc trening zaczął się od ustawień pacjenta, "
+                            "które program zna z tej sesji.";
   if (material_) {
     materials_->KeepLevelOfMaterial(module, journal_.Trainings(patientId));
     materials_->FitLevels(module);

@@ -16,6 +16,10 @@ struct CTrainingOutcome {
   QString settingsError;
   // Why the patient's own material could not be read, when the training ran on the shipped one instead.
   QString materialProblem;
+  // Why the training did not start (the patient's settings could not be read); empty when it did.
+  QString notStarted;
+  // Said after the training: it started from the settings this program last knew, the database not answering.
+  QString settingsNote;
 };
 
 class CTrainingRunner {
@@ -24,8 +28,9 @@ class CTrainingRunner {
   explicit CTrainingRunner(CJournal& journal, CTrainingMaterial* materials = nullptr)
       : journal_(journal), materials_(materials) {}
 
-  // Puts the patient's last settings (or the module's defaults for a new patient) into the panel.
-  static void LoadPatientSettings(CJournal& journal, CModuleLibrary& module, qint64 patientId);
+  // Puts the patient's last settings (or the module's defaults for a new patient) into the panel; where they came
+  // from, Unknown when the journal could not say (then the panel holds the defaults).
+  static CJournal::CSettingsSource LoadPatientSettings(CJournal& journal, CModuleLibrary& module, qint64 patientId);
 
   CTrainingOutcome Run(CModuleLibrary& module, qint64 patientId);
   // The next Run reads the shipped material, not the patient's own one, and starts at the level left on it.

@@ -387,6 +387,11 @@ void TMainWindow::EndForShutdown() {
 
 void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
   if (outcome.record) ShowRecord(*outcome.record, outcome.stored != CJournal::CStoreOutcome::Stored);
+  if (!outcome.notStarted.isEmpty()) {
+    results_->ShowNothing(outcome.notStarted);
+    tabs_->setCurrentWidget(results_);
+    return;
+  }
   if (!outcome.record) {
     results_->ShowNothing(outcome.showResult < 0 ? "Nie udało się uruchomić ćwiczenia."
                                                  : "Ćwiczenie nie przekazało wyników tego treningu.");
@@ -395,6 +400,7 @@ void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
   }
   // One message for everything that went wrong, each with the database's own reason.
   QStringList problems;
+  if (!outcome.settingsNote.isEmpty()) problems.append(outcome.settingsNote);
   if (!outcome.materialProblem.isEmpty())
     problems.append(outcome.materialProblem +
                     "\nTrening odbył się na materiale programu. Materiał pacjenta można "

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "COutbox.h"
+#include "CPostgresJournal.h"
 #include "CSqliteJournal.h"
+#include "CWorkerJournal.h"
 #include "HostTestSupport.h"
 
 namespace {
@@ -42,8 +44,30 @@ int FullDisk(const QString& database, const QString& second, rlim_t bytes) {
   return 0;
 }
 
+// A window's journal on a server: it stores one record when told to, then waits to be killed.
+int StoreOnServer(const QStringList& a) {
+  CDatabaseSettings settings;
+  settings.kind = CDatabaseSettings::CKind::Postgres;
+  settings.host = "127.0.0.1";
+  settings.port = a[3].toInt();
+  settings.database = a[4];
+  settings.user = a[5];
+  settings.sslMode = "disable";
+  CWorkerJournal journal(std::make_unique<CPostgresJournal>(settings, QString(), a[2]));
+  std::printf("open %d\n", int(journal.IsOpen()));
+  std::fflush(stdout);
+  char line[16];
+  if (!std::fgets(line, sizeof line, stdin)) return 5;
+  std::printf("outcome %d\n", int(journal.Store(Numbered(7))));
+  std::fflush(stdout);
+  while (std::fgets(line, sizeof line, stdin)) {
+  }
+  return 0;
+}
+
 }  // namespace
 
+// server RECOVERY PORT DATABASE USER
 // append OUTBOX FIRST COUNT | store DATABASE FIRST COUNT | open DATABASE TIMES | full DATABASE SECOND BYTES
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
@@ -65,6 +89,7 @@ int main(int argc, char* argv[]) {
       if (journal.Store(Numbered(n)) == CJournal::CStoreOutcome::KeptInMemory) return 1;
     return open ? 0 : 3;
   }
+  if (mode == "server" && a.size() == 6) return StoreOnServer(a);
   if (mode == "full" && a.size() == 5) return FullDisk(path, a[3], rlim_t(a[4].toLongLong()));
   if (mode == "open") {
     for (int i = 0, times = a[3].toInt(); i < times; ++i) {

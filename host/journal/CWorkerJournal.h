@@ -1,0 +1,116 @@
+// The journal for a window: every database call on a thread of its own, the window never waiting past a deadline.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "COutbox.h"
+#include "CSqlJournal.h"
+
+struct CJournalDeadlines {
+  // How long the window waits for a record to be stored before it leaves it in the outbox.
+  std::chrono::milliseconds store{80};
+  // How long the window waits for any other answer before it goes on with what it knows.
+  std::chrono::milliseconds answer{2000};
+  // How long one call may wait on the server before its connection is cut and made again.
+  std::chrono::milliseconds call{10000};
+};
+
+class CWorkerJournal final : public QObject, public CJournal {
+  Q_OBJECT
+ public:
+  // Opens a twin of `journal` on the worker thread (the given one is closed: a connection belongs to its thread).
+  explicit CWorkerJournal(std::unique_ptr<CSqlJournal> journal, CJournalDeadlines deadlines = CJournalDeadlines());
+  ~CWorkerJournal() override;
+
+  bool Open() override;
+  bool IsOpen() const override;
+  QString LastError() const override;
+  QString DatabasePath() const override { return databasePath_; }
+  QString RecoveryPath() const override { return recoveryPath_; }
+  const CRecoveryImport& LastImport() const override;
+
+  std::optional<qint64> AddPatient(const QString& name, const QString& note) override;
+  bool UpdatePatient(const CPatient& patient) override;
+  QList<CPatient> Patients(bool withArchived = false) const override;
+  std::optional<CPatient> Patient(qint64 patientId) const override;
+  bool SetArchived(qint64 patientId, bool archived) override;
+  bool DeletePatient(qint64 patientId) override;
+  int TrainingCount(qint64 patientId) const override;
+
+  CStoreOutcome Store(const CTrainingRecord& record) override;
+  int WaitingCount() const override;
+  int UnsafeCount() const override;
+  bool SecureWaiting() override;
+  QList<CTrainingRecord> Trainings(qint64 patientId) const override;
+  QList<CTrainingRecord> Trainings(qint64 patientId, QDate from, QDate to) const override;
+  qint32 NextTrainingNumber(qint64 patientId) const override;
+  bool SetNote(const CTrainingRecord& training, const QString& note) override;
+
+  std::optional<CPanelValues> LoadSettings(qint64 patientId, const QString& module) const override;
+  CSettingsSource LastSettingsSource() const override { return settingsSource_; }
+  bool SaveSettings(qint64 patientId, const QString& module, const CPanelValues& values) override;
+
+  bool Backup(const QString& targetPath) override;
+  CRecoveryImport ImportRecovery() override;
+  bool Reconnect() override;
+
+  // True while a call of this journal waits on the server past its deadline.
+  bool ServerAway() const { return away_; }
+  // Waits until every call asked for so far has ended, however long the server takes.
+  void Settle();
+
+ private:
+  using CJob = std::function<void(CSqlJournal&)>;
+  void Post(CJob job) const;
+  void Work();
+  void Watch();
+  // Runs the call on the worker; none when the answer did not come in time (the call goes on there).
+  template <class R>
+  std::optional<R> Ask(std::function<R(CSqlJournal&)> call, std::optional<std::chrono::milliseconds> wait) const;
+  // What the worker's journal says after each call, for the window to read without asking.
+  struct CState {
+    bool open = false;
+    QString lastError;
+    CRecoveryImport lastImport;
+    int unsafe = 0;
+  };
+  void Note(CSqlJournal& journal) const;
+  QString AwayText() const;
+  QList<CTrainingRecord> WaitingFor(qint64 patientId) const;
+
+  CJournalDeadlines deadlines_;
+  QString databasePath_, recoveryPath_;
+  COutbox outbox_;
+  std::unique_ptr<CSqlJournal> journal_;  // used only on the worker thread, but for cutting its connection
+  QList<CTrainingRecord> unsafe_;          // no file took them yet
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable wake_;
+  mutable std::deque<CJob> jobs_;
+  bool stopping_ = false;
+  mutable CState state_;
+  mutable CRecoveryImport shownImport_;
+  std::atomic<qint64> callStarted_{0};  // steady-clock ms of the call in progress; 0 when idle
+  mutable std::atomic<int> outstanding_{0};
+  mutable std::atomic<bool> away_{false};
+  std::thread worker_;
+  QTimer watch_;
+
+  // What the window last read, for when the server does not answer.
+  mutable QHash<bool, QList<CPatient>> patients_;
+  mutable QHash<qint64, QList<CTrainingRecord>> trainings_;
+  mutable QHash<qint64, qint32> nextNumbers_;
+  mutable QHash<QPair<qint64, QString>, std::optional<CPanelValues>> settings_;
+  mutable CSettingsSource settingsSource_ = CSettingsSource::Journal;
+};

@@ -32,8 +32,8 @@ TReportRangeDialog::TReportRangeDialog(const QString& title, const QString& pati
   to_ = DateEdit(last, this);
   countLabel_ = new QLabel(this);
 
-  auto* whole = new QPushButton("Wszystkie treningi", this);
-  auto* month = new QPushButton("Ostatnie 30 dni", this);
+  auto* whole = new QPushButton("&Wszystkie treningi", this);
+  auto* month = new QPushButton("Ostatnie &30 dni", this);
   whole->setAutoDefault(false);
   month->setAutoDefault(false);
   connect(whole, &QPushButton::clicked, this, [this, first, last] {
@@ -46,16 +46,16 @@ TReportRangeDialog::TReportRangeDialog(const QString& title, const QString& pati
   });
 
   auto* form = new QFormLayout;
-  form->addRow("Od dnia:", from_);
-  form->addRow("Do dnia (włącznie):", to_);
+  form->addRow("&Od dnia:", from_);
+  form->addRow("Do &dnia (włącznie):", to_);
   auto* quick = new QHBoxLayout;
   quick->addWidget(whole);
   quick->addWidget(month);
   quick->addStretch(1);
 
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons_->button(QDialogButtonBox::Ok)->setText("Dalej");
-  buttons_->button(QDialogButtonBox::Cancel)->setText("Anuluj");
+  buttons_->button(QDialogButtonBox::Ok)->setText("Dal&ej");
+  buttons_->button(QDialogButtonBox::Cancel)->setText("&Anuluj");
   connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -22,7 +22,7 @@
 TDatabaseDialog::TDatabaseDialog(const CDatabaseSettings& settings, QWidget* parent) : QDialog(parent) {
   setWindowTitle("Baza danych");
   local_ = new QRadioButton("&Na tym komputerze (SQLite): " + CDataPaths::JournalPath(), this);
-  server_ = new QRadioButton("Na &serwerze PostgreSQL, wspólnym dla komputerów gabinetu", this);
+  server_ = new QRadioButton("Na se&rwerze PostgreSQL, wspólnym dla komputerów gabinetu", this);
   host_ = new QLineEdit(settings.host, this);
   host_->setPlaceholderText("nazwa serwera albo folder gniazda, np. /run/postgresql");
   port_ = new QSpinBox(this);

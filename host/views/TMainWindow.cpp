@@ -3,8 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -21,6 +22,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "CAccessKeyFilter.h"
 #include "CDataPaths.h"
 #include "CMaterialSwitch.h"
 #include "CRecordFormat.h"
@@ -102,8 +104,23 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   connect(progress_, &TProgressView::statusMessage, this, &TMainWindow::ShowStatus);
   connect(results_, &TResultsView::statusMessage, this, &TMainWindow::ShowStatus);
   tabs_ = new QTabWidget(this);
-  tabs_->addTab(results_, "Wyniki treningu");
-  tabs_->addTab(progress_, "Postępy pacjenta");
+  tabs_->addTab(results_, "Wyn&iki treningu");
+  tabs_->addTab(progress_, "Postęp&y pacjenta");
+
+  // The tabs answer to the keys of every tabbed window, wherever the focus is.
+  const auto step = [this](int by) {
+    tabs_->setCurrentIndex((tabs_->currentIndex() + by + tabs_->count()) % tabs_->count());
+  };
+  for (const auto& [keys, by] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+                                 {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                 {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, [step, by] { step(by); });
+  }
+  // A letter held with Alt whose button is off would otherwise be typed into the field that has the focus.
+  qApp->installEventFilter(new CAccessKeyFilter(this));
 
   auto* splitter = new QSplitter(this);
   splitter->addWidget(left);
@@ -161,9 +178,9 @@ QString TMainWindow::AboutText() {
 
 void TMainWindow::BuildMenus() {
   QMenu* program = menuBar()->addMenu("&Program");
-  QAction* database = program->addAction("Baza danych…");
+  QAction* database = program->addAction("&Baza danych…");
   connect(database, &QAction::triggered, this, &TMainWindow::ChooseDatabase);
-  QAction* material = program->addAction("Materiał…");
+  QAction* material = program->addAction("&Materiał…");
   connect(material, &QAction::triggered, this, [this] {
     ShowMaterialWindow(catalog_, this, materials_.get());
     UpdateControls();
@@ -174,7 +191,7 @@ void TMainWindow::BuildMenus() {
   connect(quit, &QAction::triggered, this, &QWidget::close);
   addAction(quit);
   QMenu* menu = menuBar()->addMenu("Po&moc");
-  QAction* about = menu->addAction("O programie");
+  QAction* about = menu->addAction("&O programie");
   connect(about, &QAction::triggered, this, [this] { QMessageBox::about(this, "O programie", AboutText()); });
 }
 
@@ -368,8 +385,8 @@ bool TMainWindow::AskAboutMaterial(CModuleLibrary& module, const CPatient& patie
   if (!question_("Materiał pacjenta",
                  problem + "\n\nMożna teraz ćwiczyć na materiale programu od poziomu " + QString::number(level) +
                      " (tam pacjent ostatnio na nim skończył, a gdy jeszcze na nim nie ćwiczył, od pierwszego); "
-                     "poziom w materiale „" + patient.material +
-                     "” zostaje bez zmian. Albo anuluj i popraw materiał w „Program → Materiał…”.",
+                     "poziom w materiale „" +
+                     patient.material + "” zostaje bez zmian. Albo anuluj i popraw materiał w „Program → Materiał…”.",
                  "Ćwicz na materiale programu"))
     return false;
   runner.UseShippedInstead();
@@ -431,7 +448,8 @@ void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
 QString TMainWindow::WaitingText(int count) {
   const int tens = count % 100, ones = count % 10;
   if (count == 1) return "1 wynik czeka na zapis";
-  if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) return QStringLiteral("%1 wyniki czekają na zapis").arg(count);
+  if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
+    return QStringLiteral("%1 wyniki czekają na zapis").arg(count);
   return QStringLiteral("%1 wyników czeka na zapis").arg(count);
 }
 
@@ -445,8 +463,9 @@ void TMainWindow::RetryWaiting() {
   waitingLabel_->setVisible(unsafe > 0);
   if (unsafe > 0) {
     waitingLabel_->setText(WaitingText(unsafe));
-    waitingLabel_->setToolTip("Na dysku zabrakło miejsca. Program trzyma te wyniki w pamięci i zapisze je sam, gdy "
-                              "tylko miejsce się zwolni.");
+    waitingLabel_->setToolTip(
+        "Na dysku zabrakło miejsca. Program trzyma te wyniki w pamięci i zapisze je sam, gdy "
+        "tylko miejsce się zwolni.");
     if (!retryTimer_->isActive()) retryTimer_->start();
   } else {
     retryTimer_->stop();
@@ -465,8 +484,9 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
   const int unsafe = journal_.UnsafeCount();
   if (unsafe > 0 && !shuttingDown_ &&
       !question_("Wyniki czekają na zapis",
-                 WaitingText(unsafe) + ": na dysku zabrakło miejsca, więc program trzyma je w pamięci i zapisze je "
-                 "sam, gdy tylko miejsce się zwolni.\n\nJeśli zamkniesz program teraz, te wyniki przepadną.",
+                 WaitingText(unsafe) +
+                     ": na dysku zabrakło miejsca, więc program trzyma je w pamięci i zapisze je "
+                     "sam, gdy tylko miejsce się zwolni.\n\nJeśli zamkniesz program teraz, te wyniki przepadną.",
                  "Zamknij mimo to")) {
     event->ignore();
     return;

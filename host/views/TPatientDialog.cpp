@@ -43,8 +43,8 @@ TPatientDialog::TPatientDialog(const QString& title, const QString& name, const 
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* form = new QFormLayout(this);
-  form->addRow("Imię i nazwisko:", name_);
-  form->addRow("Uwagi:", note_);
+  form->addRow("&Imię i nazwisko:", name_);
+  form->addRow("&Uwagi:", note_);
   form->addRow("&Materiał ćwiczenia:", material_);
   form->addRow(QString(), materialHint_);
   form->addRow(buttons);

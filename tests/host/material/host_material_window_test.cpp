@@ -550,7 +550,7 @@ void TestMaterialWindow::mainWindowOffersTheMaterial() {
   QStringList entries;
   for (const QAction* menu : main.menuBar()->actions())
     for (const QAction* action : menu->menu()->actions()) entries << menu->text() + " / " + action->text();
-  QVERIFY2(entries.contains("&Program / Materiał…"), qPrintable(entries.join(", ")));
+  QVERIFY2(entries.contains("&Program / &Materiał…"), qPrintable(entries.join(", ")));
 }
 
 QTEST_MAIN(TestMaterialWindow)

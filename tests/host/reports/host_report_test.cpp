@@ -481,11 +481,11 @@ void TestReport::rangeDialogCountsTheTrainings() {
       if (b->text() == text) return b;
     return static_cast<QPushButton*>(nullptr);
   };
-  QTest::mouseClick(button("Ostatnie 30 dni"), Qt::LeftButton);
+  QTest::mouseClick(button("Ostatnie &30 dni"), Qt::LeftButton);
   QCOMPARE(dialog.From(), QDate(2025, 12, 3));
   QCOMPARE(dialog.To(), QDate(2026, 1, 1));
   dialog.FromEdit()->setDate(QDate(2025, 12, 30));
-  QTest::mouseClick(button("Wszystkie treningi"), Qt::LeftButton);
+  QTest::mouseClick(button("&Wszystkie treningi"), Qt::LeftButton);
   QCOMPARE(dialog.From(), QDate(2025, 12, 23));
   QVERIFY(ok->isEnabled());
   QCOMPARE(dialog.CountText(), QStringLiteral("Treningów w tym okresie: 10"));

@@ -1,14 +1,18 @@
-// Benchmarks of own material with 2 000 sets in a level: `talvero --check-material` as a process, and the same
-// check in the process.
+// Benchmarks of own material with 2 000 sets in a level: `talvero --check-material` as a process, the same check
+// in the process, and the editor's committed edit and level switch.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTableView>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "CMaterialFileCheck.h"
+#include "CMaterialText.h"
+#include "CSetTableModel.h"
+#include "TMaterialEditor.h"
 
 namespace {
 
@@ -49,10 +53,44 @@ void BM_CheckMaterialInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckMaterialInProcess)->Unit(benchmark::kMillisecond);
 
+CMaterialModel LargeModel() {
+  CMaterialModel model = ImportText(LargeMaterial()).read.model;
+  model.levels << model.levels[0];  // a second level as large, to switch to
+  return model;
+}
+
+// One cell typed and committed, as the table's editor commits it: the change, its undo step and the checks.
+void BM_EditorCommitEdit(benchmark::State& state) {
+  TMaterialEditor editor;
+  editor.resize(1280, 800);
+  editor.show();
+  editor.SetMaterial(LargeModel(), false);
+  CSetTableModel& sets = *editor.SetModel();
+  int i = 0;
+  for (auto _ : state) {
+    sets.setData(sets.index(1000, CSetTableModel::Word1), "wyraz" + QString::number(++i));
+    QCoreApplication::processEvents();  // the table repaints what changed
+  }
+}
+BENCHMARK(BM_EditorCommitEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EditorSwitchLevel(benchmark::State& state) {
+  TMaterialEditor editor;
+  editor.resize(1280, 800);
+  editor.show();
+  editor.SetMaterial(LargeModel(), false);
+  int level = 0;
+  for (auto _ : state) {
+    editor.SelectLevel(level = 1 - level);
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_EditorSwitchLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
   QTemporaryDir folder;
   gFolder = folder.path();
   QFile file(MaterialPath());

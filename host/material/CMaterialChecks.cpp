@@ -60,7 +60,7 @@ QString MissingParts(const CMaterialSet& set) {
 
 class CChecker {
  public:
-  explicit CChecker(const CMaterialModel& model) : model_(model) {}
+  CChecker(const CMaterialModel& model, CCheckCache* cache) : model_(model), cache_(cache) {}
 
   QList<CFinding> Run() {
     ReadLines();
@@ -90,15 +90,29 @@ class CChecker {
       text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
     bool stopped = false;
+    int sets = 0;
+    for (const CMaterialLevel& level : model_.levels) sets += level.sets.size();
+    // Lines no longer in the material pile up over many edits.
+    if (cache_ && cache_->lines.size() > 2 * sets + 100) cache_->lines.clear();
     for (int i = 0; i < written.lines.size(); ++i) {
       const CTextLine& line = written.lines[i];
       const std::string_view lineText = textLines.at(written.lineNumbers[i] - 1);
       messages.clear();
-      const int setsBefore = levels.SetsInLevel(levels.LevelCount() - 1);
       const CMaterialSet* set = line.set >= 0 ? &model_.levels[line.level].sets[line.set] : nullptr;
+      // A set the fields hold reads the same wherever it stands in its level: its number is in its text.
+      QByteArray key;
+      if (cache_ && set && !set->IsWritten()) {
+        key = QByteArray::number(line.level) + '\n' + QByteArray(lineText.data(), qsizetype(lineText.size()));
+        if (const auto hit = cache_->lines.constFind(key); hit != cache_->lines.constEnd()) {
+          Take(*hit, line.level, line.set, *set);
+          continue;
+        }
+      }
+      const int setsBefore = levels.SetsInLevel(levels.LevelCount() - 1);
       const bool read = parser.ParseLine(lineText);
-      const CZestaw* readSet =
-          read && set ? &levels.Level(levels.LevelCount() - 1)->sets.at(setsBefore) : nullptr;
+      const CZestaw* readSet = read && set && levels.SetsInLevel(levels.LevelCount() - 1) > setsBefore
+                                   ? &levels.Level(levels.LevelCount() - 1)->sets.back()
+                                   : nullptr;
       if (!read || (set && set->IsWritten())) {
         QStringList reasons;
         if (set && set->IsWritten())
@@ -112,13 +126,22 @@ class CChecker {
         Add(CFindingKind::Problem, line.level, line.set, reasons.join(' '));
         continue;
       }
-      if (line.set < 0) continue;
-      read_[{line.level, line.set}] = ReadBack(*readSet, line.level, line.set);
-      if (!messages.isEmpty())
-        Add(CFindingKind::Problem, line.level, line.set,
-            "Niepełny przykład: brak " + MissingParts(*set) + ". Ćwiczenie pokaże przy starcie komunikat " +
-                Quoted(messages.join(" ")) + ".");
+      if (line.set < 0 || !readSet) continue;
+      const CReadSet back = ReadBack(*readSet, line.level, line.set);
+      const CCheckCache::CLine taken{back.words,    back.names,       back.wordKeys, back.nameKeys,
+                                     back.category, back.categoryKey, messages};
+      if (!key.isEmpty()) cache_->lines.insert(key, taken);
+      Take(taken, line.level, line.set, *set);
     }
+  }
+
+  void Take(const CCheckCache::CLine& taken, int level, int set, const CMaterialSet& fields) {
+    read_[{level, set}] = CReadSet{level,         set,           taken.words,   taken.names,
+                                   taken.category, taken.wordKeys, taken.nameKeys, taken.categoryKey};
+    if (!taken.messages.isEmpty())
+      Add(CFindingKind::Problem, level, set,
+          "Niepełny przykład: brak " + MissingParts(fields) + ". Ćwiczenie pokaże przy starcie komunikat " +
+              Quoted(taken.messages.join(" ")) + ".");
   }
 
   void CheckLevel(int level) {
@@ -226,6 +249,7 @@ class CChecker {
   }
 
   const CMaterialModel& model_;
+  CCheckCache* cache_;
   std::map<std::pair<int, int>, CReadSet> read_;
   QHash<QString, QList<const CReadSet*>> byCategory_;  // in the order of the material
   // Ordered by level, set (-1, the level, first) and kind, so each set's problems come before its hints.
@@ -234,7 +258,7 @@ class CChecker {
 
 }  // namespace
 
-QList<CFinding> CheckMaterial(const CMaterialModel& model) { return CChecker(model).Run(); }
+QList<CFinding> CheckMaterial(const CMaterialModel& model, CCheckCache* cache) { return CChecker(model, cache).Run(); }
 
 QString FindingPlace(const CFinding& finding) {
   QString place = "Poziom " + QString::number(finding.level + 1);

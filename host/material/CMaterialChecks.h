@@ -1,7 +1,10 @@
 // Checks of the material as the module reads it, and hints at sets whose answer shows without reading.
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include "CMaterialModel.h"
@@ -19,9 +22,20 @@ struct CFinding {
 // The fewest sets a level needs so that one wrong answer in a pass still reaches the module's default 80 %.
 inline constexpr int kSetsForAPass = 5;
 
+// What the module's parser made of each set line, kept between two checks so that a check after an edit reads
+// again only the lines the edit changed.
+struct CCheckCache {
+  struct CLine {
+    QStringList words, names, wordKeys, nameKeys;
+    QString category, categoryKey;
+    QStringList messages;  // the parser's message boxes for the line
+  };
+  QHash<QByteArray, CLine> lines;  // by level and the line's text
+};
+
 // Writes the model as the module's text, reads it back with the module's parser line by line and reports what
 // it found, problems first within each set, in the order of the material.
-QList<CFinding> CheckMaterial(const CMaterialModel& model);
+QList<CFinding> CheckMaterial(const CMaterialModel& model, CCheckCache* cache = nullptr);
 
 struct CLineFinding {
   int line = 0;  // 1-based line of the text

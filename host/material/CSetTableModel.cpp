@@ -27,6 +27,13 @@ void CSetTableModel::SetMaterial(CMaterialModel* material, int level, bool readO
 }
 
 void CSetTableModel::SetRowIcons(const QMap<int, QIcon>& icons) {
+  // Every row's header laid out again is slow in a large level; only a change is told.
+  if (icons.keys() == rowIcons_.keys()) {
+    bool same = true;
+    for (auto it = icons.constBegin(); it != icons.constEnd() && same; ++it)
+      same = it.value().cacheKey() == rowIcons_.value(it.key()).cacheKey();
+    if (same) return;
+  }
   rowIcons_ = icons;
   if (rowCount() > 0) emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }

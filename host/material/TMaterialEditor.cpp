@@ -261,7 +261,8 @@ void TMaterialEditor::ShowLevel(int level) {
                                                  : QStringLiteral(": dwukrotne kliknięcie lub pisanie zmienia pole; "
                                                                   "zielona nazwa jest właściwa.")));
   ShowWrittenLines();
-  RunChecks();
+  // Another level shown changes nothing the checks found.
+  ShowRowIcons();
   ShowNumbers();
   UpdateButtons();
 }
@@ -464,11 +465,10 @@ void TMaterialEditor::OnEdited() {
 void TMaterialEditor::ShowRefusal(const QString& why) { refusal_->setText(why); }
 
 void TMaterialEditor::RunChecks() {
-  findings_ = CheckMaterial(material_);
+  findings_ = CheckMaterial(material_, &checkCache_);
   findingList_->clear();
   int problems = 0, hints = 0;
-  QMap<int, QIcon> rowIcons;
-  QMap<int, CFindingKind> rowKinds, levelKinds;
+  QMap<int, CFindingKind> levelKinds;
   for (const CFinding& finding : findings_) {
     (finding.kind == CFindingKind::Problem ? problems : hints)++;
     auto* item =
@@ -478,12 +478,8 @@ void TMaterialEditor::RunChecks() {
     // A level shows its worst finding.
     if (!levelKinds.contains(finding.level) || finding.kind == CFindingKind::Problem)
       levelKinds.insert(finding.level, finding.kind);
-    if (finding.level == CurrentLevel() && finding.set >= 0 && !rowKinds.contains(finding.set)) {
-      rowKinds.insert(finding.set, finding.kind);
-      rowIcons.insert(finding.set, FindingIcon(this, finding.kind));
-    }
   }
-  sets_->SetRowIcons(rowIcons);
+  ShowRowIcons();
   for (int level = 0; level < levels_->count(); ++level)
     levels_->item(level)->setIcon(levelKinds.contains(level) ? FindingIcon(this, levelKinds.value(level)) : QIcon());
   if (material_.levels.isEmpty())
@@ -495,6 +491,15 @@ void TMaterialEditor::RunChecks() {
                       " — ćwiczenie odczyta materiał inaczej, niż go wpisano, "
                       "albo nie da się na nim ćwiczyć.  Podpowiedzi: " +
                       QString::number(hints) + " — przykłady, w których odpowiedź widać bez czytania ze zrozumieniem.");
+}
+
+// The findings of the level shown, on its rows: a set's first finding is its worst.
+void TMaterialEditor::ShowRowIcons() {
+  QMap<int, QIcon> rowIcons;
+  for (const CFinding& finding : findings_)
+    if (finding.level == CurrentLevel() && finding.set >= 0 && !rowIcons.contains(finding.set))
+      rowIcons.insert(finding.set, FindingIcon(this, finding.kind));
+  sets_->SetRowIcons(rowIcons);
 }
 
 void TMaterialEditor::OpenFinding() {

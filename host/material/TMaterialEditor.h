@@ -80,6 +80,7 @@ class TMaterialEditor : public QWidget {
   bool Confirm(const QString& text, const QString& goAhead) const;
   void ShowRefusal(const QString& why);
   void RunChecks();
+  void ShowRowIcons();
   void OpenFinding();
   void UpdateButtons();
 
@@ -95,6 +96,7 @@ class TMaterialEditor : public QWidget {
   QAction* redoAction_;
   CConfirm confirm_;
   QList<CFinding> findings_;
+  CCheckCache checkCache_;
 
   QListWidget* levels_;
   QPushButton* addLevel_;

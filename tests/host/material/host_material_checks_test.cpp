@@ -23,9 +23,9 @@ CMaterialModel Clean() {
   return model;
 }
 
-QStringList Findings(const CMaterialModel& model) {
+QStringList Findings(const CMaterialModel& model, CCheckCache* cache = nullptr) {
   QStringList lines;
-  for (const CFinding& f : CheckMaterial(model))
+  for (const CFinding& f : CheckMaterial(model, cache))
     lines << QString(f.kind == CFindingKind::Problem ? "problem " : "hint ") + FindingPlace(f) + ": " + f.text;
   return lines;
 }
@@ -118,6 +118,11 @@ void TestMaterialChecks::eachCheckAndHint() {
   QFETCH(CMaterialModel, model);
   QFETCH(QString, finding);
   QCOMPARE(Findings(model), QStringList{finding});
+  // The editor checks again after each edit with what it read before; that changes nothing found.
+  CCheckCache cache;
+  QCOMPARE(Findings(Clean(), &cache), QStringList());
+  QCOMPARE(Findings(model, &cache), QStringList{finding});
+  QCOMPARE(Findings(model, &cache), QStringList{finding});
 }
 
 void TestMaterialChecks::setPastTheLineStopsTheReader() {

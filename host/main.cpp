@@ -80,8 +80,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Talvero");
   QApplication::setOrganizationName("Mendrel");
-  QApplication::setDesktopFileName("pl.mendrel.Talvero");
-  QApplication::setWindowIcon(QIcon::fromTheme("pl.mendrel.Talvero", TalveroIcon()));
+  QApplication::setDesktopFileName("pl.mendrel.talvero");
+  QApplication::setWindowIcon(QIcon::fromTheme("pl.mendrel.talvero", TalveroIcon()));
   // Without it the modules' message boxes would offer an English "Cancel".
   InstallPolishQtTexts(app);
 

@@ -1,6 +1,6 @@
 # Installs each component of the build into a fresh prefix, alone and then all together, and checks where the files
 # land and that every link is relative and resolves inside the prefix.
-# Run as: cmake -DBUILD_DIR=<build> -DPREFIX=<folder> -DMAN_PAGES=ON|OFF -P CheckInstallLayout.cmake
+# Run as: cmake -DBUILD_DIR=<build> -DPREFIX=<folder> -P CheckInstallLayout.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(install_into prefix)
@@ -37,17 +37,14 @@ endfunction()
 
 set(icons)
 foreach(size 48 64 128 256)
-  list(APPEND icons share/icons/hicolor/${size}x${size}/apps/pl.mendrel.Talvero.png)
+  list(APPEND icons share/icons/hicolor/${size}x${size}/apps/pl.mendrel.talvero.png)
 endforeach()
-set(host_files lib/talvero/talvero share/applications/pl.mendrel.Talvero.desktop
-    share/icons/hicolor/scalable/apps/pl.mendrel.Talvero.svg share/metainfo/pl.mendrel.Talvero.metainfo.xml
-    share/doc/talvero/copyright share/doc/talvero/changelog.gz ${icons})
+set(host_files lib/talvero/talvero share/applications/pl.mendrel.talvero.desktop
+    share/icons/hicolor/scalable/apps/pl.mendrel.talvero.svg share/metainfo/pl.mendrel.talvero.metainfo.xml
+    share/doc/talvero/copyright share/doc/talvero/changelog.gz share/man/man1/talvero.1.gz
+    share/man/pl/man1/talvero.1.gz ${icons})
 set(module_files lib/talvero/libvmx_Orlanta.so share/talvero/vmx_Orlanta.dat)
-set(tools_files bin/orlanta-pack)
-if(MAN_PAGES)
-  list(APPEND host_files share/man/man1/talvero.1.gz)
-  list(APPEND tools_files share/man/man1/orlanta-pack.1.gz)
-endif()
+set(tools_files bin/orlanta-pack share/man/man1/orlanta-pack.1.gz share/man/pl/man1/orlanta-pack.1.gz)
 
 # Each component on its own.
 install_into(${PREFIX}/host --component host)

@@ -302,7 +302,8 @@ TEST_F(OrlantaPackTest, WrongUsageExitsWithTwo) {
                                                   {"list", "a", "b"},
                                                   {"extract", "a.dat", "name"},
                                                   {"check"},
-                                                  {"--help", "list"}}) {
+                                                  {"--help", "list"},
+                                                  {"--version", "list"}}) {
     const RunResult run = Pack(args);
     EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "(none)" : args[0]);
     EXPECT_NE(run.err.find("usage"), std::string::npos);
@@ -310,6 +311,11 @@ TEST_F(OrlantaPackTest, WrongUsageExitsWithTwo) {
   const RunResult help = Pack({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("orlanta-pack build DIR OUT.dat"), std::string::npos);
+  for (const char* option : {"--version", "-V"}) {
+    const RunResult version = Pack({option});
+    EXPECT_EQ(version.exitCode, 0) << option;
+    EXPECT_EQ(version.out, "orlanta-pack " ORLANTA_PACK_VERSION "\n") << option;
+  }
 }
 
 TEST_F(OrlantaPackTest, CheckListsEveryProblemOfADamagedContainer) {

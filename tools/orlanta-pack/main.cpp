@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "       orlanta-pack extract FILE.dat NAME OUT\n"
     "                                           write the entry NAME (any letter case) to OUT\n"
     "       orlanta-pack check FILE.dat         list every problem; exit 1 when there is any\n"
-    "       orlanta-pack --help\n"
+    "       orlanta-pack --help | --version\n"
     "File names are UTF-8 on disk and Windows-1250 inside the container.\n"
     "Exit status: 0 success, 1 bad input, 2 wrong usage.\n";
 
@@ -70,6 +70,10 @@ int WrongUsage() {
 int Run(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(kUsage, stdout);
+    return kOk;
+  }
+  if (args.size() == 1 && (args[0] == "--version" || args[0] == "-V")) {
+    std::printf("orlanta-pack %s\n", ORLANTA_PACK_VERSION);
     return kOk;
   }
   if (args.empty()) return WrongUsage();

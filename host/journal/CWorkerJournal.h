@@ -19,7 +19,7 @@
 
 struct CJournalDeadlines {
   // How long the window waits for a record to be stored before it leaves it in the outbox.
-  std::chrono::milliseconds store{80};
+  std::chrono::milliseconds store{60};
   // How long the window waits for any other answer before it goes on with what it knows.
   std::chrono::milliseconds answer{2000};
   // How long one call may wait on the server before its connection is cut and made again.

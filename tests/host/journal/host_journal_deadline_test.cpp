@@ -18,6 +18,11 @@ namespace {
 // The proxy program between the journal and the test's server.
 class CProxy {
  public:
+  // The proxy ends when its commands end.
+  ~CProxy() {
+    process_.closeWriteChannel();
+    process_.waitForFinished(60000);
+  }
   bool Start(const CPostgresServer& server) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(STALLING_PROXY_PATH,

@@ -69,6 +69,8 @@ class CWorkerJournal final : public QObject, public CJournal {
   bool ServerAway() const { return away_; }
   // Waits until every call asked for so far has ended, however long the server takes.
   void Settle();
+  // True while a call asked for has not ended yet.
+  bool Busy() const { return outstanding_ > 0; }
 
  private:
   using CJob = std::function<void(CSqlJournal&)>;

@@ -100,6 +100,7 @@ class TestJournalDeadline : public QObject {
  private slots:
   void aServerThatStopsAnsweringHoldsUpNothing();
   void killedWhileTheServerDoesNotAnswerIsStoredOnce();
+  void aCallPastItsDeadlineIsCutAndTheRecordGoesLater();
 };
 
 void TestJournalDeadline::aServerThatStopsAnsweringHoldsUpNothing() {
@@ -182,6 +183,36 @@ void TestJournalDeadline::killedWhileTheServerDoesNotAnswerIsStoredOnce() {
     QCOMPARE(journal.WaitingCount(), 0);
   }
   QCOMPARE(Rows(direct, "outbox-test-7"), 1);
+}
+
+void TestJournalDeadline::aCallPastItsDeadlineIsCutAndTheRecordGoesLater() {
+  CPostgresServer& server = CPostgresServer::Shared();
+  REQUIRE_POSTGRES(server);
+  const CDatabaseSettings direct = server.CreateDatabase();
+  CProxy proxy;
+  QVERIFY(proxy.Start(server));
+  // Every call is past its deadline at the window's next look, so the one that hangs is cut there.
+  CJournalDeadlines deadlines;
+  deadlines.call = std::chrono::milliseconds(0);
+  CWorkerJournal journal(std::make_unique<CPostgresJournal>(ThroughProxy(direct, proxy), QString(),
+                                                            folder_.filePath("cut.recovery.jsonl")),
+                         deadlines);
+  QVERIFY2(journal.IsOpen(), qPrintable(journal.LastError()));
+  const qint64 patient = journal.AddPatient("Anna Nowak", QString()).value_or(0);
+  proxy.Stop();
+  CTrainingRecord record = SampleRecord(patient, 1);
+  record.key = "cut-record";
+  QCOMPARE(journal.Store(record), CJournal::CStoreOutcome::KeptInRecovery);
+  QVERIFY(proxy.AwaitHeld());
+  // The worker is free again without the server answering: its connection was cut.
+  QTRY_VERIFY_WITH_TIMEOUT(!journal.Busy(), 60000);
+  QCOMPARE(Rows(direct, "cut-record"), 0);
+  proxy.Go();
+  // The next call connects again first, and the record goes.
+  QVERIFY(journal.Reconnect());
+  journal.Settle();
+  QCOMPARE(Rows(direct, "cut-record"), 1);
+  QCOMPARE(journal.WaitingCount(), 0);
 }
 
 QTEST_MAIN(TestJournalDeadline)

@@ -345,6 +345,13 @@ void TMainWindow::OpenSettings() {
   CModuleLibrary* module = CurrentModule();
   const auto patient = CurrentPatient();
   if (!module || !module->Panel() || !patient) return;
+  // Saving the defaults that stand in for settings nobody could read would overwrite the patient's real ones.
+  if (CTrainingRunner::LoadPatientSettings(journal_, *module, patient->id) == CJournal::CSettingsSource::Unknown) {
+    QMessageBox::information(this, "Ustawienia",
+                             "Nie udało się odczytać ustawień pacjenta (" + journal_.LastError() +
+                                 ").\nUstawienia można zmienić, gdy baza znów odpowie.");
+    return;
+  }
   TSettingsDialog dialog(
       module->Panel(), module->PropForm(),
       module->DisplayName() + ": ustawienia – " + CRecordFormat::PatientLine(patient->name, patient->id), this);

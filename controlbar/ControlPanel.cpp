@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "CClock.h"
+#include "TAccessibleControl.h"
 #include "TImage.h"
 #include "TLabel.h"
 
@@ -438,6 +439,8 @@ void ControlPanel::ShowBarMessage(int kind) {
   message_->SetFontColor(message.color);
   message_->setVisible(&message != &kMessages[5]);
   message_->move((W - message_->Width()) / 2, (H - message_->Height()) / 2);
+  // DOBRZE, ŹLE, PROSZĘ POPRAWIĆ … are heard as they are seen.
+  controls_detail::AnnounceAlert(message_);
 }
 
 void ControlPanel::RestoreBar(bool all) {

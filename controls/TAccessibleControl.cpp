@@ -62,25 +62,53 @@ QString ShownText(const QWidget* control) {
   return {};
 }
 
+namespace {
+
+CAccessibleEventSink& Sink() {
+  static CAccessibleEventSink sink;
+  return sink;
+}
+
+// Events cost an interface per control; they are made only while a screen reader (or a test) listens.
+bool Listening() { return Sink() || QAccessible::isActive(); }
+
+void Send(QAccessibleEvent& event) {
+  if (Sink())
+    Sink()(event);
+  else
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
+void SetAccessibleEventSink(CAccessibleEventSink sink) { Sink() = std::move(sink); }
+
 void AnnounceTextChange(QWidget* control) {
-  if (!QAccessible::isActive()) return;
+  // A hidden label's text (the status labels refreshed every second) is nothing a listener should hear.
+  if (!Listening() || !control->isVisible()) return;
   QAccessibleEvent event(control, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&event);
+  Send(event);
+}
+
+void AnnounceAlert(QWidget* control) {
+  if (!Listening() || !control->isVisible()) return;
+  QAccessibleEvent event(control, QAccessible::Alert);
+  Send(event);
 }
 
 void SetSelectedOf(QWidget* control, bool selected) {
   if (SelectedOf(control) == selected) return;
   control->setProperty(kSelectedProperty, selected);
-  if (!QAccessible::isActive()) return;
+  if (!Listening()) return;
   QAccessible::State changed;
   changed.selected = true;
   changed.focused = true;
   QAccessibleStateChangeEvent stateEvent(control, changed);
-  QAccessible::updateAccessibility(&stateEvent);
+  Send(stateEvent);
   if (!selected) return;
   // Screen readers follow the focus, so the item the cursor moved to is announced as focused.
   QAccessibleEvent focusEvent(control, QAccessible::Focus);
-  QAccessible::updateAccessibility(&focusEvent);
+  Send(focusEvent);
 }
 
 bool SelectedOf(const QWidget* control) { return control->property(kSelectedProperty).toBool(); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <functional>
 
 // The kinds Qt knows (check boxes, edits, buttons, group boxes...) keep Qt's own interfaces; forms, labels, panels,
 // speed buttons, up-downs and images get this one, and so do the classes derived from them.
@@ -33,6 +34,11 @@ namespace controls_detail {
 // The caption as it reads on screen: a label's "&x" shows x, "&&" shows "&"; panels and buttons show it as it is; a
 // form's is its title.
 QString ShownText(const QWidget* control);
-// Tells a listening screen reader that the shown text changed.
+// Tells a listening screen reader that the shown text changed; nothing while the control is hidden.
 void AnnounceTextChange(QWidget* control);
+// Has a listening screen reader speak the control's text at once, as a message that needs no focus.
+void AnnounceAlert(QWidget* control);
+// Where the events of the kinds go: empty, Qt's accessibility while a screen reader listens; a test records them.
+using CAccessibleEventSink = std::function<void(QAccessibleEvent& event)>;
+void SetAccessibleEventSink(CAccessibleEventSink sink);
 }  // namespace controls_detail

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 #include <algorithm>
 
@@ -13,10 +14,12 @@
 #include "Random.h"
 #include "ScreenColors.h"
 #include "Sound.h"
+#include "TAccessibleControl.h"
 #include "TCleverLabel.h"
 #include "TLabel.h"
 #include "TPanel.h"
 #include "TShape.h"
+#include "WinText.h"
 
 using namespace screen_colors;
 using namespace screen_rules;
@@ -81,6 +84,8 @@ TOrlantaMainForm::TOrlantaMainForm(ISettingsPanel* settingsPanel, QScreen* displ
       display_(display),
       containerPath_(ContainerPathOf(containerPath)) {
   SetName("OrlantaMainForm");
+  // Never seen on the borderless screen; a screen reader names the window by it.
+  SetCaption("Orlanta - Czytanie");
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   SetColor(kBackground);
@@ -294,7 +299,18 @@ void TOrlantaMainForm::PlaceCursor(int row, int column, bool visible, TColor col
   SetBox(sKursor_, BoxOf(element).Grown(8));
   sKursor_->SetVisible(visible);
   sKursor_->SetBrushColor(color);
-  // Screen readers hear the cursor's element as the focused item: an answer's label, or the whole group.
+  // The answer a screen reader lands on tells the whole task, which it cannot see: "jabłko, gruszka, śliwka są
+  // to: owoce, 1 z 4". Set before the focus moves, which announces it.
+  if (answerRow && visible && answerLabels_[column]) {
+    const CCwiczenie& shown = engine_.Cwiczenie();
+    QStringList words;
+    for (int j = 0; j < std::clamp(shown.groupWordCount, 0, 3); ++j) words.append(FromCp1250(shown.groupWords[j]));
+    answerLabels_[column]->setAccessibleDescription(
+        QStringLiteral("%1 %2 %3, %4 z %5")
+            .arg(words.join(", "), FromCp1250(labelFraza_->Caption()), FromCp1250(answerLabels_[column]->Caption()))
+            .arg(column + 1)
+            .arg(std::clamp(shown.optionCount, 1, 4)));
+  }
   panelGrupa_->SetSelected(visible && !answerRow);
   for (int k = 0; k < 4; ++k)
     if (answerLabels_[k]) answerLabels_[k]->SetSelected(visible && answerRow && k == column);
@@ -440,6 +456,7 @@ void TOrlantaMainForm::CloseScreen() {
 
 void TOrlantaMainForm::ShowTrainingEnd() {
   lInfo_->SetCaption(kTrainingEndText);
+  controls_detail::AnnounceAlert(lInfo_);
   ShowCenter(false);
   if (bar_) {
     bar_->ShowBarMessage(5);

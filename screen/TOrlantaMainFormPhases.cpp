@@ -5,6 +5,7 @@
 #include "ControlPanel.h"
 #include "InfoPanel.h"
 #include "ScreenColors.h"
+#include "TAccessibleControl.h"
 #include "TLabel.h"
 #include "TOrlantaMainForm.h"
 #include "TPanel.h"
@@ -241,6 +242,7 @@ void TOrlantaMainForm::TimerOpoznienieTimer() {
 void TOrlantaMainForm::EnterBetweenTasks(const std::string& text, int countdown) {
   if (bar_) bar_->ShowBarMessage(5);
   lInfo_->SetCaption(text);
+  if (!text.empty()) controls_detail::AnnounceAlert(lInfo_);
   CCwiczenie& task = engine_.Cwiczenie();
   task.phase = kBetweenTasks;
   task.countdown = countdown / speed_;
@@ -256,6 +258,7 @@ void TOrlantaMainForm::EndBetweenTasks() {
     task.countdown = EntryCountdown(kTrainingTimeOver, speed_);
     task.phase = kTrainingTimeOver;
     lInfo_->SetCaption(kTrainingTimeOverText);
+    controls_detail::AnnounceAlert(lInfo_);
     ShowCenter(false);
     if (bar_) bar_->ShowBarMessage(5);
     trainingOver_ = true;
@@ -268,6 +271,7 @@ void TOrlantaMainForm::EndBetweenTasks() {
     lInfo_->SetTop(LevelMessageTop(height()));
     lInfo_->SetFontSize(MessageFontSize(width(), height()));
     lInfo_->SetCaption(engine_.LevelChangeMessage());
+    controls_detail::AnnounceAlert(lInfo_);
     engine_.ClearLevelChange();
     return;
   }
@@ -303,10 +307,10 @@ void TOrlantaMainForm::TogglePause() {
     snapshot.LevelStop = LevelShown();
     snapshot.CzasPracy = WorkTime(Now());  // the summary shows the times the status panel shows
     if (summary_) {
-      summary_->ShowSummary({snapshot.StartTime, snapshot.CzasPracy, snapshot.LevelStart, snapshot.LevelStop,
-                             snapshot.Reserved, snapshot.Corrections, snapshot.Correct, snapshot.Incorrect,
-                             snapshot.TimeExp, snapshot.Total},
-                            TrainingLimitShown(engine_.Properties().CzasTreningu));
+      summary_->ShowSummary(
+          {snapshot.StartTime, snapshot.CzasPracy, snapshot.LevelStart, snapshot.LevelStop, snapshot.Reserved,
+           snapshot.Corrections, snapshot.Correct, snapshot.Incorrect, snapshot.TimeExp, snapshot.Total},
+          TrainingLimitShown(engine_.Properties().CzasTreningu));
       summary_->raise();
     }
     ++task.pauses;
@@ -314,6 +318,7 @@ void TOrlantaMainForm::TogglePause() {
     task.phase = kPaused;
     ShowCenter(false);
     lInfo_->SetCaption("PAUZA");
+    controls_detail::AnnounceAlert(lInfo_);
     if (bar_) bar_->ShowBarMessage(5);
   } else if (task.phase == kPaused) {
     if (summary_) summary_->hide();
@@ -330,6 +335,7 @@ void TOrlantaMainForm::BreakOff() {
   if (task.phase == kTrainingEnd || trainingOver_) return CloseScreen();
   ShowCenter(false);
   lInfo_->SetCaption("KONIEC TRENINGU");
+  controls_detail::AnnounceAlert(lInfo_);
   if (bar_) bar_->ShowBarMessage(5);
   task.phase = kTrainingEnd;
   task.countdown = EntryCountdown(kTrainingEnd, speed_);

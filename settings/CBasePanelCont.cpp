@@ -2,6 +2,7 @@
 // the name prefixing and the dialog buttons.
 #include "CBasePanelCont.h"
 
+#include <QLabel>
 #include <charconv>
 
 #include "LPAR.h"
@@ -11,6 +12,15 @@
 
 // Polish literals are Windows-1250 bytes written as escapes.
 namespace {
+
+// A combo box beside its caption says nothing of it to a screen reader: its name there is the chosen item, and the
+// caption reaches it only as a label whose buddy it is. The label stays hidden; the caption drawn is the panel's own.
+void NameForReaders(TComboBox* combo, const TLabel* caption) {
+  combo->setAccessibleName(FromCp1250(caption->Caption()));
+  auto* label = new QLabel(FromCp1250(caption->Caption()), combo->parentWidget());
+  label->setBuddy(combo);
+  label->hide();
+}
 
 constexpr TColor kInfoBackground = 0x80000018;  // the system tooltip background, behind every edit and list
 constexpr int kCheckHeight = 17;
@@ -241,6 +251,7 @@ void CBasePanelCont::BuildBasicGroup(TPanel* container, TColor color, int height
     CBInfoPanel->SetItemIndex(1);
     CBInfoPanel->SetBounds(LInformacja->Left() + 100, CentredOn(LInformacja, 24), 80, 24);
     SetHints({LInformacja, CBInfoPanel}, "Informacja wyswietlana na pasku\nkontrolnym cwiczenia.");
+    NameForReaders(CBInfoPanel, LInformacja);
     ++row;
   }
   LSzybkosc = Make<TLabel>(PBasic, "LSzybkosc");
@@ -251,6 +262,7 @@ void CBasePanelCont::BuildBasicGroup(TPanel* container, TColor color, int height
   for (const char* item : {"wolne", "normalne", "szybkie"}) CBSzybkosc->AddItem(item);
   CBSzybkosc->SetItemIndex(1);
   CBSzybkosc->SetBounds(LSzybkosc->Left() + 100, row * pitch + 4, 80, 24);
+  NameForReaders(CBSzybkosc, LSzybkosc);
   SetHints({LSzybkosc, CBSzybkosc},
            "Op\xf3\x9fnienia pomi\xea"
            "dzy zdarzeniami podczas zadania.");

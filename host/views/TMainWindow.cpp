@@ -27,6 +27,7 @@
 #include "CMaterialSwitch.h"
 #include "CRecordFormat.h"
 #include "TDatabaseDialog.h"
+#include "TManualWindow.h"
 #include "TMaterialWindow.h"
 #include "TModuleBox.h"
 #include "TNoteDialog.h"
@@ -121,6 +122,8 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   }
   // A letter held with Alt whose button is off would otherwise be typed into the field that has the focus.
   qApp->installEventFilter(new CAccessKeyFilter(this));
+  // F1 in a dialog, whose keys the window's own shortcut does not reach, opens the dialog's section.
+  qApp->installEventFilter(new CManualKey(this));
 
   auto* splitter = new QSplitter(this);
   splitter->addWidget(left);
@@ -191,6 +194,9 @@ void TMainWindow::BuildMenus() {
   connect(quit, &QAction::triggered, this, &QWidget::close);
   addAction(quit);
   QMenu* menu = menuBar()->addMenu("Po&moc");
+  QAction* manual = menu->addAction("&Podręcznik");
+  manual->setShortcut(QKeySequence::HelpContents);
+  connect(manual, &QAction::triggered, this, [this] { ShowManual(this); });
   QAction* about = menu->addAction("&O programie");
   connect(about, &QAction::triggered, this, [this] { QMessageBox::about(this, "O programie", AboutText()); });
 }

@@ -130,11 +130,16 @@ void TPatientBox::Fill(qint64 selectId) {
   {
     const QSignalBlocker block(patients_);
     patientList_ = journal_.Patients(showArchived_->isChecked());
-    // In the order of the Polish alphabet (Ł after L, Ż after Z), which databases do not keep alike.
+    // By surname (the last word), then the first names, as a practice files its patients, in the order of the
+    // Polish alphabet (Ł after L, Ż after Z), which databases do not keep alike; the name is shown as written.
     QCollator polish{QLocale(QLocale::Polish, QLocale::Poland)};
     polish.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(patientList_.begin(), patientList_.end(),
-                     [&](const CPatient& a, const CPatient& b) { return polish.compare(a.name, b.name) < 0; });
+    const auto surname = [](const QString& name) { return name.simplified().section(u' ', -1); };
+    const auto firstNames = [](const QString& name) { return name.simplified().section(u' ', 0, -2); };
+    std::stable_sort(patientList_.begin(), patientList_.end(), [&](const CPatient& a, const CPatient& b) {
+      if (const int bySurname = polish.compare(surname(a.name), surname(b.name)); bySurname != 0) return bySurname < 0;
+      return polish.compare(firstNames(a.name), firstNames(b.name)) < 0;
+    });
     patients_->clear();
     for (const CPatient& patient : patientList_) {
       QString text = QStringLiteral("%1  (nr %2)").arg(patient.name).arg(patient.id);
@@ -232,7 +237,8 @@ std::optional<qint64> TPatientBox::AddPatientNamed(const QString& name, const QS
 }
 
 std::optional<qint64> TPatientBox::StorePatient(const QString& name, const QString& note) {
-  const auto id = journal_.AddPatient(name, note);
+  // A name pasted with a line break is one line in every list and report.
+  const auto id = journal_.AddPatient(name.simplified(), note);
   if (!id) {
     QMessageBox::warning(this, "Nowy pacjent", "Nie udało się zapisać pacjenta.\n\n" + journal_.LastError());
     return std::nullopt;

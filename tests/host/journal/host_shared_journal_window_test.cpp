@@ -97,7 +97,7 @@ void TestSharedJournalWindow::activatingShowsTheOtherComputersPatients() {
   QVERIFY(there.AddPatient("Anna Nowak", QString()));
   QApplication::setActiveWindow(&window);
   QVERIFY(window.isActiveWindow());
-  QCOMPARE(Listed(window.PatientList()), QStringList({"Anna Nowak", "Jan Kowalski"}));
+  QCOMPARE(Listed(window.PatientList()), QStringList({"Jan Kowalski", "Anna Nowak"}));
 }
 
 void TestSharedJournalWindow::aServerGoneAwayIsSaidPlainly() {

@@ -214,13 +214,13 @@ void TestMainWindow::archivedPatientsComeBackWithTheSwitch() {
   QCOMPARE(ShownPatients(window.PatientList()), QStringList{"Jan Kowalski  (nr 2)"});
   window.ShowArchived()->setChecked(true);
   QCOMPARE(ShownPatients(window.PatientList()),
-           (QStringList{"Anna Nowak  (nr 1) — w archiwum", "Jan Kowalski  (nr 2)"}));
+           (QStringList{"Jan Kowalski  (nr 2)", "Anna Nowak  (nr 1) — w archiwum"}));
   window.SelectPatient(anna);
   QCOMPARE(window.Progress()->Table()->rowCount(), 1);
   QCOMPARE(window.ArchiveButton()->text(), QString("Z &archiwum"));
   QTest::mouseClick(window.ArchiveButton(), Qt::LeftButton);
   window.ShowArchived()->setChecked(false);
-  QCOMPARE(ShownPatients(window.PatientList()), (QStringList{"Anna Nowak  (nr 1)", "Jan Kowalski  (nr 2)"}));
+  QCOMPARE(ShownPatients(window.PatientList()), (QStringList{"Jan Kowalski  (nr 2)", "Anna Nowak  (nr 1)"}));
   QCOMPARE(f.journal.Trainings(anna).size(), 1);
 }
 
@@ -279,11 +279,11 @@ void TestMainWindow::searchNarrowsTheListAsOneTypes_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QStringList>("shown");
   QTest::newRow("nothing typed") << ""
-                                 << QStringList{"Anna Nowak  (nr 1)", "Jan Kowalski  (nr 2)", "Józef Ślęzak  (nr 4)",
-                                                "Żaneta Łężyńska  (nr 3)"};
+                                 << QStringList{"Jan Kowalski  (nr 2)", "Żaneta Łężyńska  (nr 3)", "Anna Nowak  (nr 1)",
+                                                "Józef Ślęzak  (nr 4)"};
   QTest::newRow("part of a name, any case") << "NOW" << QStringList{"Anna Nowak  (nr 1)"};
   QTest::newRow("Polish letters") << "łęż" << QStringList{"Żaneta Łężyńska  (nr 3)"};
-  QTest::newRow("without the Polish marks") << "lez" << QStringList{"Józef Ślęzak  (nr 4)", "Żaneta Łężyńska  (nr 3)"};
+  QTest::newRow("without the Polish marks") << "lez" << QStringList{"Żaneta Łężyńska  (nr 3)", "Józef Ślęzak  (nr 4)"};
   QTest::newRow("without marks, capitals") << "ZANETA LE" << QStringList{"Żaneta Łężyńska  (nr 3)"};
   QTest::newRow("a mark typed keeps to it") << "ślę" << QStringList{"Józef Ślęzak  (nr 4)"};
   QTest::newRow("a mark the name lacks") << "ąnna" << QStringList{};
@@ -322,13 +322,13 @@ void TestMainWindow::typingChoosesNobodyUntilEnterOrAnArrow() {
   window.SelectPatient(1);
   window.PatientSearch()->setFocus();
   QTest::keyClicks(window.PatientSearch(), "Ko");
-  QCOMPARE(ShownPatients(window.PatientList()), (QStringList{"Jan Kowalski  (nr 2)", "Józef Kos  (nr 3)"}));
+  QCOMPARE(ShownPatients(window.PatientList()), (QStringList{"Józef Kos  (nr 3)", "Jan Kowalski  (nr 2)"}));
   // Anna went out of sight; the partial match is not taken for the therapist's choice.
   QVERIFY(!window.PatientList()->currentItem());
   QVERIFY(!window.StartButton()->isEnabled());
   QTest::keyClick(window.PatientSearch(), Qt::Key(key));
   QVERIFY(window.PatientList()->currentItem());
-  QCOMPARE(window.PatientList()->currentItem()->text(), QString("Jan Kowalski  (nr 2)"));
+  QCOMPARE(window.PatientList()->currentItem()->text(), QString("Józef Kos  (nr 3)"));
   QVERIFY(window.StartButton()->isEnabled());
 }
 
@@ -354,8 +354,14 @@ void TestMainWindow::patientsInPolishAlphabeticalOrder() {
     QVERIFY(f.journal.AddPatient(name, ""));
   TMainWindow window(f.catalog, f.journal);
   QCOMPARE(ShownPatients(window.PatientList()),
-           (QStringList{"anna Bąk  (nr 5)", "Anna Bąk  (nr 6)", "Lucyna Kos  (nr 4)", "Łucja Nowak  (nr 3)",
-                        "Zenon Lis  (nr 2)", "Żaneta Łężyńska  (nr 1)"}));
+           (QStringList{"anna Bąk  (nr 5)", "Anna Bąk  (nr 6)", "Lucyna Kos  (nr 4)", "Zenon Lis  (nr 2)",
+                        "Żaneta Łężyńska  (nr 1)", "Łucja Nowak  (nr 3)"}));
+  // Same surname: by the first name.
+  QVERIFY(f.journal.AddPatient("Adam Nowak", ""));
+  QVERIFY(window.AddPatientNamed("Barbara\nKos", ""));
+  QCOMPARE(ShownPatients(window.PatientList()),
+           (QStringList{"anna Bąk  (nr 5)", "Anna Bąk  (nr 6)", "Barbara Kos  (nr 8)", "Lucyna Kos  (nr 4)",
+                        "Zenon Lis  (nr 2)", "Żaneta Łężyńska  (nr 1)", "Adam Nowak  (nr 7)", "Łucja Nowak  (nr 3)"}));
 }
 
 void TestMainWindow::remembersTheLastPatientAndExercise() {

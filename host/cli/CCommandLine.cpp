@@ -9,6 +9,7 @@
 
 #include "CCsvExport.h"
 #include "CDataPaths.h"
+#include "CJournalCheck.h"
 #include "CMaterialFileCheck.h"
 #include "CJournalCopy.h"
 #include "CModuleCatalog.h"
@@ -29,12 +30,25 @@ int Failure(const QString& reason) {
   return 1;
 }
 
+std::optional<QString> Missing(const QString& path) {
+  if (QFileInfo::exists(path)) return std::nullopt;
+  return "nie ma jeszcze bazy pacjentów " + path + " (program nie był jeszcze używany)";
+}
+
 // The journal as it stands; a missing one is an error rather than a new empty database.
 std::optional<QString> OpenJournal(CSqlJournal& journal, bool onServer) {
-  if (!onServer && !QFileInfo::exists(journal.DatabasePath()))
-    return "nie ma jeszcze bazy pacjentów " + journal.DatabasePath() + " (program nie był jeszcze używany)";
+  if (!onServer)
+    if (const auto missing = Missing(journal.DatabasePath())) return missing;
   if (!journal.Open()) return journal.LastError();
   return std::nullopt;
+}
+
+// Checked whole before anything is written from it, so that part of a damaged journal never passes for all of it.
+std::optional<QString> DamageProblem(const QString& path, const QString& what) {
+  const std::optional<QString> damage = CJournalCheck::Damage(path);
+  if (!damage) return std::nullopt;
+  return "baza pacjentów " + path + " jest uszkodzona (" + *damage + "); " + what +
+         " nie powstał, bo nie zawierałby wszystkiego. Napraw bazę poleceniem „talvero --repair-journal”";
 }
 
 // Said before anything is read or written, in words of our own rather than the database's English.
@@ -57,6 +71,8 @@ int ExportCsv(const CCommandLine& command) {
   const std::unique_ptr<CSqlJournal> owned = CreateJournal(database);
   CSqlJournal& journal = *owned;
   if (const auto problem = OpenJournal(journal, database.IsServer())) return Failure(*problem);
+  if (!database.IsServer())
+    if (const auto damage = DamageProblem(journal.DatabasePath(), "plik CSV")) return Failure(*damage);
   QList<CPatient> patients;
   if (command.patient) {
     const auto patient = journal.Patient(*command.patient);
@@ -88,6 +104,7 @@ int Backup(const CCommandLine& command) {
   if (const auto problem = FolderProblem(command.file)) return Failure(*problem);
   CSqliteJournal journal(CDataPaths::JournalPath());
   if (const auto problem = OpenJournal(journal, false)) return Failure(*problem);
+  if (const auto damage = DamageProblem(journal.DatabasePath(), "plik kopii")) return Failure(*damage);
   if (!journal.Backup(command.file)) return Failure(journal.LastError());
   CPrivateFiles::RestrictIfInProgramFolder(command.file);
   return 0;
@@ -118,6 +135,28 @@ int CheckMaterial(const CCommandLine& command) {
   }
   for (const QString& line : check.lines) Print(stdout, line + "\n");
   return check.result;
+}
+
+int RepairJournal(const CCommandLine& command) {
+  if (ChosenDatabase(command).IsServer())
+    return Failure("bazę na serwerze PostgreSQL sprawdza i naprawia jej administrator");
+  const QString path = CDataPaths::JournalPath();
+  if (const auto missing = Missing(path)) return Failure(*missing);
+  const std::optional<QString> damage = CJournalCheck::Damage(path);
+  if (!damage) {
+    Print(stdout, "Baza " + path + " jest cała; nie ma czego naprawiać.\n");
+    return 0;
+  }
+  Print(stdout, "Baza " + path + " jest uszkodzona (" + *damage + ").\n");
+  const CJournalCheck::CRepair repair = CJournalCheck::Repair(path);
+  if (!repair.ok) return Failure(repair.error + "; uszkodzona baza została na miejscu");
+  Print(stdout, CJournalCheck::Report(repair) + "\n");
+  // Results that waited in the recovery file while the journal was damaged go into the new one.
+  CSqliteJournal journal(path);
+  if (!journal.Open()) return Failure("naprawiona baza się nie otwiera: " + journal.LastError());
+  if (journal.LastImport().imported > 0)
+    Print(stdout, QStringLiteral("Wyniki przeniesione do bazy z pliku awaryjnego: %1.\n").arg(journal.LastImport().imported));
+  return 0;
 }
 
 }  // namespace
@@ -164,6 +203,11 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
   parser.addOption(backup);
   parser.addOption(database);
   parser.addOption(copyTo);
+  const QCommandLineOption repair(
+      "repair-journal",
+      "Przenosi do nowej bazy pacjentów i wyników wszystko, co da się odczytać z uszkodzonej, podaje liczby "
+      "pacjentów i treningów i kończy; uszkodzony plik zostaje obok pod nazwą z datą.");
+  parser.addOption(repair);
 
   CCommandLine command;
   command.help = parser.helpText();
@@ -184,9 +228,9 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
   if (!parser.positionalArguments().isEmpty())
     return fail("nieoczekiwany argument: " + parser.positionalArguments().constFirst());
   if (int(parser.isSet(exportCsv)) + int(parser.isSet(backup)) + int(parser.isSet(copyTo)) +
-          int(parser.isSet(checkMaterial)) >
+          int(parser.isSet(checkMaterial)) + int(parser.isSet(repair)) >
       1)
-    return fail("--export-csv, --backup, --copy-journal-to i --check-material podaj osobno");
+    return fail("--export-csv, --backup, --copy-journal-to, --check-material i --repair-journal podaj osobno");
   if (parser.isSet(checkMaterial)) {
     if (parser.isSet(database) || parser.isSet(patient))
       return fail("--check-material sprawdza tylko plik; bez --database i --patient");
@@ -207,6 +251,11 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     if (!target) return fail("--copy-journal-to: " + uriError);
     command.copyTarget = *target;
     command.mode = CMode::CopyJournal;
+    return command;
+  }
+  if (parser.isSet(repair)) {
+    if (parser.isSet(patient)) return fail("--patient działa tylko z --export-csv");
+    command.mode = CMode::RepairJournal;
     return command;
   }
   if (parser.isSet(patient)) {
@@ -243,6 +292,8 @@ int RunCommandLine(const CCommandLine& command) {
       return CopyJournalTo(command);
     case CCommandLine::CMode::CheckMaterial:
       return CheckMaterial(command);
+    case CCommandLine::CMode::RepairJournal:
+      return RepairJournal(command);
     case CCommandLine::CMode::Error:
       Print(stderr, "talvero: " + command.error + "\nWpisz „talvero --help”, aby zobaczyć opcje.\n");
       return 1;

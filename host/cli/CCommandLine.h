@@ -8,7 +8,7 @@
 #include "CDatabaseSettings.h"
 
 struct CCommandLine {
-  enum class CMode { Window, Help, Version, ExportCsv, Backup, CopyJournal, CheckMaterial, Error };
+  enum class CMode { Window, Help, Version, ExportCsv, Backup, CopyJournal, CheckMaterial, RepairJournal, Error };
   CMode mode = CMode::Window;
   QString file;                    // --export-csv FILE, --backup FILE, --check-material FILE
   std::optional<qint64> patient;   // --patient N

@@ -39,6 +39,22 @@ class CJournal {
   virtual QString DatabasePath() const = 0;
   virtual QString RecoveryPath() const = 0;
   virtual const CRecoveryImport& LastImport() const = 0;
+  // Why the journal is only read (a read-only medium, a damaged file), as words for the therapist; empty when it
+  // can be written. A read-only journal shows and exports what it holds; new results wait in the recovery file.
+  virtual QString ReadOnlyReason() const { return QString(); }
+  bool IsReadOnly() const { return !ReadOnlyReason().isEmpty(); }
+  // What SQLite's check found wrong with the file; empty when nothing was found.
+  virtual QString Damage() const { return QString(); }
+  // A journal in a local file that SQLite checks and repairs: its path; empty for one on a server.
+  virtual QString CheckableFile() const { return QString(); }
+  // Whether that file was checked as it opened; a larger one is for the window to check in the background.
+  virtual bool CheckedAtOpen() const { return true; }
+  // A check found the file damaged: the journal opens it again, read-only.
+  virtual void MarkDamaged(const QString& damage) { (void)damage; }
+  // Lets go of the file, so that a repair can put a new one in its place.
+  virtual void Release() {}
+  // Opens the file now in its place, the damage forgotten; true when it opened.
+  virtual bool OpenRepaired() { return false; }
 
   virtual std::optional<qint64> AddPatient(const QString& name, const QString& note) = 0;
   virtual bool UpdatePatient(const CPatient& patient) = 0;

@@ -103,8 +103,42 @@ CSqlJournal::~CSqlJournal() {
 QSqlDatabase CSqlJournal::Database() const { return QSqlDatabase::database(connectionName_, false); }
 
 bool CSqlJournal::Fail(const QString& what, const QString& detail) {
-  lastError_ = detail.isEmpty() ? what : what + ": " + detail;
+  // SQLite's "attempt to write a readonly database" says less than the reason the journal is only read.
+  const QString why = open_ && !readOnlyReason_.isEmpty() ? readOnlyReason_ : detail;
+  lastError_ = why.isEmpty() ? what : what + ": " + why;
   return false;
+}
+
+void CSqlJournal::SetReadOnly(const QString& reason, const QString& driverName, const QString& options) {
+  readOnlyReason_ = reason;
+  readOnlyName_ = driverName;
+  readOnlyOptions_ = options;
+}
+
+void CSqlJournal::Close() {
+  if (QSqlDatabase::contains(connectionName_)) Database().close();
+  open_ = false;
+}
+
+bool CSqlJournal::OpenForReading(QSqlDatabase& db) {
+  // Nothing may change it, so an older schema cannot be brought up to date either.
+  const std::optional<int> version = dialect_->SchemaVersion(db);
+  QString problem;
+  if (!version)
+    problem = "Nie można odczytać bazy " + databaseName_ + ": " + db.lastError().text();
+  else if (*version > JournalSchemaVersion())
+    problem = "Baza " + databaseName_ + " pochodzi z nowszej wersji programu (schemat " + QString::number(*version) +
+              "); zainstaluj nowszą wersję Talvero";
+  else if (*version < JournalSchemaVersion())
+    problem = "Baza " + databaseName_ + " pochodzi ze starszej wersji programu i nie można jej uaktualnić (" +
+              readOnlyReason_ + ")";
+  if (!problem.isEmpty()) {
+    db.close();
+    return Fail(problem, QString());
+  }
+  open_ = true;
+  lastImport_ = {};
+  return true;
 }
 
 bool CSqlJournal::Open() {
@@ -113,10 +147,12 @@ bool CSqlJournal::Open() {
   QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                         ? QSqlDatabase::database(connectionName_, false)
                         : QSqlDatabase::addDatabase(dialect_->DriverName(), connectionName_);
-  db.setDatabaseName(databaseName_);
-  db.setConnectOptions(connectOptions_);
+  const bool readOnly = !readOnlyReason_.isEmpty();
+  db.setDatabaseName(readOnly ? readOnlyName_ : databaseName_);
+  db.setConnectOptions(readOnly ? readOnlyOptions_ : connectOptions_);
   dialect_->SetUpConnection(db);
   if (!db.open()) return Fail("Nie można otworzyć bazy " + databaseName_, db.lastError().text());
+  if (readOnly) return OpenForReading(db);
   // Two hosts starting at once against one database set it up and migrate it once: the second waits, then finds
   // it done.
   if (!dialect_->LockSchema(db)) {
@@ -348,7 +384,8 @@ CJournal::CStoreOutcome CSqlJournal::Store(const CTrainingRecord& received) {
   // Safe on this computer before any database is tried.
   const bool safe = outbox_.Append(record).has_value();
   if (!safe) unsafe_.append(record);
-  if (open_ && Insert(record) != CInserted::Refused) {
+  // A journal only read never takes it: it waits for a journal that can.
+  if (open_ && readOnlyReason_.isEmpty() && Insert(record) != CInserted::Refused) {
     if (safe)
       outbox_.Remove({record.key});
     else
@@ -356,6 +393,7 @@ CJournal::CStoreOutcome CSqlJournal::Store(const CTrainingRecord& received) {
     return CStoreOutcome::Stored;
   }
   if (!open_ && lastError_.isEmpty()) lastError_ = "Baza " + databaseName_ + " nie jest otwarta";
+  if (open_ && !readOnlyReason_.isEmpty()) lastError_ = readOnlyReason_;
   return safe ? CStoreOutcome::KeptInRecovery : CStoreOutcome::KeptInMemory;
 }
 
@@ -536,7 +574,7 @@ CRecoveryImport CSqlJournal::ImportRecovery() {
     }
     CTrainingRecord record = *entry.record;
     record.key = entry.key;
-    const CInserted inserted = open_ ? Insert(record) : CInserted::Refused;
+    const CInserted inserted = open_ && readOnlyReason_.isEmpty() ? Insert(record) : CInserted::Refused;
     if (inserted == CInserted::Refused) {
       ++result.waiting;
       continue;
@@ -545,7 +583,7 @@ CRecoveryImport CSqlJournal::ImportRecovery() {
     done.insert(entry.key);
   }
   // Those only in memory as well, when the database takes them.
-  for (qsizetype i = 0; open_ && i < unsafe_.size();) {
+  for (qsizetype i = 0; open_ && readOnlyReason_.isEmpty() && i < unsafe_.size();) {
     const CInserted inserted = done.contains(unsafe_[i].key) ? CInserted::AlreadyThere : Insert(unsafe_[i]);
     if (inserted == CInserted::Refused) {
       ++result.waiting;

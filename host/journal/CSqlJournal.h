@@ -24,6 +24,10 @@ class CSqlJournal : public CJournal {
   QString DatabasePath() const override { return databaseName_; }
   QString RecoveryPath() const override { return recoveryPath_; }
   const CRecoveryImport& LastImport() const override { return lastImport_; }
+  QString ReadOnlyReason() const override { return readOnlyReason_; }
+  QString Damage() const override { return damage_; }
+  // Lets go of the database, so that a repair can put another file in its place; Open connects again.
+  void Close();
 
   std::optional<qint64> AddPatient(const QString& name, const QString& note) override;
   bool UpdatePatient(const CPatient& patient) override;
@@ -71,10 +75,15 @@ class CSqlJournal : public CJournal {
     for (const QString& place : outbox_.Places().mid(1)) twin->AddSecondRecoveryPath(place);
     return twin;
   }
+  // From the next Open on the journal is only read, through the driver's name and options given: no schema
+  // step, no recovery import, every write refused with the reason. An empty reason makes it writable again.
+  void SetReadOnly(const QString& reason, const QString& driverName = QString(), const QString& options = QString());
+  void SetDamage(const QString& damage) { damage_ = damage; }
 
  private:
   QSqlDatabase Database() const;
   bool Migrate();
+  bool OpenForReading(QSqlDatabase& db);
   enum class CInserted { New, AlreadyThere, Refused };
   CInserted Insert(const CTrainingRecord& record);
   QList<CTrainingRecord> Select(const QString& where, const QVariantList& values) const;
@@ -92,4 +101,8 @@ class CSqlJournal : public CJournal {
   QList<CTrainingRecord> unsafe_;  // kept in memory until a file takes them
   mutable CSettingsSource lastSettingsSource_ = CSettingsSource::Journal;
   std::atomic<int> socket_{-1};
+  QString readOnlyReason_;
+  QString readOnlyName_;
+  QString readOnlyOptions_;
+  QString damage_;
 };

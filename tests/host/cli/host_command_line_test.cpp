@@ -10,6 +10,7 @@
 #include "Cp1250.h"
 #include "CSqliteJournal.h"
 #include "HostTestSupport.h"
+#include "JournalDamage.h"
 
 namespace {
 
@@ -97,6 +98,10 @@ class TestCommandLine : public QObject {
   void aRunTightensTheFoldersAndItsExportsInThem();
   void checksMaterialFiles_data();
   void checksMaterialFiles();
+  void aDamagedJournalIsNeverExportedAsComplete_data();
+  void aDamagedJournalIsNeverExportedAsComplete();
+  void repairBringsAcrossWhatReadsAndKeepsTheDamagedFile();
+  void repairOfAWholeJournalChangesNothing();
 };
 
 void TestCommandLine::answersWithoutADisplay_data() {
@@ -256,6 +261,66 @@ void TestCommandLine::aRunTightensTheFoldersAndItsExportsInThem() {
   QCOMPARE(QFileInfo(inside).permissions(), owner);
   // What the therapist saves elsewhere keeps the mode the account gives new files.
   QVERIFY(QFileInfo(outside).permissions() & QFile::ReadOther);
+}
+
+void TestCommandLine::aDamagedJournalIsNeverExportedAsComplete_data() {
+  QTest::addColumn<QString>("option");
+  QTest::addColumn<QString>("what");
+  QTest::newRow("csv") << "--export-csv" << "plik CSV nie powstał";
+  QTest::newRow("backup") << "--backup" << "plik kopii nie powstał";
+}
+
+void TestCommandLine::aDamagedJournalIsNeverExportedAsComplete() {
+  QFETCH(QString, option);
+  QFETCH(QString, what);
+  CPractice practice;
+  JournalDamage::Fill(practice.JournalPath());
+  JournalDamage::Overwrite(practice.JournalPath(), JournalDamage::Leaves(practice.JournalPath(), "trainings")[9].page);
+  const QString out = practice.File("wynik");
+  const CRun run = practice.Run({option, out});
+  QCOMPARE(run.status, 1);
+  const QString err = QString::fromUtf8(run.err);
+  QVERIFY2(err.startsWith("talvero: baza pacjentów " + practice.JournalPath() + " jest uszkodzona ("), run.err.constData());
+  QVERIFY2(err.contains(what) && err.contains("talvero --repair-journal"), run.err.constData());
+  QVERIFY(!QFile::exists(out));
+  QVERIFY(run.out.isEmpty());
+}
+
+void TestCommandLine::repairBringsAcrossWhatReadsAndKeepsTheDamagedFile() {
+  CPractice practice;
+  JournalDamage::Fill(practice.JournalPath());
+  const JournalDamage::CLeaf leaf = JournalDamage::Leaves(practice.JournalPath(), "trainings")[12];
+  JournalDamage::Overwrite(practice.JournalPath(), leaf.page);
+  const QByteArray damaged = Read(practice.JournalPath());
+  const CRun run = practice.Run({"--repair-journal"});
+  QCOMPARE(run.status, 0);
+  const QString out = QString::fromUtf8(run.out);
+  const int trainings = JournalDamage::kTrainings - leaf.rows;
+  QVERIFY2(out.contains("jest uszkodzona ("), run.out.constData());
+  QVERIFY2(out.contains(QStringLiteral("Do nowej bazy przeniesiono: pacjentów %1, treningów %2, ustawień %1.")
+                            .arg(JournalDamage::kPatients)
+                            .arg(trainings)),
+           run.out.constData());
+  const QStringList kept = QDir(QFileInfo(practice.JournalPath()).path()).entryList({"talvero.uszkodzona-*.sqlite"});
+  QCOMPARE(kept.size(), 1);
+  QVERIFY(out.contains(kept[0]));
+  QCOMPARE(Read(QFileInfo(practice.JournalPath()).path() + "/" + kept[0]), damaged);
+  // The new journal is whole, and what it holds is exported as it is.
+  QCOMPARE(Query(practice.JournalPath(), "PRAGMA integrity_check"), QString("ok"));
+  const QString csv = practice.File("po naprawie.csv");
+  QCOMPARE(practice.Run({"--export-csv", csv}).status, 0);
+  QCOMPARE(Read(csv).count('\n'), trainings + 1);
+}
+
+void TestCommandLine::repairOfAWholeJournalChangesNothing() {
+  CPractice practice;
+  practice.Fill();
+  const QByteArray whole = Read(practice.JournalPath());
+  const CRun run = practice.Run({"--repair-journal"});
+  QCOMPARE(run.status, 0);
+  QVERIFY2(run.out.contains("jest cała; nie ma czego naprawiać"), run.out.constData());
+  QCOMPARE(Read(practice.JournalPath()), whole);
+  QCOMPARE(QDir(QFileInfo(practice.JournalPath()).path()).entryList({"*uszkodzona*"}), QStringList());
 }
 
 QTEST_MAIN(TestCommandLine)

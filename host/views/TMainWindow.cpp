@@ -70,6 +70,19 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   question_ = [this](const QString& title, const QString& text, const QString& goAhead) {
     return AskWithMessageBox(this, title, text, goAhead);
   };
+  message_ = [this](const QString& title, const QString& text, bool problem) {
+    if (problem)
+      QMessageBox::warning(this, title, text);
+    else
+      QMessageBox::information(this, title, text);
+  };
+  journalWatch_ = new CJournalWatch(journal_, this);
+  connect(journalWatch_, &CJournalWatch::changed, this, [this] {
+    ShowJournalState();
+    const auto patient = CurrentPatient();
+    patients_->Fill(patient ? patient->id : 0);
+    UpdateControls();
+  });
   journalWarning_ = new QLabel(this);
   journalWarning_->setWordWrap(true);
   journalWarning_->setStyleSheet("QLabel { background: #fde2e1; color: #7a1010; padding: 6px; border-radius: 3px; }");
@@ -183,6 +196,8 @@ void TMainWindow::BuildMenus() {
   QMenu* program = menuBar()->addMenu("&Program");
   QAction* database = program->addAction("&Baza danych…");
   connect(database, &QAction::triggered, this, &TMainWindow::ChooseDatabase);
+  QAction* repair = program->addAction("&Napraw dziennik…");
+  connect(repair, &QAction::triggered, this, &TMainWindow::RepairJournal);
   QAction* material = program->addAction("&Materiał…");
   connect(material, &QAction::triggered, this, [this] {
     ShowMaterialWindow(catalog_, this, materials_.get());
@@ -280,6 +295,10 @@ void TMainWindow::UpdateControls() {
   const auto patient = CurrentPatient();
   if (!journal_.IsOpen())
     startHint_->setText("Baza pacjentów jest niedostępna (zob. komunikat u góry).");
+  else if (journal_.IsReadOnly() && module && module->IsAvailable() && patient)
+    startHint_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
+                        "\nBaza jest tylko do odczytu (zob. komunikat u góry): wynik treningu trafi do pliku "
+                        "awaryjnego.");
   else if (!module || !module->IsAvailable())
     startHint_->setText("Wybierz dostępne ćwiczenie.");
   else if (!patient)
@@ -372,6 +391,10 @@ void TMainWindow::StartTraining() {
   CModuleLibrary* module = CurrentModule();
   const auto patient = CurrentPatient();
   if (!module || !module->IsAvailable() || !patient) return;
+  // Said before it starts, so the therapist knows where its result goes.
+  if (journal_.IsReadOnly() &&
+      !question_("Trening bez zapisu w bazie", CJournalWatch::TrainingQuestion(journal_), "Rozpocznij trening"))
+    return;
   CTrainingRunner runner(journal_, materials_.get());
   if (!AskAboutMaterial(*module, *patient, runner)) return;
   training_ = true;
@@ -435,7 +458,11 @@ void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
     problems.append(outcome.materialProblem +
                     "\nTrening odbył się na materiale programu. Materiał pacjenta można "
                     "wybrać przyciskiem „Zmień dane…”.");
-  if (outcome.stored == CJournal::CStoreOutcome::KeptInRecovery)
+  // Asked for before the training: a journal only read keeps neither the result nor the level reached.
+  const bool expected = journal_.IsReadOnly() && outcome.stored == CJournal::CStoreOutcome::KeptInRecovery;
+  if (expected)
+    ShowStatus("Wynik zachowano w pliku awaryjnym " + journal_.RecoveryPath() + "; baza jest tylko do odczytu.");
+  if (outcome.stored == CJournal::CStoreOutcome::KeptInRecovery && !expected)
     problems.append("Nie udało się zapisać wyniku w bazie (" + outcome.storeError +
                     ").\nWynik nie przepadł: zachowano go w pliku\n" + journal_.RecoveryPath() +
                     "\ni zostanie przeniesiony do bazy, gdy ta znów odpowie (najpóźniej przy następnym uruchomieniu"
@@ -445,7 +472,7 @@ void TMainWindow::ReportOutcome(const CTrainingOutcome& outcome) {
                     journal_.RecoveryPath() + "\n(" + outcome.storeError +
                     ").\nProgram trzyma wynik w pamięci i zapisze go sam, gdy tylko zwolni się miejsce na dysku.\n"
                     "Nie zamykaj programu, dopóki wynik czeka na zapis.");
-  if (!outcome.settingsSaved)
+  if (!outcome.settingsSaved && !expected)
     problems.append("Nie udało się zapisać ustawień pacjenta (" + outcome.settingsError +
                     ");\nnastępny trening zacznie się od poprzednio zapisanego poziomu.");
   if (problems.isEmpty()) return;
@@ -524,7 +551,7 @@ void TMainWindow::RefreshFromJournal() {
     journalWarning_->show();
     return;
   }
-  journalWarning_->hide();
+  ShowJournalState();
   const auto patient = CurrentPatient();
   patients_->Fill(patient ? patient->id : 0);
   // Only the records that were new count; a repeat of one already stored just leaves the file.
@@ -554,11 +581,22 @@ void TMainWindow::ShowJournalProblem() {
   journalWarning_->show();
 }
 
+void TMainWindow::ShowJournalState() {
+  const QString warning = CJournalWatch::Warning(journal_);
+  journalWarning_->setText(warning);
+  journalWarning_->setVisible(!warning.isEmpty());
+}
+
+void TMainWindow::RepairJournal() { journalWatch_->Repair(question_, message_); }
+
 void TMainWindow::ReportJournalAtStart() {
   if (!journal_.IsOpen()) {
     ShowJournalProblem();
     return;
   }
+  ShowJournalState();
+  // A file too large to check before the window showed is checked now, without holding the window up.
+  journalWatch_->CheckInBackground();
   const CRecoveryImport& import = journal_.LastImport();
   if (import.imported > 0)
     QMessageBox::information(

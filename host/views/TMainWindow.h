@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "CJournal.h"
+#include "CJournalWatch.h"
 #include "CModuleCatalog.h"
 #include "CTrainingRunner.h"
 
@@ -59,7 +60,13 @@ class TMainWindow : public QMainWindow {
   // server is reached again if it went away. Runs whenever the window is activated.
   void RefreshFromJournal();
   void ChooseDatabase();
+  // "Program → Napraw dziennik…".
+  void RepairJournal();
   void SetQuestion(CQuestion question) { question_ = std::move(question); }
+  // title, text, whether it tells of a problem; replaceable so tests can read what the window says.
+  void SetMessage(CJournalWatch::CMessage message) { message_ = std::move(message); }
+  CJournalWatch& JournalWatch() const { return *journalWatch_; }
+  QLabel* JournalWarning() const { return journalWarning_; }
   // The text of the "O programie" box.
   static QString AboutText();
 
@@ -106,6 +113,8 @@ class TMainWindow : public QMainWindow {
   void ReportOutcome(const CTrainingOutcome& outcome);
   bool AskAboutMaterial(CModuleLibrary& module, const CPatient& patient, CTrainingRunner& runner);
   void ShowJournalProblem();
+  // The warning at the top for a journal that is only read; hidden for one that can be written.
+  void ShowJournalState();
 
   CModuleLibrary* CurrentModule() const;
   std::optional<CPatient> CurrentPatient() const;
@@ -121,6 +130,8 @@ class TMainWindow : public QMainWindow {
   bool retrying_ = false;
   QLabel* waitingLabel_;
   QTimer* retryTimer_;
+  CJournalWatch::CMessage message_;
+  CJournalWatch* journalWatch_;
   bool restoring_ = false;
   qint64 chosenPatientId_ = 0;
   QLabel* journalWarning_;

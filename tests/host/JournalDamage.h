@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "CSqliteJournal.h"
@@ -30,6 +31,17 @@ inline void Fill(const QString& path) {
     record.props = QByteArray(600, 'a' + char(t % 26));
     QCOMPARE(journal.Store(record), CJournal::CStoreOutcome::Stored);
   }
+}
+
+// A copy of one journal filled once per test program: filling takes a few hundred commits.
+inline void FillCopy(const QString& path) {
+  static QTemporaryDir dir;
+  static const QString whole = [] {
+    const QString file = dir.filePath("whole.sqlite");
+    Fill(file);
+    return file;
+  }();
+  QVERIFY(QFile::copy(whole, path));
 }
 
 // Runs a query of the test's own on the file, read-only; the values of its first column.

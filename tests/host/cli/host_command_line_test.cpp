@@ -274,7 +274,8 @@ void TestCommandLine::aDamagedJournalIsNeverExportedAsComplete() {
   QFETCH(QString, option);
   QFETCH(QString, what);
   CPractice practice;
-  JournalDamage::Fill(practice.JournalPath());
+  QVERIFY(QDir().mkpath(QFileInfo(practice.JournalPath()).path()));
+  JournalDamage::FillCopy(practice.JournalPath());
   JournalDamage::Overwrite(practice.JournalPath(), JournalDamage::Leaves(practice.JournalPath(), "trainings")[9].page);
   const QString out = practice.File("wynik");
   const CRun run = practice.Run({option, out});
@@ -288,7 +289,8 @@ void TestCommandLine::aDamagedJournalIsNeverExportedAsComplete() {
 
 void TestCommandLine::repairBringsAcrossWhatReadsAndKeepsTheDamagedFile() {
   CPractice practice;
-  JournalDamage::Fill(practice.JournalPath());
+  QVERIFY(QDir().mkpath(QFileInfo(practice.JournalPath()).path()));
+  JournalDamage::FillCopy(practice.JournalPath());
   const JournalDamage::CLeaf leaf = JournalDamage::Leaves(practice.JournalPath(), "trainings")[12];
   JournalDamage::Overwrite(practice.JournalPath(), leaf.page);
   const QByteArray damaged = Read(practice.JournalPath());

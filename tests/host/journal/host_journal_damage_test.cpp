@@ -10,23 +10,12 @@ namespace {
 
 using namespace JournalDamage;
 
-// The whole journal, made once for all the tests.
-QString WholeJournal() {
-  static QTemporaryDir dir;
-  static const QString path = [] {
-    const QString file = dir.filePath("whole.sqlite");
-    Fill(file);
-    return file;
-  }();
-  return path;
-}
-
 // For each test a copy of the whole journal to damage, beside a copy to compare with.
 class CDamagedJournal {
  public:
   CDamagedJournal() {
-    QVERIFY(QFile::copy(WholeJournal(), Whole()));
-    QVERIFY(QFile::copy(WholeJournal(), Path()));
+    FillCopy(Whole());
+    FillCopy(Path());
   }
   QString Whole() const { return dir_.filePath("whole.sqlite"); }
   QString Path() const { return dir_.filePath("talvero.sqlite"); }

@@ -42,6 +42,7 @@ CWorkerJournal::CWorkerJournal(std::unique_ptr<CSqlJournal> journal, CJournalDea
     : deadlines_(deadlines),
       databasePath_(journal->DatabasePath()),
       recoveryPath_(journal->RecoveryPath()),
+      checkableFile_(journal->CheckableFile()),
       outbox_(journal->Outbox()) {
   // The twin connects on the worker; the given journal's connection belongs to this thread and goes now.
   journal_ = journal->Twin();
@@ -113,6 +114,9 @@ void CWorkerJournal::Note(CSqlJournal& journal) const {
   state_.lastError = journal.LastError();
   state_.lastImport = journal.LastImport();
   state_.unsafe = journal.UnsafeCount();
+  state_.readOnlyReason = journal.ReadOnlyReason();
+  state_.damage = journal.Damage();
+  state_.checkedAtOpen = journal.CheckedAtOpen();
 }
 
 template <class R>
@@ -153,6 +157,45 @@ bool CWorkerJournal::Open() {
   });
   // Only at the start, before the window is shown; the driver's connect time-out bounds it.
   return answer.get();
+}
+
+void CWorkerJournal::RunAndWait(CJob job) {
+  auto promise = std::make_shared<std::promise<void>>();
+  std::future<void> done = promise->get_future();
+  Post([this, job = std::move(job), promise](CSqlJournal& journal) {
+    job(journal);
+    Note(journal);
+    promise->set_value();
+  });
+  done.wait();
+}
+
+QString CWorkerJournal::ReadOnlyReason() const {
+  const std::lock_guard lock(mutex_);
+  return state_.readOnlyReason;
+}
+
+QString CWorkerJournal::Damage() const {
+  const std::lock_guard lock(mutex_);
+  return state_.damage;
+}
+
+bool CWorkerJournal::CheckedAtOpen() const {
+  const std::lock_guard lock(mutex_);
+  return state_.checkedAtOpen;
+}
+
+void CWorkerJournal::MarkDamaged(const QString& damage) {
+  RunAndWait([damage](CSqlJournal& journal) { journal.MarkDamaged(damage); });
+}
+
+void CWorkerJournal::Release() {
+  RunAndWait([](CSqlJournal& journal) { journal.Release(); });
+}
+
+bool CWorkerJournal::OpenRepaired() {
+  RunAndWait([](CSqlJournal& journal) { journal.OpenRepaired(); });
+  return IsOpen();
 }
 
 void CWorkerJournal::Settle() {

@@ -65,6 +65,15 @@ class CWorkerJournal final : public QObject, public CJournal {
   CRecoveryImport ImportRecovery() override;
   bool Reconnect() override;
 
+  QString ReadOnlyReason() const override;
+  QString Damage() const override;
+  QString CheckableFile() const override { return checkableFile_; }
+  bool CheckedAtOpen() const override;
+  // These three wait for the worker: they change which file is open, and a local file answers at once.
+  void MarkDamaged(const QString& damage) override;
+  void Release() override;
+  bool OpenRepaired() override;
+
   // True while a call of this journal waits on the server past its deadline.
   bool ServerAway() const { return away_; }
   // Waits until every call asked for so far has ended, however long the server takes.
@@ -86,13 +95,18 @@ class CWorkerJournal final : public QObject, public CJournal {
     QString lastError;
     CRecoveryImport lastImport;
     int unsafe = 0;
+    QString readOnlyReason;
+    QString damage;
+    bool checkedAtOpen = true;
   };
+  // Runs the job on the worker and waits for it to end.
+  void RunAndWait(CJob job);
   void Note(CSqlJournal& journal) const;
   QString AwayText() const;
   QList<CTrainingRecord> WaitingFor(qint64 patientId) const;
 
   CJournalDeadlines deadlines_;
-  QString databasePath_, recoveryPath_;
+  QString databasePath_, recoveryPath_, checkableFile_;
   COutbox outbox_;
   std::unique_ptr<CSqlJournal> journal_;  // used only on the worker thread, but for cutting its connection
   QList<CTrainingRecord> unsafe_;          // no file took them yet

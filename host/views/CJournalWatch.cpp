@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "CJournalCheck.h"
-#include "CSqliteJournal.h"
 
 CJournalWatch::CJournalWatch(CJournal& journal, QWidget* window)
     : QObject(window), journal_(journal), window_(window) {}
@@ -42,16 +41,15 @@ QString CJournalWatch::TrainingQuestion(const CJournal& journal) {
 }
 
 void CJournalWatch::CheckInBackground() {
-  auto* sqlite = dynamic_cast<CSqliteJournal*>(&journal_);
-  if (!sqlite || !sqlite->IsOpen() || sqlite->CheckedAtOpen() || checker_) return;
+  const QString path = journal_.CheckableFile();
+  if (path.isEmpty() || !journal_.IsOpen() || journal_.CheckedAtOpen() || checker_) return;
   auto damage = std::make_shared<std::optional<QString>>();
-  const QString path = sqlite->DatabasePath();
   checker_ = QThread::create([damage, path] { *damage = CJournalCheck::Damage(path); });
-  connect(checker_, &QThread::finished, this, [this, sqlite, damage] {
+  connect(checker_, &QThread::finished, this, [this, damage] {
     checker_->deleteLater();
     checker_ = nullptr;
     if (!*damage) return;
-    sqlite->MarkDamaged(**damage);
+    journal_.MarkDamaged(**damage);
     emit changed();
   });
   checker_->start(QThread::LowPriority);
@@ -59,8 +57,8 @@ void CJournalWatch::CheckInBackground() {
 
 void CJournalWatch::Repair(const CQuestion& question, const CMessage& message) {
   const QString title = "Naprawa bazy pacjentów i wyników";
-  auto* sqlite = dynamic_cast<CSqliteJournal*>(&journal_);
-  if (!sqlite) {
+  const QString path = journal_.CheckableFile();
+  if (path.isEmpty()) {
     message(title, "Bazę na serwerze PostgreSQL sprawdza i naprawia jej administrator.", false);
     return;
   }
@@ -68,25 +66,24 @@ void CJournalWatch::Repair(const CQuestion& question, const CMessage& message) {
     message(title, "Baza jest właśnie sprawdzana; spróbuj za chwilę.", false);
     return;
   }
-  const QString path = sqlite->DatabasePath();
-  if (sqlite->Damage().isEmpty()) {
+  if (journal_.Damage().isEmpty()) {
     const std::optional<QString> damage = CJournalCheck::Damage(path);
     if (!damage) {
       message(title, "Baza " + path + " jest cała; nie ma czego naprawiać.", false);
       return;
     }
-    sqlite->MarkDamaged(*damage);
+    journal_.MarkDamaged(*damage);
     emit changed();
   }
   if (!question(title,
-                "Baza " + path + " jest uszkodzona (" + sqlite->Damage() +
+                "Baza " + path + " jest uszkodzona (" + journal_.Damage() +
                     ").\n\nProgram przeniesie do nowej bazy wszystko, co da się z niej odczytać, i poda, ilu "
                     "pacjentów i treningów przeszło. Uszkodzony plik zostanie obok pod nazwą z datą; nic nie "
                     "zostanie usunięte.\n\nZamknij przedtem Talvero w innych oknach i na innych kontach tego "
                     "komputera.",
                 "Napraw"))
     return;
-  sqlite->Close();
+  journal_.Release();
   auto repair = std::make_shared<CJournalCheck::CRepair>();
   QThread* worker = QThread::create([repair, path] { *repair = CJournalCheck::Repair(path); });
   QProgressDialog wait("Naprawianie bazy pacjentów i wyników…", QString(), 0, 0, window_);
@@ -102,9 +99,9 @@ void CJournalWatch::Repair(const CQuestion& question, const CMessage& message) {
   delete worker;
   wait.close();
   if (repair->ok) {
-    sqlite->OpenRepaired();
+    journal_.OpenRepaired();
   } else {
-    sqlite->Open();
+    journal_.Open();
   }
   emit changed();
   if (!repair->ok) {
@@ -112,10 +109,10 @@ void CJournalWatch::Repair(const CQuestion& question, const CMessage& message) {
     return;
   }
   QString text = CJournalCheck::Report(*repair);
-  if (sqlite->LastImport().imported > 0)
-    text += QStringLiteral("\nWyniki przeniesione do bazy z pliku awaryjnego: %1.").arg(sqlite->LastImport().imported);
-  if (!sqlite->IsOpen() || sqlite->IsReadOnly())
+  if (journal_.LastImport().imported > 0)
+    text += QStringLiteral("\nWyniki przeniesione do bazy z pliku awaryjnego: %1.").arg(journal_.LastImport().imported);
+  if (!journal_.IsOpen() || journal_.IsReadOnly())
     text += "\n\nNowej bazy nie udało się otworzyć do zapisu: " +
-            (sqlite->IsOpen() ? sqlite->ReadOnlyReason() : sqlite->LastError());
+            (journal_.IsOpen() ? journal_.ReadOnlyReason() : journal_.LastError());
   message(title, text, false);
 }

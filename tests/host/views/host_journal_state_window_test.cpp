@@ -9,6 +9,7 @@
 #include "CJournalCheck.h"
 #include "CModuleCatalog.h"
 #include "CRecoveryFile.h"
+#include "CWorkerJournal.h"
 #include "JournalDamage.h"
 #include "TMainWindow.h"
 
@@ -59,6 +60,7 @@ class TestJournalStateWindow : public QObject {
   void aLargeJournalIsCheckedWhileTheWindowWorks();
   void repairInTheWindowBringsAcrossWhatReads();
   void aWholeJournalNeedsNoRepair();
+  void theWorkerJournalOfTheProgramCarriesAllThis();
 };
 
 void TestJournalStateWindow::aDamagedJournalIsSaidAndOnlyRead() {
@@ -154,6 +156,33 @@ void TestJournalStateWindow::aWholeJournalNeedsNoRepair() {
   QCOMPARE(practice.said.size(), 1);
   QVERIFY2(practice.said[0].contains("jest cała; nie ma czego naprawiać"), qPrintable(practice.said[0]));
   QVERIFY(!journal.IsReadOnly());
+}
+
+// As the program runs it: the window's journal calls on a thread of their own.
+void TestJournalStateWindow::theWorkerJournalOfTheProgramCarriesAllThis() {
+  CDamagedPractice practice;
+  const int rows = Leaves(practice.Path(), "trainings")[6].rows;
+  auto opened = std::make_unique<CSqliteJournal>(practice.Path());
+  opened->SetCheckedAtOpenUpTo(1024);  // too large to check at once: the window checks it
+  QVERIFY(opened->Open());
+  CWorkerJournal journal(std::move(opened));
+  QVERIFY(!journal.IsReadOnly());
+  TMainWindow window(practice.catalog, journal);
+  practice.Answer(window);
+  QSignalSpy changed(&window.JournalWatch(), &CJournalWatch::changed);
+  window.ReportJournalAtStart();
+  QVERIFY(changed.wait(30000));
+  QVERIFY(journal.IsReadOnly());
+  QVERIFY(window.JournalWarning()->text().contains("jest uszkodzona ("));
+  practice.answer = true;
+  window.RepairJournal();
+  QCOMPARE(practice.said.size(), 1);
+  QVERIFY2(practice.said[0].contains(QStringLiteral("pacjentów %1, treningów %2").arg(kPatients).arg(kTrainings - rows)),
+           qPrintable(practice.said[0]));
+  QVERIFY(!journal.IsReadOnly());
+  QVERIFY(window.JournalWarning()->isHidden());
+  QCOMPARE(journal.Patients().size(), kPatients);
+  QCOMPARE(journal.Store(SampleRecord(1, 900)), CJournal::CStoreOutcome::Stored);
 }
 
 QTEST_MAIN(TestJournalStateWindow)

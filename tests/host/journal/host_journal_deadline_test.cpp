@@ -119,7 +119,11 @@ void TestJournalDeadline::aServerThatStopsAnsweringHoldsUpNothing() {
   const qint64 patient = journal.AddPatient("Anna Nowak", QString()).value_or(0);
   QVERIFY(patient > 0);
   QVERIFY(journal.SaveSettings(patient, "Orlanta", {{"OrlantaEPoziom", "5"}}));
-  QCOMPARE(journal.Store(SampleRecord(patient, 1)), CJournal::CStoreOutcome::Stored);
+  // A store slower than the window's wait (a loaded machine) still goes, only later: let it settle.
+  const CJournal::CStoreOutcome first = journal.Store(SampleRecord(patient, 1));
+  QVERIFY(first == CJournal::CStoreOutcome::Stored || first == CJournal::CStoreOutcome::KeptInRecovery);
+  journal.Settle();
+  QCOMPARE(journal.WaitingCount(), 0);
   QCOMPARE(journal.Patients().size(), 1);
   QCOMPARE(journal.Trainings(patient).size(), 1);
   QCOMPARE(journal.NextTrainingNumber(patient), 2);

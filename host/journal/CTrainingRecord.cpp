@@ -45,13 +45,35 @@ CTrainingRecord CTrainingRecord::FromResults(const TRN_RESULTS& results, qint64 
 
 QDateTime CTrainingRecord::StartDateTime() const { return DateTimeFromDays(startTime); }
 
-qint64 CTrainingRecord::WorkSeconds() const { return std::llround(workTime * 86400.0); }
+namespace {
 
-qint64 CTrainingRecord::PauseSeconds() const { return std::llround(pauseTime * 86400.0); }
+constexpr double kSecondsPerDay = 86400.0;
+
+std::optional<qint64> Seconds(double days) {
+  if (!std::isfinite(days) || days < 0 || days > 1.0) return std::nullopt;
+  return std::llround(days * kSecondsPerDay);
+}
+
+bool IsReaction(float seconds) { return std::isfinite(seconds) && seconds >= 0 && seconds <= kSecondsPerDay; }
+
+}  // namespace
+
+std::optional<qint64> CTrainingRecord::WorkSeconds() const { return Seconds(workTime); }
+
+std::optional<qint64> CTrainingRecord::PauseSeconds() const { return Seconds(pauseTime); }
 
 std::optional<double> CTrainingRecord::CorrectShare() const {
-  if (total <= 0) return std::nullopt;
+  if (total <= 0 || correct < 0 || correct > total) return std::nullopt;
   return 100.0 * correct / total;
+}
+
+std::optional<double> CTrainingRecord::ShownScore() const {
+  if (total <= 0 || !std::isfinite(score) || score < -100.0f || score > 100.0f) return std::nullopt;
+  return double(score);
+}
+
+bool CTrainingRecord::HasReactions() const {
+  return IsReaction(minReaction) && IsReaction(maxReaction) && minReaction <= maxReaction;
 }
 
 std::optional<int> CTrainingRecord::LevelFrom() const {

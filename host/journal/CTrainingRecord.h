@@ -46,18 +46,24 @@ struct CTrainingRecord {
   static CTrainingRecord FromResults(const TRN_RESULTS& results, qint64 patientId, const QString& module);
 
   QDateTime StartDateTime() const;
-  qint64 WorkSeconds() const;
-  qint64 PauseSeconds() const;
+  // Every figure is read here as another program may have written it: one out of its range is none, shown as "—"
+  // in the window and the reports and as an empty cell in the CSV, never as a different number in each.
+  // A time: none when negative, not a number or longer than a day.
+  std::optional<qint64> WorkSeconds() const;
+  std::optional<qint64> PauseSeconds() const;
   // The module marks a training that reached the minimum number of tasks with 99.
   bool Counted() const { return percent >= 99.0; }
-  // Share of correct answers in percent; none when nothing was answered.
+  // Share of correct answers in percent; none when nothing was answered, or past 0–100 %.
   std::optional<double> CorrectShare() const;
+  // The score, -100 to 100; none when nothing was answered, or past that.
+  std::optional<double> ShownScore() const;
   // First level worked on: the first evaluated block's level, or the only level when no block was closed;
   // none when nothing was answered.
   std::optional<int> LevelFrom() const;
   std::optional<int> LevelTo() const;
   // Reaction figures exist only once a block was closed (the module leaves 60 and 0 otherwise).
-  bool HasReactions() const { return minReaction <= maxReaction; }
+  // A reaction not a number, negative or longer than a day counts as none.
+  bool HasReactions() const;
   // Whether the mean reaction stands for at least one right answer given in time. The module sums only those,
   // so a sum of 0 with every right answer possibly late means there was none.
   bool HasMeanReaction() const { return HasReactions() && correct > 0 && !(meanReaction == 0 && correct <= timeExp); }

@@ -24,7 +24,10 @@ QString AsText(const QString& text) {
   return text;
 }
 
-QString Optional(const std::optional<int>& value) { return value ? QString::number(*value) : QString(); }
+template <class T>
+QString Optional(const std::optional<T>& value) {
+  return value ? QString::number(*value) : QString();
+}
 
 QString Decimal(double value) {
   static const QLocale polish(QLocale::Polish, QLocale::Poland);
@@ -40,10 +43,10 @@ QStringList Fields(const CTrainingRecord& r, const QString& module, const QStrin
   return {QString::number(r.patientId), AsText(patient),
           // The local wall-clock time as stored; the blank instead of "T" is what spreadsheets read as a date.
           r.StartDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), AsText(module),
-          QString::number(r.WorkSeconds()), QString::number(r.PauseSeconds()), Optional(r.LevelFrom()),
+          Optional(r.WorkSeconds()), Optional(r.PauseSeconds()), Optional(r.LevelFrom()),
           Optional(r.LevelTo()), QString::number(r.correct), QString::number(r.incorrect), QString::number(r.total),
           QString::number(r.timeExp), QString::number(r.corrections), QString::number(r.pauses),
-          r.total > 0 ? Decimal(r.score) : QString(), reactions ? Decimal(r.minReaction) : QString(),
+          r.ShownScore() ? Decimal(*r.ShownScore()) : QString(), reactions ? Decimal(r.minReaction) : QString(),
           // Empty, never 0, where no right answer came in time: a 0 would pull a spreadsheet's mean down.
           r.HasMeanReaction() ? Decimal(r.meanReaction) : QString(), reactions ? Decimal(r.maxReaction) : QString(),
           YesNo(r.Counted()), YesNo(r.usrBreak), AsText(r.note), AsText(r.material)};

@@ -58,6 +58,13 @@ QString Duration(qint64 seconds) {
   return QStringLiteral("%1 s").arg(rest);
 }
 
+QString Duration(std::optional<qint64> seconds) { return seconds ? Duration(*seconds) : kNone; }
+
+QString Score(const CTrainingRecord& record) {
+  const auto score = record.ShownScore();
+  return score ? Number(*score) : kNone;
+}
+
 QString Levels(const CTrainingRecord& record) {
   const auto from = record.LevelFrom(), to = record.LevelTo();
   if (!from || !to) return kNone;
@@ -110,7 +117,8 @@ bool RanOutOfTime(const CTrainingRecord& record) {
   bool known = false;
   const int limit = limited == "0" ? 1380 : minutes.toInt(&known);
   if (limited.isEmpty() || (limited != "0" && (!known || limit <= 0))) return false;
-  return record.WorkSeconds() - record.PauseSeconds() >= qint64(limit) * 60;
+  const auto work = record.WorkSeconds(), pause = record.PauseSeconds();
+  return work && pause && *work - *pause >= qint64(limit) * 60;
 }
 
 QList<CRow> ResultRows(const CTrainingRecord& r) {
@@ -126,7 +134,7 @@ QList<CRow> ResultRows(const CTrainingRecord& r) {
       {"Przekroczony czas reakcji", QString::number(r.timeExp)},
       {"Poprawki", QString::number(r.corrections)},
       {"Przerwy", QString::number(r.pauses)},
-      {"Wynik", r.total > 0 ? Number(r.score) : kNone},
+      {"Wynik", Score(r)},
       {"Najkrótsza reakcja", reactions ? Seconds(r.minReaction) : kNone},
       // In the CSV's order: shortest, mean, longest.
       {"Średnia reakcja (poprawne odpowiedzi)", MeanReaction(r)},

@@ -18,6 +18,8 @@ QString PatientLine(const QString& name, qint64 patientId);
 // "Pacjent: Żaneta Łężyńska (nr 3) — trening nr 2"
 QString TrainingTitle(const QString& patientName, const CTrainingRecord& record);
 QString Duration(qint64 seconds);                // "45 s", "12 min 05 s", "1 h 02 min 05 s"
+QString Duration(std::optional<qint64> seconds);  // the same, "—" for none
+QString Score(const CTrainingRecord& record);     // "60,0" or "—"
 QString Levels(const CTrainingRecord& record);   // "3 – 5", "4", "—"
 QString Seconds(double seconds);                 // "2,5 s"
 QString Number(double value, int decimals = 1);  // "87,5"

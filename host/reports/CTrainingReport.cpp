@@ -363,7 +363,7 @@ CTrainingReport::CTable TrainingsTable(const QList<CTrainingRecord>& trainings,
     QStringList cells = {
         QString::number(t.hostValue2),  CRecordFormat::DateTime(t),
         CRecordFormat::Levels(t),       CRecordFormat::Answers(t),
-        CRecordFormat::Share(t),        t.total > 0 ? CRecordFormat::Number(t.score) : QStringLiteral("—"),
+        CRecordFormat::Share(t),        CRecordFormat::Score(t),
         CRecordFormat::MeanReaction(t), CRecordFormat::State(t)};
     if (moduleColumn) cells.insert(2, moduleName(t.module));
     table.rows.append({cells, t.note.trimmed()});

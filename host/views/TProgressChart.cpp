@@ -35,7 +35,7 @@ struct CFrame {
 double LowestValue(const QList<CTrainingRecord>& trainings) {
   double low = 0;
   for (const CTrainingRecord& t : trainings)
-    if (t.total > 0) low = std::min(low, double(t.score));
+    if (const auto score = t.ShownScore()) low = std::min(low, *score);
   return std::floor(low / 25.0) * 25.0;
 }
 
@@ -191,6 +191,6 @@ void TProgressChart::paintEvent(QPaintEvent*) {
   DrawSeries(p, frame, trainings_, kShareColour, CMarker::Square,
              [](const CTrainingRecord& t) { return t.CorrectShare(); });
   DrawSeries(p, frame, trainings_, kScoreColour, CMarker::Circle,
-             [](const CTrainingRecord& t) { return t.total > 0 ? std::optional<double>(t.score) : std::nullopt; });
+             [](const CTrainingRecord& t) { return t.ShownScore(); });
   DrawLegend(p, legend);
 }

@@ -41,7 +41,7 @@ QStringList Cells(const CTrainingRecord& r, const QString& module) {
           CRecordFormat::Levels(r),
           CRecordFormat::Answers(r),
           CRecordFormat::Share(r),
-          r.total > 0 ? CRecordFormat::Number(r.score) : QStringLiteral("—"),
+          CRecordFormat::Score(r),
           CRecordFormat::MeanReaction(r),
           CRecordFormat::State(r),
           CRecordFormat::Material(r),

@@ -10,6 +10,7 @@ class CPostgresDialect final : public CSqlDialect {
   explicit CPostgresDialect(CDatabaseSettings settings, QString password = QString());
 
   QString DriverName() const override { return QStringLiteral("QPSQL"); }
+  QString DriverPackage() const override { return QStringLiteral("libqt6sql6-psql"); }
   QString Statement(const QString& neutral) const override;
   bool Configure(QSqlDatabase& db, QString& error) const override;
   std::optional<int> SchemaVersion(QSqlDatabase& db) const override;

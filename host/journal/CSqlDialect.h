@@ -12,6 +12,8 @@ class CSqlDialect {
 
   // The Qt SQL driver: "QSQLITE", "QPSQL".
   virtual QString DriverName() const = 0;
+  // The Debian package that brings the driver, for when it is missing.
+  virtual QString DriverPackage() const { return QString(); }
   // A migration step's statement with its neutral words replaced: {id} an identity primary key, {real} a
   // double, {blob} bytes, {bigint} a 64-bit integer.
   virtual QString Statement(const QString& neutral) const = 0;
@@ -45,6 +47,7 @@ class CSqlDialect {
 class CSqliteDialect final : public CSqlDialect {
  public:
   QString DriverName() const override { return QStringLiteral("QSQLITE"); }
+  QString DriverPackage() const override { return QStringLiteral("libqt6sql6-sqlite"); }
   QString Statement(const QString& neutral) const override;
   bool Configure(QSqlDatabase& db, QString& error) const override;
   std::optional<int> SchemaVersion(QSqlDatabase& db) const override;

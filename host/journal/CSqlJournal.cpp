@@ -144,6 +144,12 @@ bool CSqlJournal::OpenForReading(QSqlDatabase& db) {
 bool CSqlJournal::Open() {
   open_ = false;
   socket_ = -1;
+  // Qt's own "Driver not loaded" says neither what is missing nor where to get it.
+  if (!QSqlDatabase::isDriverAvailable(dialect_->DriverName()))
+    return Fail("Brak sterownika Qt " + dialect_->DriverName() + " potrzebnego dla bazy " + databaseName_ +
+                    "; zainstaluj pakiet " + dialect_->DriverPackage() + " (apt install " + dialect_->DriverPackage() +
+                    ")",
+                QString());
   QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                         ? QSqlDatabase::database(connectionName_, false)
                         : QSqlDatabase::addDatabase(dialect_->DriverName(), connectionName_);

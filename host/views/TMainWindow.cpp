@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QSqlDatabase>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -568,7 +569,7 @@ void TMainWindow::ChooseDatabase() {
 
 void TMainWindow::ShowJournalProblem() {
   // A server comes back by itself; RefreshFromJournal connects again whenever the window is activated.
-  if (journal_.DatabasePath().startsWith("postgresql://")) {
+  if (journal_.DatabasePath().startsWith("postgresql://") && QSqlDatabase::isDriverAvailable("QPSQL")) {
     journalWarning_->setText("Serwer bazy " + journal_.DatabasePath() + " nie odpowiada: " + journal_.LastError() +
                              ". Program połączy się sam, gdy serwer odpowie (sprawdza to przy każdym powrocie do "
                              "tego okna); wyniki czekające w pliku awaryjnym " +

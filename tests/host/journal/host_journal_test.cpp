@@ -6,6 +6,7 @@
 
 #include "CJournalCopy.h"
 #include "CJournalMigrations.h"
+#include "CPostgresDialect.h"
 #include "CRecoveryFile.h"
 #include "CSqlDialect.h"
 #include "CSqliteJournal.h"
@@ -199,6 +200,7 @@ class TestJournal : public QObject {
   Q_OBJECT
  private slots:
   void storesAndReloadsEveryField();
+  void aMissingDriverNamesItsPackage();
   void freshDatabaseHasTheSchemaWalAndForeignKeys();
   void migratesFromTheFirstSchema();
   void recoveryFileIsImportedOnceAndRemoved();
@@ -722,6 +724,34 @@ void TestJournal::keepsSettingsPerPatientAndModule() {
   QVERIFY(!journal.LoadSettings(2, "Orlanta"));
   QVERIFY(!journal.LoadSettings(1, "Inny"));
   QVERIFY(!journal.SaveSettings(42, "Orlanta", {{"OrlantaEPoziom", "1"}}));
+}
+
+namespace {
+
+// A database whose Qt driver this computer does not have.
+class CMissingDriverDialect final : public CSqlDialect {
+ public:
+  QString DriverName() const override { return "QBRAKSTEROWNIKA"; }
+  QString DriverPackage() const override { return "libqt6sql6-brak"; }
+  QString Statement(const QString& neutral) const override { return neutral; }
+  bool Configure(QSqlDatabase&, QString&) const override { return true; }
+  std::optional<int> SchemaVersion(QSqlDatabase&) const override { return 0; }
+  bool SetSchemaVersion(QSqlDatabase&, int) const override { return true; }
+  QString InsertOrIgnore(const QString& insert) const override { return insert; }
+  std::optional<QString> BackupStatement() const override { return std::nullopt; }
+};
+
+}  // namespace
+
+void TestJournal::aMissingDriverNamesItsPackage() {
+  QTemporaryDir dir;
+  CSqlJournal journal(std::make_unique<CMissingDriverDialect>(), "baza", QString(), dir.filePath("r.jsonl"));
+  QVERIFY(!journal.Open());
+  QCOMPARE(journal.LastError(), QString("Brak sterownika Qt QBRAKSTEROWNIKA potrzebnego dla bazy baza; zainstaluj pakiet "
+                                        "libqt6sql6-brak (apt install libqt6sql6-brak)"));
+  // The two the program uses, by their Debian names.
+  QCOMPARE(CSqliteDialect().DriverPackage(), QString("libqt6sql6-sqlite"));
+  QCOMPARE(CPostgresDialect(CDatabaseSettings(), QString()).DriverPackage(), QString("libqt6sql6-psql"));
 }
 
 QTEST_MAIN(TestJournal)

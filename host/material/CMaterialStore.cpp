@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -70,6 +71,18 @@ QString CMaterialStore::NameProblem(const QString& name) const {
     return QStringLiteral("Nazwa nie może zaczynać się kropką ani zawierać znaków / i \\.");
   for (const QChar c : name)
     if (c.category() == QChar::Other_Control) return QStringLiteral("Nazwa nie może zawierać znaków sterujących.");
+  // The file goes to colleagues on other systems and on memory sticks formatted for Windows.
+  for (const QChar c : QStringLiteral(":*?\"<>|"))
+    if (name.contains(c))
+      return QStringLiteral("Nazwa nie może zawierać znaków \\ / : * ? \" < > |, których nie przyjmują inne systemy.");
+  if (const auto cp1250 = Utf8ToCp1250(name.toStdString()); !cp1250)
+    return QStringLiteral("Nazwa może mieć tylko litery, cyfry i znaki z polskiego kodowania Windows (bez emoji "
+                          "i liter innych alfabetów), by plik dał się otworzyć na każdym komputerze.");
+  if (name.endsWith('.')) return QStringLiteral("Nazwa nie może kończyć się kropką.");
+  static const QRegularExpression reserved(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])(\\..*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  if (reserved.match(name).hasMatch())
+    return "Nazwa „" + name + "” jest w systemie Windows zarezerwowana dla urządzenia; wybierz inną.";
   if (name.compare(ShippedName(), Qt::CaseInsensitive) == 0)
     return QStringLiteral("Tę nazwę nosi materiał programu; wybierz inną.");
   return {};

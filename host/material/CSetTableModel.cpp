@@ -141,6 +141,8 @@ bool CSetTableModel::setData(const QModelIndex& index, const QVariant& value, in
       emit Refused(problem);
       return false;
     }
+    // What was said about this field while it was typed goes once it is entered right, changed or not.
+    emit Refused(QString());
     QString& field = IsWordColumn(column) ? set->words[column - Word1] : set->names[column - Name1];
     if (field == text) return true;
     field = text;

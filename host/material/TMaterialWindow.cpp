@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QLockFile>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "CDataPaths.h"
@@ -34,6 +37,7 @@ namespace {
 
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kShippedRole = Qt::UserRole + 1;
+const QString kSharingFolderKey = QStringLiteral("material/sharingFolder");
 
 // A new material starts with one level and one empty set, ready for typing.
 CMaterialModel NewMaterial() {
@@ -402,9 +406,26 @@ void TMaterialWindow::TryOut() {
   if (!error.isEmpty()) Tell(error);
 }
 
+QString TMaterialWindow::NameRefusal(const QString& name) const {
+  if (const QString problem = store_.NameProblem(name); !problem.isEmpty()) return problem;
+  if (store_.Exists(name)) return "Materiał „" + name + "” już istnieje; wybierz inną nazwę.";
+  return {};
+}
+
+// Asked again after a refusal, with what was typed, until a name is taken or the therapist gives up.
+std::optional<QString> TMaterialWindow::AskForName(const QString& title, QString suggestion) {
+  while (const auto name = askName_(title, suggestion)) {
+    const QString refusal = NameRefusal(*name);
+    if (refusal.isEmpty()) return name;
+    Tell(refusal);
+    suggestion = *name;
+  }
+  return std::nullopt;
+}
+
 void TMaterialWindow::AskAndCreate(bool copy) {
   const QString suggestion = copy ? currentName_ + " — kopia" : QString();
-  if (const auto name = askName_(copy ? "Kopiuj jako własny materiał" : "Nowy materiał", suggestion))
+  if (const auto name = AskForName(copy ? "Kopiuj jako własny materiał" : "Nowy materiał", suggestion))
     copy ? CopyAs(*name) : CreateNew(*name);
 }
 
@@ -415,15 +436,31 @@ void TMaterialWindow::AskAndRemove() {
   if (answer == QMessageBox::Yes) RemoveCurrent();
 }
 
+// The folder of the last import or export, kept across runs; else the therapist's documents, never the program's.
+QString TMaterialWindow::SharingFolder() {
+  const QString last = QSettings(CDataPaths::SettingsPath(), QSettings::IniFormat).value(kSharingFolderKey).toString();
+  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void TMaterialWindow::RememberSharingFolder(const QString& path) {
+  QSettings(CDataPaths::SettingsPath(), QSettings::IniFormat)
+      .setValue(kSharingFolderKey, QFileInfo(path).absolutePath());
+}
+
 void TMaterialWindow::AskAndImport() {
-  const QString path = askFile_(false, {});
+  const QString path = askFile_(false, SharingFolder());
   if (path.isEmpty()) return;
-  if (const auto name = askName_("Importuj materiał", QFileInfo(path).completeBaseName())) ImportFrom(path, *name);
+  RememberSharingFolder(path);
+  if (const auto name = AskForName("Importuj materiał", QFileInfo(path).completeBaseName())) ImportFrom(path, *name);
 }
 
 void TMaterialWindow::AskAndExport() {
-  const QString path = askFile_(true, currentName_ + ".txt");
-  if (!path.isEmpty()) ExportTo(path);
+  const QString path = askFile_(true, SharingFolder() + "/" + currentName_ + ".txt");
+  if (path.isEmpty()) return;
+  RememberSharingFolder(path);
+  ExportTo(path);
 }
 
 void TMaterialWindow::UpdateControls() {

@@ -75,8 +75,12 @@ class TMaterialWindow : public QDialog {
   void OnMaterialChosen(int row);
   void Load(const QString& name);
   bool ConfirmLeave();
+  QString NameRefusal(const QString& name) const;
+  std::optional<QString> AskForName(const QString& title, QString suggestion);
   void AskAndCreate(bool copy);
   void AskAndRemove();
+  static QString SharingFolder();
+  static void RememberSharingFolder(const QString& path);
   void AskAndImport();
   void AskAndExport();
   void UpdateControls();

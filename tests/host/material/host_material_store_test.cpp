@@ -94,6 +94,15 @@ void TestMaterialStore::namesStayInsideTheFolder_data() {
   QTest::newRow("control character") << "Ala\tOla" << false;
   QTest::newRow("too long") << QString(61, 'a') << false;
   QTest::newRow("the shipped one's") << "materiał programu" << false;
+  QTest::newRow("Polish letters") << "Żółw i łąka, część 2" << true;
+  QTest::newRow("marks Windows refuses") << "Con:*?<>|\"" << false;
+  QTest::newRow("colon") << "Rodzina: dom" << false;
+  QTest::newRow("emoji") << "koty 🐈" << false;
+  QTest::newRow("letter outside the code page") << "Señor" << false;
+  QTest::newRow("reserved device") << "con" << false;
+  QTest::newRow("reserved device with an extension") << "LPT1.txt" << false;
+  QTest::newRow("reserved word within a name") << "Con i Bon" << true;
+  QTest::newRow("trailing full stop") << "Ala." << false;
 }
 
 void TestMaterialStore::namesStayInsideTheFolder() {

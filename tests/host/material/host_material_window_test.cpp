@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "CMaterialText.h"
@@ -96,6 +97,8 @@ class TestMaterialWindow : public QObject {
   void undoAndRedoEachEdit();
   void deletingWhatHoldsSomethingAsks();
   void setsCopyToAnotherMaterial();
+  void aRefusedNameIsAskedAgainWithWhatWasTyped();
+  void fileDialogsOpenInTheFolderLastUsed();
   void savingWithErrorsAsks_data();
   void savingWithErrorsAsks();
   void leavingUnsavedChangesAsks_data();
@@ -167,7 +170,14 @@ void TestMaterialWindow::typingRefusesWhatTheModuleCouldNotRead() {
   QVERIFY2(refusal.isEmpty() ? said.isEmpty() : said.startsWith(refusal), qPrintable(said));
   QTest::keyClick(editor, Qt::Key_Return);
   QCoreApplication::processEvents();  // the view commits the editor's text from its queue
+  // Entered right, the field has nothing more said about it.
+  QCOMPARE(f.Editor().Refusal()->text(), QString());
   QCOMPARE(f.Cell(0, column).data().toString(), kept);
+  // Also when what is entered right at last is what the field held before.
+  QVERIFY(!f.Sets().setData(f.Cell(0, column), "a, b"));
+  QVERIFY(!f.Editor().Refusal()->text().isEmpty());
+  QVERIFY(f.Sets().setData(f.Cell(0, column), kept));
+  QCOMPARE(f.Editor().Refusal()->text(), QString());
 }
 
 void TestMaterialWindow::newMaterialStartsWithOneSetToFill() {
@@ -475,6 +485,52 @@ void TestMaterialWindow::setsCopyToAnotherMaterial() {
   // The material here is as it was.
   QCOMPARE(f.Editor().Material(), Family());
   QVERIFY(!f.Editor().IsModified());
+}
+
+void TestMaterialWindow::aRefusedNameIsAskedAgainWithWhatWasTyped() {
+  CWindowFixture f;
+  QStringList answers{"Rodzina: dom", "Rodzina dom"};
+  QStringList suggestions;
+  f.window.SetAskName([&](const QString&, const QString& suggestion) -> std::optional<QString> {
+    suggestions << suggestion;
+    if (answers.isEmpty()) return std::nullopt;
+    return answers.takeFirst();
+  });
+  QPushButton* create = nullptr;
+  for (QPushButton* button : f.window.findChildren<QPushButton*>())
+    if (button->text() == "&Nowy…") create = button;
+  QVERIFY(create);
+  create->click();
+  QCOMPARE(suggestions, (QStringList{"", "Rodzina: dom"}));
+  QCOMPARE(f.told.size(), 1);
+  QVERIFY(f.told[0].startsWith("Nazwa nie może zawierać znaków"));
+  QCOMPARE(f.window.CurrentName(), QString("Rodzina dom"));
+}
+
+void TestMaterialWindow::fileDialogsOpenInTheFolderLastUsed() {
+  CWindowFixture f;
+  f.OpenFamily();
+  QStringList suggestions;
+  QString answer;
+  f.window.SetAskFile([&](bool, const QString& suggestion) {
+    suggestions << suggestion;
+    return answer;
+  });
+  auto click = [&](const QString& text) {
+    for (QPushButton* button : f.window.findChildren<QPushButton*>())
+      if (button->text() == text) button->click();
+  };
+  click("&Eksportuj…");  // cancelled: nothing remembered
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QCOMPARE(suggestions.value(0), (documents.isEmpty() ? QDir::homePath() : documents) + "/Rodzina.txt");
+  QDir().mkpath(f.shipped.Scratch("wymiana"));
+  answer = f.shipped.Scratch("wymiana") + "/rodzina.txt";
+  click("&Eksportuj…");
+  QVERIFY(QFile::exists(answer));
+  answer.clear();
+  click("&Importuj…");
+  QCOMPARE(suggestions.value(2), f.shipped.Scratch("wymiana"));
+  QVERIFY(!suggestions.value(2).startsWith(QCoreApplication::applicationDirPath()));
 }
 
 void TestMaterialWindow::savingWithErrorsAsks_data() {

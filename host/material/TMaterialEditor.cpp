@@ -106,6 +106,9 @@ TMaterialEditor::TMaterialEditor(QWidget* parent) : QWidget(parent) {
   SetMaterial({}, true);
 }
 
+// The undo stack, a child, is destroyed after this editor's members and tells of its clean state as it goes.
+TMaterialEditor::~TMaterialEditor() { undo_->disconnect(this); }
+
 QWidget* TMaterialEditor::BuildLevelBox() {
   auto* box = new QGroupBox("Poziomy", this);
   levels_ = new QListWidget(box);

@@ -24,6 +24,7 @@ class TMaterialEditor : public QWidget {
   using CConfirm = std::function<bool(const QString& text, const QString& goAhead)>;
 
   explicit TMaterialEditor(QWidget* parent = nullptr);
+  ~TMaterialEditor() override;
 
   // A new material: nothing to undo.
   void SetMaterial(const CMaterialModel& material, bool readOnly);

@@ -118,11 +118,11 @@ int CopyJournalTo(const CCommandLine& command) {
   const CJournalCopyResult copy = CopyJournal(source, target);
   if (!copy.ok) return Failure(copy.error);
   // One pass of arg(): a socket folder in the address reads %2F, which a second pass would take for a marker.
-  Print(stdout, QStringLiteral("Skopiowano do %1: pacjentów %2, ustawień %3, treningów %4 (z notatką %5); liczby "
-                               "zgadzają się z bazą na tym komputerze.\n")
+  Print(stdout, QStringLiteral("Skopiowano do %1: pacjentów %2, ustawień %3, treningów %4 (z notatką %5), zadań %6; "
+                               "liczby zgadzają się z bazą na tym komputerze.\n")
                     .arg(target.DatabasePath(), QString::number(copy.target.patients),
                          QString::number(copy.target.settings), QString::number(copy.target.trainings),
-                         QString::number(copy.target.notes)));
+                         QString::number(copy.target.notes), QString::number(copy.target.tasks)));
   return 0;
 }
 

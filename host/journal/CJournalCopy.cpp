@@ -33,7 +33,15 @@ const QList<CTable>& Tables() {
         {"min_reaction", C::Real},    {"max_reaction", C::Real},    {"mean_reaction", C::Real},
         {"script", C::Bytes},         {"props", C::Bytes},          {"percent", C::Real},
         {"usr_break", C::Integer},    {"note", C::Text},            {"record_key", C::Text},
-        {"material", C::Text},        {"material_checksum", C::Text}}},
+        {"material", C::Text},        {"material_checksum", C::Text}, {"tasks_kept", C::Integer}}},
+      {"training_tasks",
+       {{"training_id", C::Integer}, {"number", C::Integer},      {"level", C::Integer},
+        {"set_number", C::Integer},  {"word1", C::Bytes},         {"word2", C::Bytes},
+        {"word3", C::Bytes},         {"name1", C::Bytes},         {"name2", C::Bytes},
+        {"name3", C::Bytes},         {"name4", C::Bytes},         {"right_index", C::Integer},
+        {"first_answer", C::Integer}, {"last_answer", C::Integer}, {"corrections", C::Integer},
+        {"outcome", C::Integer},     {"counted", C::Integer},     {"reaction", C::Real},
+        {"pauses", C::Integer},      {"late", C::Integer}}},
       {"patient_settings",
        {{"patient_id", C::Integer}, {"module", C::Text}, {"control", C::Text}, {"value", C::Text}}},
   };
@@ -96,7 +104,8 @@ bool CopyTable(const QSqlDatabase& from, QSqlDatabase& to, const CTable& table, 
 
 CJournalCounts CountJournal(const QSqlDatabase& db) {
   return {Count(db, "SELECT count(*) FROM patients"), Count(db, "SELECT count(*) FROM patient_settings"),
-          Count(db, "SELECT count(*) FROM trainings"), Count(db, "SELECT count(*) FROM trainings WHERE note <> ''")};
+          Count(db, "SELECT count(*) FROM trainings"), Count(db, "SELECT count(*) FROM trainings WHERE note <> ''"),
+          Count(db, "SELECT count(*) FROM training_tasks")};
 }
 
 CJournalCopyResult CopyJournal(CSqlJournal& source, CSqlJournal& target) {

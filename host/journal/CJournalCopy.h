@@ -10,6 +10,7 @@ struct CJournalCounts {
   int settings = 0;
   int trainings = 0;
   int notes = 0;  // trainings with a therapist's note
+  int tasks = 0;  // tasks kept of all trainings
   bool operator==(const CJournalCounts&) const = default;
 };
 

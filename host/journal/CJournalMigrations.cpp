@@ -57,6 +57,21 @@ const QList<CMigrationStep>& JournalMigrations() {
            "ALTER TABLE trainings ADD COLUMN material TEXT NOT NULL DEFAULT ''",
            "ALTER TABLE trainings ADD COLUMN material_checksum TEXT NOT NULL DEFAULT ''",
        }},
+      {6,
+       {
+           // Every task of a training as the module handed it on; tasks_kept tells a training without tasks
+           // (broken off before the first) from one of an older release or module, which kept none.
+           "CREATE TABLE training_tasks ("
+           " training_id {bigint} NOT NULL REFERENCES trainings(id) ON DELETE CASCADE,"
+           " number INTEGER NOT NULL, level INTEGER NOT NULL, set_number INTEGER NOT NULL,"
+           " word1 {blob} NOT NULL, word2 {blob} NOT NULL, word3 {blob} NOT NULL,"
+           " name1 {blob} NOT NULL, name2 {blob} NOT NULL, name3 {blob} NOT NULL, name4 {blob} NOT NULL,"
+           " right_index INTEGER NOT NULL, first_answer INTEGER NOT NULL, last_answer INTEGER NOT NULL,"
+           " corrections INTEGER NOT NULL, outcome INTEGER NOT NULL, counted INTEGER NOT NULL,"
+           " reaction {real} NOT NULL, pauses INTEGER NOT NULL, late INTEGER NOT NULL,"
+           " PRIMARY KEY (training_id, number))",
+           "ALTER TABLE trainings ADD COLUMN tasks_kept INTEGER NOT NULL DEFAULT 0",
+       }},
   };
   return steps;
 }

@@ -1,6 +1,7 @@
 // The file beside the journal that keeps results the database could not take: one JSON object per line.
 #include "CRecoveryFile.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -19,6 +20,54 @@ bool HasAll(const QJsonObject& o, std::initializer_list<const char*> keys) {
 }
 
 QByteArray FromBase64(const QJsonValue& value) { return QByteArray::fromBase64(value.toString().toLatin1()); }
+QString ToBase64(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64()); }
+
+QJsonObject EncodeTask(const CTrainingTask& t) {
+  QJsonObject o;
+  o["number"] = t.number;
+  o["level"] = t.level;
+  o["setNumber"] = t.setNumber;
+  QJsonArray words, names;
+  for (const QByteArray& word : t.words) words.append(ToBase64(word));
+  for (const QByteArray& name : t.names) names.append(ToBase64(name));
+  o["words"] = words;
+  o["names"] = names;
+  o["rightIndex"] = t.rightIndex;
+  o["firstAnswer"] = t.firstAnswer;
+  o["lastAnswer"] = t.lastAnswer;
+  o["corrections"] = t.corrections;
+  o["outcome"] = t.outcome;
+  o["counted"] = t.counted;
+  o["reaction"] = double(t.reaction);
+  o["pauses"] = t.pauses;
+  o["late"] = t.late;
+  return o;
+}
+
+std::optional<CTrainingTask> DecodeTask(const QJsonValue& value) {
+  const QJsonObject o = value.toObject();
+  if (!HasAll(o, {"number", "level", "setNumber", "words", "names", "rightIndex", "firstAnswer", "lastAnswer",
+                  "corrections", "outcome", "counted", "reaction", "pauses", "late"}))
+    return std::nullopt;
+  const QJsonArray words = o["words"].toArray(), names = o["names"].toArray();
+  if (words.size() != 3 || names.size() != 4) return std::nullopt;
+  CTrainingTask t;
+  t.number = o["number"].toInt();
+  t.level = o["level"].toInt();
+  t.setNumber = o["setNumber"].toInt();
+  for (qsizetype k = 0; k < 3; ++k) t.words[std::size_t(k)] = FromBase64(words[k]);
+  for (qsizetype k = 0; k < 4; ++k) t.names[std::size_t(k)] = FromBase64(names[k]);
+  t.rightIndex = o["rightIndex"].toInt();
+  t.firstAnswer = o["firstAnswer"].toInt();
+  t.lastAnswer = o["lastAnswer"].toInt();
+  t.corrections = o["corrections"].toInt();
+  t.outcome = o["outcome"].toInt();
+  t.counted = o["counted"].toBool();
+  t.reaction = float(o["reaction"].toDouble());
+  t.pauses = o["pauses"].toInt();
+  t.late = o["late"].toBool();
+  return t;
+}
 
 }  // namespace
 
@@ -53,6 +102,11 @@ QByteArray EncodeLine(const CTrainingRecord& r) {
   if (!r.key.isEmpty()) o["key"] = r.key;
   if (!r.material.isEmpty()) o["material"] = r.material;
   if (!r.materialChecksum.isEmpty()) o["materialChecksum"] = r.materialChecksum;
+  if (r.tasks) {
+    QJsonArray tasks;
+    for (const CTrainingTask& task : *r.tasks) tasks.append(EncodeTask(task));
+    o["tasks"] = tasks;
+  }
   return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -96,6 +150,17 @@ std::optional<CTrainingRecord> DecodeLine(const QByteArray& line) {
   r.key = o["key"].toString();
   r.material = o["material"].toString();
   r.materialChecksum = o["materialChecksum"].toString();
+  if (o.contains(QLatin1String("tasks"))) {
+    // A damaged task makes the line unreadable, so it stays in the file rather than losing the task.
+    if (!o["tasks"].isArray()) return std::nullopt;
+    QList<CTrainingTask> tasks;
+    for (const QJsonValue& value : o["tasks"].toArray()) {
+      std::optional<CTrainingTask> task = DecodeTask(value);
+      if (!task) return std::nullopt;
+      tasks.append(*task);
+    }
+    r.tasks = std::move(tasks);
+  }
   return r;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <QCollator>
+#include <QHash>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
@@ -22,7 +23,33 @@ const QDate kDayZero(1899, 12, 30);
 const char* const kTrainingColumns =
     "id, patient_id, module, start_time, work_time, pause_time, host_value1, host_value2, level_start, level_stop,"
     " correct, incorrect, total, time_exp, pauses, reserved, corrections, score, min_reaction, max_reaction,"
-    " mean_reaction, script, props, percent, usr_break, note, record_key, material, material_checksum";
+    " mean_reaction, script, props, percent, usr_break, note, record_key, material, material_checksum, tasks_kept";
+
+const char* const kTaskColumns =
+    "training_id, number, level, set_number, word1, word2, word3, name1, name2, name3, name4, right_index,"
+    " first_answer, last_answer, corrections, outcome, counted, reaction, pauses, late";
+
+QByteArray NotNullBytes(const QByteArray& bytes) { return bytes.isNull() ? QByteArray("") : bytes; }
+
+CTrainingTask TaskFromRow(const QSqlQuery& q) {
+  CTrainingTask t;
+  int c = 1;  // after the training's id
+  t.number = q.value(c++).toInt();
+  t.level = q.value(c++).toInt();
+  t.setNumber = q.value(c++).toInt();
+  for (QByteArray& word : t.words) word = NotNullBytes(q.value(c++).toByteArray());
+  for (QByteArray& name : t.names) name = NotNullBytes(q.value(c++).toByteArray());
+  t.rightIndex = q.value(c++).toInt();
+  t.firstAnswer = q.value(c++).toInt();
+  t.lastAnswer = q.value(c++).toInt();
+  t.corrections = q.value(c++).toInt();
+  t.outcome = q.value(c++).toInt();
+  t.counted = q.value(c++).toBool();
+  t.reaction = q.value(c++).toFloat();
+  t.pauses = q.value(c++).toInt();
+  t.late = q.value(c++).toBool();
+  return t;
+}
 
 CTrainingRecord RecordFromRow(const QSqlQuery& q) {
   CTrainingRecord r;
@@ -56,6 +83,7 @@ CTrainingRecord RecordFromRow(const QSqlQuery& q) {
   r.key = q.value(c++).toString();
   r.material = q.value(c++).toString();
   r.materialChecksum = q.value(c++).toString();
+  if (q.value(c++).toBool()) r.tasks = QList<CTrainingTask>{};
   return r;
 }
 
@@ -296,8 +324,10 @@ bool CSqlJournal::DeletePatient(qint64 patientId) {
   if (!db.transaction()) return Fail("Baza jest zajęta lub niedostępna", db.lastError().text());
   QString detail;
   bool ok = true;
-  for (const char* statement : {"DELETE FROM patient_settings WHERE patient_id = ?",
-                                "DELETE FROM trainings WHERE patient_id = ?", "DELETE FROM patients WHERE id = ?"}) {
+  for (const char* statement :
+       {"DELETE FROM patient_settings WHERE patient_id = ?",
+        "DELETE FROM training_tasks WHERE training_id IN (SELECT id FROM trainings WHERE patient_id = ?)",
+        "DELETE FROM trainings WHERE patient_id = ?", "DELETE FROM patients WHERE id = ?"}) {
     QSqlQuery q(db);
     q.prepare(statement);
     q.addBindValue(patientId);
@@ -339,8 +369,8 @@ CSqlJournal::CInserted CSqlJournal::Insert(const CTrainingRecord& r) {
       "INSERT INTO trainings (patient_id, module, start_time, work_time, pause_time, host_value1, host_value2,"
       " level_start, level_stop, correct, incorrect, total, time_exp, pauses, reserved, corrections, score,"
       " min_reaction, max_reaction, mean_reaction, script, props, percent, usr_break, note, record_key, material,"
-      " material_checksum)"
-      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+      " material_checksum, tasks_kept)"
+      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
   Bind(q, {r.patientId,
            r.module,
            r.startTime,
@@ -368,17 +398,53 @@ CSqlJournal::CInserted CSqlJournal::Insert(const CTrainingRecord& r) {
            r.note.isNull() ? QString("") : r.note,
            r.key.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(r.key),
            r.material,
-           r.materialChecksum});
-  const bool executed = q.exec();
-  // Nothing inserted: the record's key (or its patient, module, start and number) is there already.
-  const bool isNew = executed && q.numRowsAffected() != 0;
-  if (!executed || !db.commit()) {
-    const QString detail = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
+           r.materialChecksum,
+           int(r.tasks.has_value())});
+  QString detail;
+  bool ok = q.exec();
+  if (!ok) detail = q.lastError().text();
+  // Nothing inserted: the record's key (or its patient, module, start and number) is there already, and it keeps
+  // the tasks it came with the first time.
+  const bool isNew = ok && q.numRowsAffected() != 0;
+  if (isNew && r.tasks && !r.tasks->isEmpty()) ok = InsertTasks(db, r, detail);
+  if (ok && !db.commit()) {
+    ok = false;
+    detail = db.lastError().text();
+  }
+  if (!ok) {
     db.rollback();
     Fail("Nie można zapisać wyniku w bazie " + databaseName_, detail);
     return CInserted::Refused;
   }
   return isNew ? CInserted::New : CInserted::AlreadyThere;
+}
+
+bool CSqlJournal::InsertTasks(QSqlDatabase& db, const CTrainingRecord& r, QString& detail) {
+  QSqlQuery id(db);
+  id.prepare("SELECT id FROM trainings WHERE patient_id = ? AND module = ? AND start_time = ? AND host_value2 = ?");
+  Bind(id, {r.patientId, r.module, r.startTime, r.hostValue2});
+  if (!id.exec() || !id.next()) {
+    detail = id.lastError().isValid() ? id.lastError().text() : QStringLiteral("no row for the training");
+    return false;
+  }
+  const qint64 trainingId = id.value(0).toLongLong();
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("INSERT INTO training_tasks (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?)")
+                .arg(kTaskColumns));
+  for (const CTrainingTask& t : *r.tasks) {
+    QVariantList values = {trainingId, t.number, t.level, t.setNumber};
+    for (const QByteArray& word : t.words) values.append(NotNullBytes(word));
+    for (const QByteArray& name : t.names) values.append(NotNullBytes(name));
+    values += QVariantList{t.rightIndex, t.firstAnswer, t.lastAnswer, t.corrections, t.outcome,
+                           int(t.counted),  double(t.reaction), t.pauses, int(t.late)};
+    Bind(q, values);
+    if (!q.exec()) {
+      detail = q.lastError().text();
+      return false;
+    }
+  }
+  return true;
 }
 
 CJournal::CStoreOutcome CSqlJournal::Store(const CTrainingRecord& received) {
@@ -446,6 +512,22 @@ QList<CTrainingRecord> CSqlJournal::Select(const QString& where, const QVariantL
   Bind(q, values);
   if (q.exec())
     while (q.next()) records.append(RecordFromRow(q));
+  // The tasks of all of them in one more query, put with their trainings by id.
+  QHash<qint64, qsizetype> byId;
+  for (qsizetype i = 0; i < records.size(); ++i)
+    if (records[i].tasks) byId.insert(records[i].id, i);
+  if (byId.isEmpty()) return records;
+  QSqlQuery tasks(Database());
+  tasks.setForwardOnly(true);
+  tasks.prepare(QStringLiteral("SELECT %1 FROM training_tasks WHERE training_id IN (SELECT id FROM trainings WHERE %2)"
+                               " ORDER BY training_id, number")
+                    .arg(kTaskColumns, where));
+  Bind(tasks, values);
+  if (tasks.exec())
+    while (tasks.next()) {
+      const auto at = byId.constFind(tasks.value(0).toLongLong());
+      if (at != byId.constEnd()) records[*at].tasks->append(TaskFromRow(tasks));
+    }
   return records;
 }
 

@@ -86,6 +86,7 @@ class CSqlJournal : public CJournal {
   bool OpenForReading(QSqlDatabase& db);
   enum class CInserted { New, AlreadyThere, Refused };
   CInserted Insert(const CTrainingRecord& record);
+  bool InsertTasks(QSqlDatabase& db, const CTrainingRecord& record, QString& detail);
   QList<CTrainingRecord> Select(const QString& where, const QVariantList& values) const;
   QList<CTrainingRecord> WaitingRecords(qint64 patientId) const;
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+#include "CTrainingTask.h"
 #include "TalveroModule.h"
 
 struct CTrainingRecord {
@@ -41,6 +42,9 @@ struct CTrainingRecord {
   // empty when the module reads none, and for records of older releases.
   QString material;
   QString materialChecksum;
+  // Every task of the training in the order shown, when the module handed them on; none for trainings of
+  // modules that do not, and of older releases.
+  std::optional<QList<CTrainingTask>> tasks;
 
   // Copies everything out of the module's record, including the texts, which live only during the callback.
   static CTrainingRecord FromResults(const TRN_RESULTS& results, qint64 patientId, const QString& module);

@@ -39,7 +39,8 @@ bool CModuleLibrary::ResolveAll() {
          Resolve(library_, "GetExerFormAddress", getExerFormAddress_) &&
          Resolve(library_, "SetCallbackFunction", setCallbackFunction_) &&
          Resolve(library_, "ShowExerForm", showExerForm_) &&
-         Resolve(library_, "FinalizeScriptForms", finalizeScriptForms_);
+         Resolve(library_, "FinalizeScriptForms", finalizeScriptForms_) &&
+         (Resolve(library_, "SetTaskCallbackFunction", setTaskCallbackFunction_), true);
 }
 
 CModuleLibrary::~CModuleLibrary() {
@@ -89,6 +90,12 @@ QWidget* CModuleLibrary::Panel() const { return initialized_ ? getPanelAddress_(
 
 int CModuleLibrary::SetCallback(TrainingCallback callback) {
   return initialized_ ? setCallbackFunction_(callback) : -1;
+}
+
+bool CModuleLibrary::SetTaskCallback(TaskCallback callback) {
+  if (!initialized_ || !setTaskCallbackFunction_) return false;
+  setTaskCallbackFunction_(callback);
+  return true;
 }
 
 int CModuleLibrary::ShowExerForm(std::int32_t hostValue1, std::int32_t hostValue2) {

@@ -36,6 +36,8 @@ class CModuleLibrary {
   const CPanelValues& DefaultValues() const { return defaults_; }
 
   int SetCallback(TrainingCallback callback);
+  // False when the module has no task callback: it hands on no tasks.
+  bool SetTaskCallback(TaskCallback callback);
   int ShowExerForm(std::int32_t hostValue1, std::int32_t hostValue2);
 
  private:
@@ -58,4 +60,5 @@ class CModuleLibrary {
   decltype(&::SetCallbackFunction) setCallbackFunction_ = nullptr;
   decltype(&::ShowExerForm) showExerForm_ = nullptr;
   decltype(&::FinalizeScriptForms) finalizeScriptForms_ = nullptr;
+  decltype(&::SetTaskCallbackFunction) setTaskCallbackFunction_ = nullptr;  // optional
 };

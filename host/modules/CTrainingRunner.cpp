@@ -42,8 +42,12 @@ CTrainingOutcome CTrainingRunner::Run(CModuleLibrary& module, qint64 patientId) 
   CTrainingRunner* const previous = active_;
   active_ = this;
   module.SetCallback(&CTrainingRunner::OnResults);
+  tasks_.clear();
+  collectingTasks_ = module.SetTaskCallback(&CTrainingRunner::OnTask);
   outcome_.showResult = module.ShowExerForm(static_cast<std::int32_t>(patientId), trainingNumber);
   module.SetCallback(nullptr);
+  if (collectingTasks_) module.SetTaskCallback(nullptr);
+  collectingTasks_ = false;
   active_ = previous;
 
   // The module writes the level reached back into its panel; that is where the next training starts.
@@ -76,13 +80,21 @@ void CTrainingRunner::OnResults(TRN_RESULTS& results) {
   }
 }
 
-// Stores at once, inside the call: the record's texts are valid only until the callback returns.
+void CTrainingRunner::OnTask(const TRN_TASK* task) {
+  try {
+    if (active_ && task && active_->collectingTasks_) active_->tasks_.append(CTrainingTask::FromHost(*task));
+  } catch (...) {
+  }
+}
+
+// The tasks came before the record and are stored with it. Stores at once, inside the call: the record's texts are valid only until the callback returns.
 void CTrainingRunner::Receive(const TRN_RESULTS& results) {
   CTrainingRecord record = CTrainingRecord::FromResults(results, patientId_, module_->CodeName());
   if (material_) {
     record.material = material_->name;
     record.materialChecksum = material_->checksum;
   }
+  if (collectingTasks_) record.tasks = std::exchange(tasks_, {});
   outcome_.stored = journal_.Store(record);
   if (outcome_.stored != CJournal::CStoreOutcome::Stored) outcome_.storeError = journal_.LastError();
   outcome_.record = std::move(record);

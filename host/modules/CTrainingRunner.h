@@ -39,6 +39,7 @@ class CTrainingRunner {
  private:
   // The module calls a plain function; it reaches the runner of the training in progress through this.
   static void OnResults(TRN_RESULTS& results);
+  static void OnTask(const TRN_TASK* task);
   void Receive(const TRN_RESULTS& results);
   void UsePatientMaterial(CModuleLibrary& module, qint64 patientId);
 
@@ -50,4 +51,6 @@ class CTrainingRunner {
   CModuleLibrary* module_ = nullptr;
   qint64 patientId_ = 0;
   CTrainingOutcome outcome_;
+  bool collectingTasks_ = false;  // the module hands on its tasks
+  QList<CTrainingTask> tasks_;    // of the training in progress, as they ended
 };

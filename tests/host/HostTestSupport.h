@@ -13,6 +13,8 @@ class CModuleFolder {
   QString Path() const { return dir_.path(); }
   QString AddWorking() { return Copy(DOUBLE_OK_PATH, "libvmx_DoubleOk.so"); }
   QString AddBroken() { return Copy(DOUBLE_BROKEN_PATH, "libvmx_DoubleBroken.so"); }
+  // A module of an older kind: it hands on no tasks.
+  QString AddWithoutTasks() { return Copy(DOUBLE_NO_TASKS_PATH, "libvmx_DoubleNoTasks.so"); }
   QString File(const QString& name) const { return dir_.filePath(name); }
   void Write(const QString& name, const QByteArray& bytes) const {
     QFile file(dir_.filePath(name));
@@ -68,4 +70,34 @@ inline CTrainingRecord SampleRecord(qint64 patientId, qint32 trainingNumber) {
   r.percent = 99.0;
   r.usrBreak = false;
   return r;
+}
+
+// The tasks of a training: right at once, right after a correction, wrong, late, skipped, open at the end; the
+// words and names in Windows-1250.
+inline QList<CTrainingTask> SampleTasks() {
+  const auto task = [](qint32 number, qint32 outcome, qint32 first, qint32 last, qint32 corrections, bool counted) {
+    CTrainingTask t;
+    t.number = number;
+    t.level = 2;
+    t.setNumber = 10 + number;
+    t.words = {"jab\xb3ko", "gruszka", "\x9cliwka"};
+    t.names = {"warzywa", "owoce", "meble", "pojazdy"};
+    t.rightIndex = 1;
+    t.firstAnswer = first;
+    t.lastAnswer = last;
+    t.corrections = corrections;
+    t.outcome = outcome;
+    t.counted = counted;
+    t.reaction = first < 0 ? 0.0f : 1.5f * float(number);
+    t.pauses = number == 2 ? 1 : 0;
+    return t;
+  };
+  QList<CTrainingTask> tasks = {task(1, CTrainingTask::RightAtOnce, 1, 1, 0, true),
+                                task(2, CTrainingTask::RightAfterCorrection, 0, 1, 1, true),
+                                task(3, CTrainingTask::Wrong, 0, 2, 2, true),
+                                task(4, CTrainingTask::Wrong, 0, 0, 1, true),
+                                task(5, CTrainingTask::Skipped, -1, -1, 0, false),
+                                task(6, CTrainingTask::Open, 3, 3, 0, false)};
+  tasks[3].late = true;
+  return tasks;
 }

@@ -72,6 +72,7 @@ namespace {
 QWidget* propForm = nullptr;
 QWidget* panel = nullptr;
 TrainingCallback callback = nullptr;
+TaskCallback taskCallback = nullptr;
 
 template <typename Kind>
 Kind* Make(QWidget* parent, const char* name, int x, int y) {
@@ -143,6 +144,32 @@ TRN_RESULTS ScriptedResults(std::int32_t value1, std::int32_t value2, int level)
   return r;
 }
 
+// One task per answer of the record, right ones first, each late one wrong, and the task open at the end.
+void HandOnTasks(const TRN_RESULTS& r) {
+  if (!taskCallback) return;
+  const char* words[3] = {"jab\xb3ko", "gruszka", "\x9cliwka"};
+  const char* names[4] = {"warzywa", "owoce", "meble", "pojazdy"};
+  for (int number = 1; number <= r.Total + 1; ++number) {
+    TRN_TASK t{};
+    t.Size = sizeof(TRN_TASK);
+    t.Number = number;
+    t.Level = r.LevelStart;
+    t.SetNumber = number;
+    std::copy(words, words + 3, t.Words);
+    std::copy(names, names + 4, t.Names);
+    t.RightIndex = 1;
+    const bool right = number <= r.Correct;
+    t.FirstAnswer = right ? 1 : 0;
+    t.LastAnswer = t.FirstAnswer;
+    t.Corrections = number == r.Total ? r.Corrections : 0;
+    t.Outcome = number > r.Total ? 4 : right ? (t.Corrections ? 1 : 0) : 2;
+    t.Counted = number <= r.Total;
+    t.Reaction = 1.25f * float(number);
+    t.Late = number == r.Total && r.TimeExp > 0;
+    taskCallback(&t);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -179,12 +206,20 @@ TALVERO_EXPORT int ShowExerForm(std::int32_t value1, std::int32_t value2) {
   TRN_RESULTS results = ScriptedResults(value1, value2, level);
   std::string props = Snapshot();
   results.Props = props.c_str();
+  HandOnTasks(results);
   if (callback) callback(results);
   // A host that kept the pointer instead of copying the text would now read this.
   std::fill(props.begin(), props.end(), 'X');
   LevelEdit()->setText(QString::number(results.LevelStop));
   return 0;
 }
+
+#ifndef DOUBLE_WITHOUT_TASKS
+TALVERO_EXPORT int SetTaskCallbackFunction(TaskCallback function) {
+  taskCallback = function;
+  return 0;
+}
+#endif
 
 TALVERO_EXPORT void FinalizeScriptForms() {
   delete propForm;

@@ -360,11 +360,17 @@ void FillSqliteJournal(CSqliteJournal& journal) {
   QVERIFY(journal.DeletePatient(2));
   QVERIFY(journal.SetArchived(4, true));
   for (qint64 patient : {1, 3, 4})
-    for (int n = 1; n <= 3; ++n) QCOMPARE(journal.Store(SampleRecord(patient, n)), CJournal::CStoreOutcome::Stored);
+    for (int n = 1; n <= 3; ++n) {
+      CTrainingRecord record = SampleRecord(patient, n);
+      if (patient == 3 && n == 2) record.tasks = SampleTasks();
+      QCOMPARE(journal.Store(record), CJournal::CStoreOutcome::Stored);
+    }
   QVERIFY(journal.SetNote(SampleRecord(3, 2), "zmęczona"));
   QVERIFY(journal.SaveSettings(1, "Orlanta", {{"OrlantaEPoziom", "4"}, {"OrlantaCkMysz", "1"}}));
   QVERIFY(journal.SaveSettings(3, "Orlanta", {{"OrlantaEPoziom", "2"}}));
-  QVERIFY(CRecoveryFile::Append(journal.RecoveryPath(), SampleRecord(1, 4)));
+  CTrainingRecord waiting = SampleRecord(1, 4);
+  waiting.tasks = SampleTasks();
+  QVERIFY(CRecoveryFile::Append(journal.RecoveryPath(), waiting));
 }
 
 }  // namespace
@@ -379,7 +385,7 @@ void TestPostgresJournal::copiesTheSqliteJournalWithItsNumbers() {
 
   const CJournalCopyResult copy = CopyJournal(source, server.journal);
   QVERIFY2(copy.ok, qPrintable(copy.error));
-  const CJournalCounts expected{3, 3, 10, 1};
+  const CJournalCounts expected{3, 3, 10, 1, 12};  // the tasks of two trainings, one of them from the recovery file
   QCOMPARE(copy.source, expected);
   QCOMPARE(copy.target, expected);
   QCOMPARE(CountJournal(server.journal.Connection()), expected);
@@ -400,6 +406,9 @@ void TestPostgresJournal::copiesTheSqliteJournalWithItsNumbers() {
   QCOMPARE(trainings[1].props, SampleRecord(3, 2).props);
   QCOMPARE(trainings[1].startTime, SampleRecord(3, 2).startTime);
   QCOMPARE(trainings[1].key, source.Trainings(3)[1].key);
+  QVERIFY(trainings[1].tasks && *trainings[1].tasks == SampleTasks());
+  QVERIFY(!trainings[0].tasks);
+  QVERIFY(server.journal.Trainings(1).constLast().tasks == SampleTasks());
   QCOMPARE(server.journal.LoadSettings(1, "Orlanta"), source.LoadSettings(1, "Orlanta"));
   // The server's numbering goes on after the copied patients.
   QCOMPARE(server.journal.AddPatient("Nowy", QString()), std::optional<qint64>(5));
@@ -520,10 +529,10 @@ void TestPostgresJournal::theCommandLineCopiesThisComputersJournal() {
   QCOMPARE(RunCommandLine(command), 0);
   CComputer server(db_, folder_.path(), "a");
   QVERIFY(server.journal.Open());
-  QCOMPARE(CountJournal(server.journal.Connection()), CJournalCounts({3, 3, 10, 1}));
+  QCOMPARE(CountJournal(server.journal.Connection()), CJournalCounts({3, 3, 10, 1, 12}));
   // A second copy would mix two journals.
   QCOMPARE(RunCommandLine(command), 1);
-  QCOMPARE(CountJournal(server.journal.Connection()), CJournalCounts({3, 3, 10, 1}));
+  QCOMPARE(CountJournal(server.journal.Connection()), CJournalCounts({3, 3, 10, 1, 12}));
 }
 
 void TestPostgresJournal::theProgramOnTwoAccountsListsWhatBothWrote() {

@@ -187,6 +187,8 @@ void CompareRecords(const CTrainingRecord& a, const CTrainingRecord& b) {
   QCOMPARE(a.usrBreak, b.usrBreak);
   QCOMPARE(a.material, b.material);
   QCOMPARE(a.materialChecksum, b.materialChecksum);
+  QCOMPARE(a.tasks.has_value(), b.tasks.has_value());
+  if (a.tasks) QVERIFY(*a.tasks == *b.tasks);
 }
 
 struct CJournalFolder {
@@ -224,6 +226,10 @@ class TestJournal : public QObject {
   void trainingsOfADateRange();
   void waitingTrainingsOfADateRange();
   void backupIsAnIntactCopy();
+  void tasksAreKeptWithTheirTraining();
+  void tasksWaitInTheRecoveryFileWithTheirRecord();
+  void damagedTasksKeepTheirLineInTheRecoveryFile();
+  void aCopyKeepsTheTasks();
 };
 
 void TestJournal::storesAndReloadsEveryField() {
@@ -347,6 +353,7 @@ void TestJournal::migratesTheFourthSchemaKeepingEveryRow() {
       // Nobody knows which container an older release read.
       QVERIFY(training.material.isEmpty());
       QVERIFY(training.materialChecksum.isEmpty());
+      QVERIFY(!training.tasks);  // an older release kept no tasks
     }
     QCOMPARE(journal.LoadSettings(patient.id, "Orlanta")->value("OrlantaEPoziom"), QString("4"));
   }
@@ -752,6 +759,117 @@ void TestJournal::aMissingDriverNamesItsPackage() {
   // The two the program uses, by their Debian names.
   QCOMPARE(CSqliteDialect().DriverPackage(), QString("libqt6sql6-sqlite"));
   QCOMPARE(CPostgresDialect(CDatabaseSettings(), QString()).DriverPackage(), QString("libqt6sql6-psql"));
+}
+
+void TestJournal::tasksAreKeptWithTheirTraining() {
+  CJournalFolder folder;
+  CTrainingRecord withTasks = SampleRecord(1, 1);
+  withTasks.tasks = SampleTasks();
+  CTrainingRecord brokenOffAtOnce = SampleRecord(1, 2);
+  brokenOffAtOnce.tasks = QList<CTrainingTask>{};
+  const CTrainingRecord fromAnotherModule = SampleRecord(1, 3);
+  {
+    CSqliteJournal journal(folder.Path());
+    QVERIFY(journal.Open());
+    QVERIFY(journal.AddPatient("Anna Nowak", ""));
+    QVERIFY(journal.AddPatient("Jan Kowalski", ""));
+    for (const CTrainingRecord& r : {withTasks, brokenOffAtOnce, fromAnotherModule})
+      QCOMPARE(journal.Store(r), CJournal::CStoreOutcome::Stored);
+    // Handed in again with other tasks: the first ones stay.
+    CTrainingRecord again = withTasks;
+    again.tasks->removeLast();
+    QCOMPARE(journal.Store(again), CJournal::CStoreOutcome::Stored);
+    CTrainingRecord other = SampleRecord(2, 1);
+    other.tasks = SampleTasks();
+    QCOMPARE(journal.Store(other), CJournal::CStoreOutcome::Stored);
+  }
+  QCOMPARE(Count(folder.Path(), "training_tasks"), 12);
+  CSqliteJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  const QList<CTrainingRecord> trainings = journal.Trainings(1);
+  QCOMPARE(trainings.size(), 3);
+  CompareRecords(trainings[0], withTasks);
+  QCOMPARE(trainings[0].tasks->at(0).words[0], QByteArray("jab\xb3ko"));
+  QVERIFY(trainings[1].tasks && trainings[1].tasks->isEmpty());
+  QVERIFY(!trainings[2].tasks);
+  const QList<CTrainingRecord> ranged = journal.Trainings(1, QDate(2025, 12, 23), QDate(2025, 12, 23));
+  QCOMPARE(ranged.size(), 1);
+  CompareRecords(ranged[0], withTasks);
+  QVERIFY(journal.DeletePatient(1));
+  QCOMPARE(Count(folder.Path(), "training_tasks"), 6);
+  CompareRecords(journal.Trainings(2).at(0), [] {
+    CTrainingRecord r = SampleRecord(2, 1);
+    r.tasks = SampleTasks();
+    return r;
+  }());
+}
+
+void TestJournal::tasksWaitInTheRecoveryFileWithTheirRecord() {
+  CTrainingRecord record = SampleRecord(1, 1);
+  record.tasks = SampleTasks();
+  const QByteArray line = CRecoveryFile::EncodeLine(record);
+  QVERIFY(line.contains("\"tasks\":["));
+  const std::optional<CTrainingRecord> decoded = CRecoveryFile::DecodeLine(line);
+  QVERIFY(decoded);
+  CompareRecords(*decoded, record);
+  // A record without tasks writes none and reads back without them, as lines of older releases do.
+  const QByteArray plain = CRecoveryFile::EncodeLine(SampleRecord(1, 2));
+  QVERIFY(!plain.contains("tasks"));
+  QVERIFY(!CRecoveryFile::DecodeLine(plain)->tasks);
+
+  CJournalFolder folder;
+  QVERIFY(QDir().mkpath(QFileInfo(folder.Path()).absolutePath()));
+  {
+    CSqliteJournal journal(folder.Path());
+    QVERIFY(journal.Open());
+    QVERIFY(journal.AddPatient("Anna Nowak", ""));
+    QVERIFY(CRecoveryFile::Append(journal.RecoveryPath(), record));
+    QVERIFY(CRecoveryFile::Append(journal.RecoveryPath(), SampleRecord(1, 2)));
+    CompareRecords(journal.Trainings(1).at(0), record);  // waiting, and shown with its tasks
+  }
+  CSqliteJournal journal(folder.Path());
+  QVERIFY(journal.Open());
+  QCOMPARE(journal.LastImport().imported, 2);
+  QCOMPARE(Count(folder.Path(), "training_tasks"), 6);
+  const QList<CTrainingRecord> trainings = journal.Trainings(1);
+  CompareRecords(trainings[0], record);
+  QVERIFY(!trainings[1].tasks);
+}
+
+void TestJournal::damagedTasksKeepTheirLineInTheRecoveryFile() {
+  CTrainingRecord record = SampleRecord(1, 1);
+  record.tasks = SampleTasks();
+  const QByteArray line = CRecoveryFile::EncodeLine(record);
+  for (const QByteArray& damaged :
+       {QByteArray(line).replace("\"tasks\":[", "\"tasks\":7,\"x\":["),
+        QByteArray(line).replace("\"outcome\":", "\"ending\":"),
+        QByteArray(line).replace("\"names\":[", "\"names\":[\"\","),
+        QByteArray(line).replace("\"tasks\":[{", "\"tasks\":[7,{")}) {
+    QVERIFY2(!CRecoveryFile::DecodeLine(damaged), damaged.constData());
+  }
+}
+
+void TestJournal::aCopyKeepsTheTasks() {
+  CJournalFolder from, to;
+  CSqliteJournal source(from.Path());
+  QVERIFY(source.Open());
+  QVERIFY(source.AddPatient("Anna Nowak", ""));
+  CTrainingRecord record = SampleRecord(1, 1);
+  record.tasks = SampleTasks();
+  QCOMPARE(source.Store(record), CJournal::CStoreOutcome::Stored);
+  CTrainingRecord none = SampleRecord(1, 2);
+  none.tasks = QList<CTrainingTask>{};
+  QCOMPARE(source.Store(none), CJournal::CStoreOutcome::Stored);
+  QCOMPARE(source.Store(SampleRecord(1, 3)), CJournal::CStoreOutcome::Stored);
+  CSqliteJournal target(to.Path());
+  QVERIFY(target.Open());
+  const CJournalCopyResult copy = CopyJournal(source, target);
+  QVERIFY2(copy.ok, qPrintable(copy.error));
+  QCOMPARE(copy.target.tasks, 6);
+  const QList<CTrainingRecord> copied = target.Trainings(1);
+  CompareRecords(copied.at(0), record);
+  CompareRecords(copied.at(1), none);
+  QVERIFY(!copied.at(2).tasks);
 }
 
 QTEST_MAIN(TestJournal)

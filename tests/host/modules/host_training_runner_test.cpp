@@ -21,8 +21,13 @@ struct CRunFixture {
   qint64 anna = 1, jan = 2;
 
   // No waiting for a locked database: a test holding the lock gets its answer at once.
-  explicit CRunFixture(const QString& dataFolder) : journal(dataFolder + "/talvero.sqlite", 0) {
-    folder.AddWorking();
+  explicit CRunFixture(const QString& dataFolder, bool withTasks = true)
+      : journal(dataFolder + "/talvero.sqlite", 0) {
+    if (withTasks) {
+      folder.AddWorking();
+    } else {
+      folder.AddWithoutTasks();
+    }
     catalog.Discover(folder.Path(), qApp, QGuiApplication::primaryScreen());
     module = catalog.Modules().at(0).get();
     if (!journal.Open()) qFatal("journal: %s", qPrintable(journal.LastError()));
@@ -44,6 +49,8 @@ class TestTrainingRunner : public QObject {
   void eachPatientStartsFromHisOwnLevel();
   void settingsSurviveARestart();
   void lockedDatabaseKeepsTheRecordAndSaysWhy();
+  void keepsTheTasksWithTheRecord();
+  void aModuleWithoutTasksKeepsNone();
 };
 
 void TestTrainingRunner::storesTheRecordWithTheHostValues() {
@@ -123,10 +130,40 @@ void TestTrainingRunner::lockedDatabaseKeepsTheRecordAndSaysWhy() {
     QVERIFY(!outcome.settingsSaved);
     QVERIFY2(outcome.settingsError.contains("database is locked"), qPrintable(outcome.settingsError));
     QCOMPARE(f.journal.Trainings(f.anna).size(), 1);
+    // The recovery file carries the tasks with the record.
+    QVERIFY(f.journal.Trainings(f.anna).at(0).tasks == outcome.record->tasks);
+    QVERIFY(outcome.record->tasks && !outcome.record->tasks->isEmpty());
     QVERIFY(lock.exec("ROLLBACK"));
     other.close();
   }
   QSqlDatabase::removeDatabase("other");
+}
+
+void TestTrainingRunner::keepsTheTasksWithTheRecord() {
+  QTemporaryDir data;
+  CRunFixture f(data.path());
+  const CTrainingOutcome outcome = f.Train(f.anna);
+  QVERIFY(outcome.record && outcome.record->tasks);
+  const QList<CTrainingTask>& tasks = *outcome.record->tasks;
+  QCOMPARE(tasks.size(), outcome.record->total + 1);
+  QCOMPARE(tasks.constLast().outcome, qint32(CTrainingTask::Open));
+  QCOMPARE(tasks[0].words[0], QByteArray("jab\xb3ko"));
+  QCOMPARE(tasks[0].Name(1), QString("owoce"));
+  QCOMPARE(tasks[1].reaction, 2.5f);
+  const QList<CTrainingRecord> stored = f.journal.Trainings(f.anna);
+  QCOMPARE(stored.size(), 1);
+  QVERIFY(stored[0].tasks && *stored[0].tasks == tasks);
+  // The next training collects its own tasks only.
+  QCOMPARE(f.Train(f.anna).record->tasks->constFirst().number, 1);
+}
+
+void TestTrainingRunner::aModuleWithoutTasksKeepsNone() {
+  QTemporaryDir data;
+  CRunFixture f(data.path(), false);
+  const CTrainingOutcome outcome = f.Train(f.anna);
+  QCOMPARE(outcome.stored, CJournal::CStoreOutcome::Stored);
+  QVERIFY(outcome.record && !outcome.record->tasks);
+  QVERIFY(!f.journal.Trainings(f.anna).at(0).tasks);
 }
 
 QTEST_MAIN(TestTrainingRunner)

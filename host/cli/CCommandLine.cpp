@@ -88,9 +88,11 @@ int ExportCsv(const CCommandLine& command) {
     trainings += journal.Trainings(patient.id);
   }
   const QHash<QString, QString> modules = CModuleCatalog::DisplayNames(CDataPaths::ExecutableFolder());
-  const QByteArray csv = TrainingsCsv(
-      trainings, [&](const QString& code) { return modules.value(code, code); },
-      [&](qint64 id) { return names.value(id); });
+  const auto moduleName = [&](const QString& code) { return modules.value(code, code); };
+  const auto patientName = [&](qint64 id) { return names.value(id); };
+  const QByteArray csv = command.mode == CCommandLine::CMode::ExportTasksCsv
+                             ? TasksCsv(trainings, moduleName, patientName)
+                             : TrainingsCsv(trainings, moduleName, patientName);
   QSaveFile file(command.file);
   if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
     return Failure("nie można zapisać pliku " + command.file + ": " + file.errorString());
@@ -175,10 +177,16 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
       "Zapisuje treningi wszystkich pacjentów (lub jednego, zob. --patient) w pliku CSV i kończy; plik, który już "
       "istnieje, zastępuje.",
       "PLIK");
-  const QCommandLineOption patient("patient", "Z --export-csv: tylko pacjent o tym numerze.", "NR");
+  const QCommandLineOption exportTasks(
+      "export-tasks-csv",
+      "Jak --export-csv, ale po jednym wierszu na zadanie: słowa, nazwy, odpowiedzi pacjenta, poprawki, reakcja, "
+      "wynik; z numerem i datą treningu.",
+      "PLIK");
+  const QCommandLineOption patient("patient", "Z --export-csv lub --export-tasks-csv: tylko pacjent o tym numerze.",
+                                   "NR");
   const QCommandLineOption backup(
       "backup",
-      "Zapisuje spójną kopię bazy pacjentów i wyników w nowym pliku i kończy (także w czasie pracy programu); "
+      "Zapisuje spójną kopię bazy pacjentów i wyników w nowym pliku i kończy (także gdy program pracuje); "
       "pliku, który już istnieje, nie zastępuje.",
       "PLIK");
   const QCommandLineOption database(
@@ -198,6 +206,7 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
       "błędach, 2, gdy pliku nie da się odczytać.",
       "PLIK");
   parser.addOption(exportCsv);
+  parser.addOption(exportTasks);
   parser.addOption(checkMaterial);
   parser.addOption(patient);
   parser.addOption(backup);
@@ -227,10 +236,12 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
   }
   if (!parser.positionalArguments().isEmpty())
     return fail("nieoczekiwany argument: " + parser.positionalArguments().constFirst());
-  if (int(parser.isSet(exportCsv)) + int(parser.isSet(backup)) + int(parser.isSet(copyTo)) +
-          int(parser.isSet(checkMaterial)) + int(parser.isSet(repair)) >
+  if (int(parser.isSet(exportCsv)) + int(parser.isSet(exportTasks)) + int(parser.isSet(backup)) +
+          int(parser.isSet(copyTo)) + int(parser.isSet(checkMaterial)) + int(parser.isSet(repair)) >
       1)
-    return fail("--export-csv, --backup, --copy-journal-to, --check-material i --repair-journal podaj osobno");
+    return fail(
+        "--export-csv, --export-tasks-csv, --backup, --copy-journal-to, --check-material i --repair-journal podaj "
+        "osobno");
   if (parser.isSet(checkMaterial)) {
     if (parser.isSet(database) || parser.isSet(patient))
       return fail("--check-material sprawdza tylko plik; bez --database i --patient");
@@ -259,7 +270,8 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
     return command;
   }
   if (parser.isSet(patient)) {
-    if (!parser.isSet(exportCsv)) return fail("--patient działa tylko z --export-csv");
+    if (!parser.isSet(exportCsv) && !parser.isSet(exportTasks))
+      return fail("--patient działa tylko z --export-csv lub --export-tasks-csv");
     bool ok = false;
     const qint64 number = parser.value(patient).toLongLong(&ok);
     if (!ok || number <= 0) return fail("numer pacjenta to liczba dodatnia, a nie „" + parser.value(patient) + "”");
@@ -268,6 +280,9 @@ CCommandLine CCommandLine::Parse(const QStringList& arguments) {
   if (parser.isSet(exportCsv)) {
     command.mode = CMode::ExportCsv;
     command.file = parser.value(exportCsv);
+  } else if (parser.isSet(exportTasks)) {
+    command.mode = CMode::ExportTasksCsv;
+    command.file = parser.value(exportTasks);
   } else if (parser.isSet(backup)) {
     command.mode = CMode::Backup;
     command.file = parser.value(backup);
@@ -285,6 +300,7 @@ int RunCommandLine(const CCommandLine& command) {
       Print(stdout, QStringLiteral("talvero %1\n").arg(QStringLiteral(TALVERO_VERSION)));
       return 0;
     case CCommandLine::CMode::ExportCsv:
+    case CCommandLine::CMode::ExportTasksCsv:
       return ExportCsv(command);
     case CCommandLine::CMode::Backup:
       return Backup(command);

@@ -8,9 +8,10 @@
 #include "CDatabaseSettings.h"
 
 struct CCommandLine {
-  enum class CMode { Window, Help, Version, ExportCsv, Backup, CopyJournal, CheckMaterial, RepairJournal, Error };
+  enum class CMode {
+    Window, Help, Version, ExportCsv, ExportTasksCsv, Backup, CopyJournal, CheckMaterial, RepairJournal, Error };
   CMode mode = CMode::Window;
-  QString file;                    // --export-csv FILE, --backup FILE, --check-material FILE
+  QString file;  // --export-csv FILE, --export-tasks-csv FILE, --backup FILE, --check-material FILE
   std::optional<qint64> patient;   // --patient N
   std::optional<CDatabaseSettings> database;  // --database URI: the journal for this run instead of the chosen one
   CDatabaseSettings copyTarget;    // --copy-journal-to URI

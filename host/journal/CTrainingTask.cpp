@@ -58,6 +58,7 @@ QList<int> CTrainingTask::AnswersShown() const {
   QList<int> answers;
   if (firstAnswer < 0 && lastAnswer < 0) return answers;
   answers.append(firstAnswer);
-  if (lastAnswer != firstAnswer || corrections > 0) answers.append(lastAnswer);
+  // The same name confirmed twice reads as one answer: the record keeps only the first and the last.
+  if (lastAnswer != firstAnswer) answers.append(lastAnswer);
   return answers;
 }

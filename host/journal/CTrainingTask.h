@@ -35,7 +35,8 @@ struct CTrainingTask {
   // The name at a position as text, empty when there is none.
   QString Name(int position) const;
   QString Word(int index) const;
-  // The answers in order as far as the record tells them: the first, and the last when it differs.
+  // The answers in order as far as the record tells them: the first, and the last when it differs; empty when the
+  // patient confirmed no name.
   QList<int> AnswersShown() const;
 
   bool operator==(const CTrainingTask&) const = default;

@@ -15,6 +15,12 @@ using CPatientNames = std::function<QString(qint64 patientId)>;
 QByteArray TrainingsCsv(const QList<CTrainingRecord>& records, const CModuleNames& moduleName,
                         const CPatientNames& patientName);
 
+// One header line, then one line per task of each record in the given order, with the training's number and date;
+// a training that kept no tasks has one line saying so.
+QByteArray TasksCsv(const QList<CTrainingRecord>& records, const CModuleNames& moduleName,
+                    const CPatientNames& patientName);
+
 // The file name offered for a patient's table: the name with its letters (Polish ones too), digits, blanks and
 // dashes, anything else (a slash, a dot) as "_", so it can never point into another folder; then the number.
 QString CsvFileName(const QString& patientName, qint64 patientId);
+QString TasksCsvFileName(const QString& patientName, qint64 patientId);  // "... nr 3 - zadania.csv"

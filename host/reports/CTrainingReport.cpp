@@ -24,6 +24,7 @@
 #include "CPrivateFiles.h"
 #include "CRecordFormat.h"
 #include "CReportPages.h"
+#include "CTaskFormat.h"
 
 namespace {
 
@@ -231,7 +232,8 @@ class CReportLayouter {
       lines = std::max(lines, int(cells.last().size()));
     }
     pieces.append({lines * lineHeight + 2 * kCellPadding, first,
-                   [this, columns, cells, right = table.rightAligned, first](QPainter& p, const QRectF& rect) {
+                   [this, columns, cells, right = table.rightAligned, first, struckColumn = row.struckColumn,
+                    struck = row.struck, lineHeight](QPainter& p, const QRectF& rect) {
                      if (!first) {
                        p.setPen(QPen(kRuleColour, 1));
                        p.drawLine(rect.topLeft(), rect.topRight());
@@ -242,6 +244,12 @@ class CReportLayouter {
                        DrawLines(p, fonts_.text, cells[c],
                                  QRectF(x + kCellPadding, rect.top() + kCellPadding, columns[c] - 2 * kCellPadding, 0),
                                  Aligned(right, c));
+                       if (c == struckColumn && !struck.isEmpty() && !cells[c].isEmpty() &&
+                           cells[c].first().startsWith(struck) && !right.contains(c)) {
+                         const double length = QFontMetricsF(fonts_.text, p.device()).horizontalAdvance(struck);
+                         const double y = rect.top() + kCellPadding + lineHeight / 2;
+                         p.drawLine(QPointF(x + kCellPadding, y), QPointF(x + kCellPadding + length, y));
+                       }
                        x += columns[c];
                      }
                    }});
@@ -385,6 +393,31 @@ CTrainingReport::CTable TrainingsTable(const QList<CTrainingRecord>& trainings,
 
 }  // namespace
 
+namespace {
+
+// The view's columns folded to fit a portrait A4 page: the words above the names, lateness with the outcome.
+CTrainingReport::CTable TasksTable(const QList<CTrainingTask>& tasks) {
+  constexpr int kAnswers = 2;
+  CTrainingReport::CTable table;
+  table.headers = {"Nr", "Słowa / nazwy (w nawiasie prawidłowa)", "Odpowiedzi", "Popr.", "Reakcja", "Wynik"};
+  table.widths = {0.05, 0.39, 0.19, 0.07, 0.09, 0.21};
+  table.rightAligned = {0, 3, 4};
+  for (const CTrainingTask& task : tasks) {
+    const QString outcome = task.late ? task.OutcomeText() + ", po czasie" : task.OutcomeText();
+    CTrainingReport::CTable::CRow row{{QString::number(task.number),
+                                       CTaskFormat::Words(task) + u'\n' + CTaskFormat::Names(task),
+                                       CTaskFormat::Answers(task), QString::number(task.corrections),
+                                       CTaskFormat::Reaction(task), outcome},
+                                      QString()};
+    row.struckColumn = kAnswers;
+    row.struck = CTaskFormat::WrongFirstAnswer(task);
+    table.rows.append(row);
+  }
+  return table;
+}
+
+}  // namespace
+
 CTrainingReport CTrainingReport::ForTraining(const CPatient& patient, const CTrainingRecord& training,
                                              const CModuleName& moduleName) {
   CTrainingReport report;
@@ -406,6 +439,12 @@ CTrainingReport CTrainingReport::ForTraining(const CPatient& patient, const CTra
   report.tables_.append(figures);
   report.sections_.append({"Wyniki", 0, QString()});
   report.sections_.append({QString(), -1, CRecordFormat::kScoreLegend});
+  if (training.tasks && !training.tasks->isEmpty()) {
+    report.tables_.append(TasksTable(*training.tasks));
+    report.sections_.append({"Zadania", int(report.tables_.size()) - 1, QString()});
+  } else {
+    report.sections_.append({"Zadania", -1, training.tasks ? CTaskFormat::kNoTaskShown : CTaskFormat::kNoTasks});
+  }
   report.sections_.append(
       {"Notatka", -1, training.note.trimmed().isEmpty() ? QStringLiteral("Brak notatki.") : training.note.trimmed()});
 
@@ -420,7 +459,7 @@ CTrainingReport CTrainingReport::ForTraining(const CPatient& patient, const CTra
   }
   if (!settings.rows.isEmpty()) {
     report.tables_.append(settings);
-    report.sections_.append({"Ustawienia po treningu", 1, QString()});
+    report.sections_.append({"Ustawienia po treningu", int(report.tables_.size()) - 1, QString()});
   }
   return report;
 }

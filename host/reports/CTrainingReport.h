@@ -29,6 +29,9 @@ class CTrainingReport {
       QStringList cells;
       QString note;          // printed below the row across the table
       bool isGroup = false;  // a bold title spanning the columns
+      // The start of this column's text is struck through, when it reads so (a wrong first answer).
+      int struckColumn = -1;
+      QString struck = {};
     };
     QList<CRow> rows;
     // In two halves side by side, kept on one page, when it fits on one; else as one column.

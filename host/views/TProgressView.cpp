@@ -95,7 +95,10 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   connect(noteButton_, &QPushButton::clicked, this, [this] {
     if (const auto training = SelectedTraining()) emit noteRequested(*training);
   });
-  connect(exportButton_, &QPushButton::clicked, this, &TProgressView::ExportCsv);
+  connect(exportButton_, &QPushButton::clicked, this, [this] { ExportCsv(false); });
+  tasksExportButton_ = new QPushButton("Eksportuj zadania do CSV…", content_);
+  tasksExportButton_->setToolTip("Jeden wiersz na zadanie: słowa, nazwy, odpowiedzi pacjenta, poprawki, reakcja");
+  connect(tasksExportButton_, &QPushButton::clicked, this, [this] { ExportCsv(true); });
   printButton_ = new QPushButton("&Drukuj…", content_);
   pdfButton_ = new QPushButton("Zapisz jako PD&F…", content_);
   printButton_->setToolTip("Raport postępów z wybranych dni: wykres i tabela treningów z notatkami");
@@ -119,6 +122,7 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   tableButtons->addWidget(printButton_);
   tableButtons->addWidget(pdfButton_);
   tableButtons->addWidget(exportButton_);
+  tableButtons->addWidget(tasksExportButton_);
   auto* buttons = new QVBoxLayout;
   buttons->addLayout(trainingButtons);
   buttons->addLayout(tableButtons);
@@ -235,6 +239,7 @@ void TProgressView::OnSelectionChanged() {
   detailsButton_->setEnabled(training.has_value());
   noteButton_->setEnabled(training.has_value() && training->id != 0);
   exportButton_->setEnabled(!trainings_.isEmpty());
+  tasksExportButton_->setEnabled(!trainings_.isEmpty());
   if (!training)
     selectedNote_->setText(QString());
   else
@@ -243,30 +248,34 @@ void TProgressView::OnSelectionChanged() {
                                .arg(training->note.isEmpty() ? QStringLiteral("brak") : training->note));
 }
 
-QByteArray TProgressView::Csv() const {
+QByteArray TProgressView::Csv(bool tasks) const {
   EnsureFilled();
   const QString name = patient_ ? patient_->name : QString();
-  return TrainingsCsv(trainings_, moduleName_, [name](qint64) { return name; });
+  const auto patientName = [name](qint64) { return name; };
+  return tasks ? TasksCsv(trainings_, moduleName_, patientName) : TrainingsCsv(trainings_, moduleName_, patientName);
 }
 
-bool TProgressView::ExportCsvTo(const QString& path) {
+bool TProgressView::ExportCsvTo(const QString& path, bool tasks) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(Csv()) < 0 || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(Csv(tasks)) < 0 || !file.commit()) {
     emit statusMessage("Nie udało się zapisać pliku " + QDir::toNativeSeparators(path) + ": " + file.errorString());
     return false;
   }
   CPrivateFiles::RestrictIfInProgramFolder(path);
-  emit statusMessage("Zapisano tabelę treningów w pliku " + QDir::toNativeSeparators(path));
+  emit statusMessage((tasks ? "Zapisano zadania treningów w pliku " : "Zapisano tabelę treningów w pliku ") +
+                     QDir::toNativeSeparators(path));
   return true;
 }
 
-void TProgressView::ExportCsv() {
+void TProgressView::ExportCsv(bool tasks) {
   if (!patient_) return;
-  const QString suggested = CReportCommands::OfferedFolder() + "/" + CsvFileName(patient_->name, patient_->id);
-  const QString path = QFileDialog::getSaveFileName(this, "Eksport treningów", suggested, "Pliki CSV (*.csv)");
-  if (!path.isEmpty() && !ExportCsvTo(path))
-    QMessageBox::warning(this, "Eksport treningów",
-                         "Nie udało się zapisać pliku " + QDir::toNativeSeparators(path) + ".");
+  const QString title = tasks ? "Eksport zadań" : "Eksport treningów";
+  const QString suggested = CReportCommands::OfferedFolder() + "/" +
+                            (tasks ? TasksCsvFileName(patient_->name, patient_->id)
+                                   : CsvFileName(patient_->name, patient_->id));
+  const QString path = QFileDialog::getSaveFileName(this, title, suggested, "Pliki CSV (*.csv)");
+  if (!path.isEmpty() && !ExportCsvTo(path, tasks))
+    QMessageBox::warning(this, title, "Nie udało się zapisać pliku " + QDir::toNativeSeparators(path) + ".");
 }
 
 CTrainingReport TProgressView::Report(QDate from, QDate to) const {

@@ -53,14 +53,18 @@ class TProgressView : public QWidget {
     EnsureFilled();
     return exportButton_;
   }
+  QPushButton* TasksExportButton() const {
+    EnsureFilled();
+    return tasksExportButton_;
+  }
   QPushButton* PrintButton() const { return printButton_; }
   QPushButton* PdfButton() const { return pdfButton_; }
   std::optional<CTrainingRecord> SelectedTraining() const;
 
-  // The table as CSV, ready to be written to a file.
-  QByteArray Csv() const;
+  // The table as CSV, ready to be written to a file; with tasks, one line per task of the trainings instead.
+  QByteArray Csv(bool tasks = false) const;
   // Writes the CSV; says where it went (or why not) through statusMessage.
-  bool ExportCsvTo(const QString& path);
+  bool ExportCsvTo(const QString& path, bool tasks = false);
   // The report of the patient's trainings started on the days from..to, to print or save.
   CTrainingReport Report(QDate from, QDate to) const;
 
@@ -75,7 +79,7 @@ class TProgressView : public QWidget {
  private:
   void EnsureFilled() const;
   void FillTable();
-  void ExportCsv();
+  void ExportCsv(bool tasks);
   // Asks for the days, then prints the report or saves it as a PDF.
   void OutputReport(bool asPdf);
   void OnSelectionChanged();
@@ -94,6 +98,7 @@ class TProgressView : public QWidget {
   QPushButton* detailsButton_;
   QPushButton* noteButton_;
   QPushButton* exportButton_;
+  QPushButton* tasksExportButton_;
   QPushButton* printButton_;
   QPushButton* pdfButton_;
 };

@@ -15,6 +15,7 @@
 #include "CRecordFormat.h"
 #include "CReportCommands.h"
 #include "CSnapshot.h"
+#include "CTaskFormat.h"
 
 namespace {
 
@@ -49,6 +50,22 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   // The legend wraps within the figures' width instead of widening the column.
   legend_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
+  auto* tasksBox = new QGroupBox("Zadania", figures_);
+  tasksNote_ = WrappedLabel(tasksBox);
+  tasks_ = new QTableWidget(0, int(CTaskFormat::Headers().size()), tasksBox);
+  tasks_->setHorizontalHeaderLabels(CTaskFormat::Headers());
+  tasks_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  tasks_->horizontalHeader()->setStretchLastSection(true);
+  tasks_->verticalHeader()->hide();
+  tasks_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tasks_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tasks_->setWordWrap(false);
+  tasks_->setAccessibleName("Zadania treningu");
+  auto* tasksLayout = new QVBoxLayout(tasksBox);
+  tasksLayout->addWidget(tasksNote_);
+  tasksLayout->addWidget(tasks_);
+  tasksBox->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+
   noteBox_ = new QGroupBox("Notatka do treningu", figures_);
   note_ = new TNoteView(noteBox_);
   noteButton_ = new QPushButton("Dopisz n&otatkę…", noteBox_);
@@ -74,9 +91,9 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
 
   figuresLayout->addLayout(form_);
   figuresLayout->addWidget(legend_);
+  figuresLayout->addWidget(tasksBox, 1);
   figuresLayout->addWidget(noteBox_);
   figuresLayout->addLayout(reportButtons);
-  figuresLayout->addStretch(1);
 
   settings_ = new QTableWidget(0, 2);
   settings_->setHorizontalHeaderLabels({"Ustawienie", "Wartość"});
@@ -130,6 +147,7 @@ void TResultsView::ShowRecord(const CTrainingRecord& record, const QString& modu
   noteButton_->setToolTip(!waiting ? kNoteTip
                                    : "Wynik czeka w pliku awaryjnym; notatkę można dopisać, gdy trafi do bazy.");
   FillSettings(record);
+  FillTasks(record);
   figures_->show();
   settingsBox_->show();
 }
@@ -158,6 +176,43 @@ void TResultsView::FillSettings(const CTrainingRecord& record) {
   }
 }
 
+void TResultsView::FillTasks(const CTrainingRecord& record) {
+  tasks_->setRowCount(0);
+  if (!record.tasks || record.tasks->isEmpty()) {
+    tasksNote_->setText(record.tasks ? CTaskFormat::kNoTaskShown : CTaskFormat::kNoTasks);
+    tasksNote_->show();
+    tasks_->hide();
+    return;
+  }
+  tasksNote_->hide();
+  tasks_->show();
+  constexpr int kNames = 2, kAnswers = 3;
+  for (const CTrainingTask& task : *record.tasks) {
+    const int row = tasks_->rowCount();
+    tasks_->insertRow(row);
+    const QStringList cells = CTaskFormat::Cells(task);
+    for (int c = 0; c < cells.size(); ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
+      if (c == 0 || c == 4 || c == 5) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      tasks_->setItem(row, c, item);
+    }
+    // The right name in bold and the first wrong answer struck through; the items keep the plain text for screen
+    // readers and copying.
+    QStringList names;
+    for (int k = 0; k < 4; ++k)
+      if (const QString name = task.Name(k).toHtmlEscaped(); !name.isEmpty())
+        names.append(k == task.rightIndex ? "<b>[" + name + "]</b>" : name);
+    auto* namesLabel = new QLabel(names.join(", "));
+    tasks_->setCellWidget(row, kNames, namesLabel);
+    const QString wrong = CTaskFormat::WrongFirstAnswer(task);
+    QString answers = cells[kAnswers].toHtmlEscaped();
+    if (!wrong.isEmpty()) answers = "<s>" + wrong.toHtmlEscaped() + "</s>" + answers.mid(wrong.toHtmlEscaped().size());
+    tasks_->setCellWidget(row, kAnswers, new QLabel(answers));
+    tasks_->item(row, kNames)->setForeground(Qt::transparent);
+    tasks_->item(row, kAnswers)->setForeground(Qt::transparent);
+  }
+}
+
 void TResultsView::ShowNothing(const QString& why) {
   record_.reset();
   title_->setText(why);
@@ -165,6 +220,7 @@ void TResultsView::ShowNothing(const QString& why) {
   while (form_->rowCount() > 0) form_->removeRow(0);
   settings_->clearSpans();
   settings_->setRowCount(0);
+  tasks_->setRowCount(0);
   figures_->hide();
   settingsBox_->hide();
 }

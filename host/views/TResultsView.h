@@ -36,6 +36,9 @@ class TResultsView : public QWidget {
   CTrainingReport Report() const;
   // Group titles span both columns; the settings sit below their group.
   QTableWidget* SettingsTable() const { return settings_; }
+  // The tasks of the training, one row each; the line above says when there are none to show.
+  QTableWidget* TasksTable() const { return tasks_; }
+  QLabel* TasksNote() const { return tasksNote_; }
 
  signals:
   void noteRequested(const CTrainingRecord& record);
@@ -43,6 +46,7 @@ class TResultsView : public QWidget {
 
  private:
   void FillSettings(const CTrainingRecord& record);
+  void FillTasks(const CTrainingRecord& record);
   void OutputReport(bool asPdf);
 
   std::optional<CTrainingRecord> record_;
@@ -60,4 +64,6 @@ class TResultsView : public QWidget {
   QPushButton* pdfButton_;
   QWidget* settingsBox_;
   QTableWidget* settings_;
+  QLabel* tasksNote_;
+  QTableWidget* tasks_;
 };

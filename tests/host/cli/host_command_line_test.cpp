@@ -91,6 +91,7 @@ class TestCommandLine : public QObject {
   void answersWithoutADisplay();
   void exportsEveryPatient();
   void exportsOnePatient();
+  void exportsTheTasks();
   void exportFailuresSayWhy_data();
   void exportFailuresSayWhy();
   void backupIsIntactWhileAnotherProgramWrites();
@@ -169,6 +170,19 @@ void TestCommandLine::exportsOnePatient() {
   const QList<QByteArray> lines = Read(csv).split('\n');
   QCOMPARE(lines.size(), 3);
   QVERIFY(lines[1].startsWith("2;Żaneta Łężyńska;"));
+}
+
+void TestCommandLine::exportsTheTasks() {
+  CPractice practice;
+  practice.Fill();
+  const QString csv = practice.File("zadania.csv");
+  QCOMPARE(practice.Run({"--export-tasks-csv", csv, "--patient", "1"}).status, 0);
+  const QList<QByteArray> lines = Read(csv).split('\n');
+  QVERIFY2(lines[0].contains("nr zadania;poziom;nr zestawu"), lines[0].constData());
+  QCOMPARE(lines.size(), 4);  // the header, a line for each of two trainings kept without tasks, the end
+  QVERIFY2(lines[1].contains("brak szczegółów zadań"), lines[1].constData());
+  QVERIFY(practice.Run({"--export-tasks-csv", csv, "--backup", practice.File("b.sqlite")})
+              .err.contains("--export-tasks-csv"));
 }
 
 void TestCommandLine::exportFailuresSayWhy_data() {

@@ -24,6 +24,7 @@ class TestCsvExport : public QObject {
   void fieldsThatNeedIt();
   void offersTheFileNameOfThePatient_data();
   void offersTheFileNameOfThePatient();
+  void oneLinePerTask();
 };
 
 void TestCsvExport::twoTrainings() {
@@ -100,6 +101,36 @@ void TestCsvExport::offersTheFileNameOfThePatient() {
   QFETCH(QString, patient);
   QFETCH(QString, file);
   QCOMPARE(CsvFileName(patient, 7), file);
+}
+
+void TestCsvExport::oneLinePerTask() {
+  CTrainingRecord withTasks = SampleRecord(3, 1);
+  withTasks.tasks = SampleTasks().mid(1, 2);
+  (*withTasks.tasks)[1].names[3] = "=pojazdy; auta";  // a name written like a formula, with the separator
+  const CTrainingRecord older = SampleRecord(1, 2);
+  const QByteArray csv = TasksCsv({withTasks, older}, Module, Patient);
+  const QByteArray header =
+      "\xEF\xBB\xBFnr pacjenta;pacjent;nr treningu;data i godzina;ćwiczenie;nr zadania;poziom;nr zestawu;słowa;"
+      "nazwy (w nawiasie prawidłowa);prawidłowa;odpowiedzi;pierwsza odpowiedź;ostatnia odpowiedź;poprawki;"
+      "reakcja [s];po czasie;przerwy;wynik;w wyniku treningu\r\n";
+  QCOMPARE(csv, header +
+                    "3;Żaneta Łężyńska;1;2025-12-23 12:00:00;Orlanta - Czytanie;2;2;12;jabłko, gruszka, śliwka;"
+                    "warzywa, [owoce], meble, pojazdy;owoce;warzywa → owoce;warzywa;owoce;1;3,0;nie;1;"
+                    "dobrze po poprawce;tak\r\n"
+                    "3;Żaneta Łężyńska;1;2025-12-23 12:00:00;Orlanta - Czytanie;3;2;13;jabłko, gruszka, śliwka;"
+                    "\"warzywa, [owoce], meble, =pojazdy; auta\";owoce;warzywa → meble;warzywa;meble;2;4,5;nie;0;"
+                    "źle;tak\r\n"
+                    "1;Jan Kowalski;2;2025-12-24 12:00:00;Orlanta - Czytanie;;;;;;;;;;;;;;brak szczegółów zadań;\r\n");
+  const QByteArray formula = TasksCsv({[&] {
+                                         CTrainingRecord r = withTasks;
+                                         (*r.tasks)[0].names = {"=SUMA(A1)", "owoce", "", ""};
+                                         (*r.tasks)[0].firstAnswer = 0;
+                                         r.tasks->removeLast();
+                                         return r;
+                                       }()},
+                                      Module, Patient);
+  QVERIFY2(formula.contains(";'=SUMA(A1);"), formula.constData());
+  QCOMPARE(TasksCsvFileName("Żaneta Łężyńska", 3), QString("Żaneta Łężyńska nr 3 - zadania.csv"));
 }
 
 QTEST_MAIN(TestCsvExport)

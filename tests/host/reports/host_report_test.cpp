@@ -120,6 +120,7 @@ class TestReport : public QObject {
   void rangeDialogCountsTheTrainings();
   void progressViewReportsTheChosenDays();
   void resultsViewReportsTheTrainingShown();
+  void oneTrainingListsItsTasks();
 };
 
 void TestReport::rangeHoldsThePatientTheDatesTheFiguresAndTheNotes() {
@@ -522,6 +523,26 @@ void TestReport::resultsViewReportsTheTrainingShown() {
         QStringLiteral("Ćwiczenie: Orlanta - Czytanie"), QStringLiteral("Rozpoczęty: 26.12.2025 12:00"),
         QStringLiteral("Lepiej po przerwie.")})
     QVERIFY2(text.contains(expected), qPrintable(expected + "\nnot in:\n" + text));
+}
+
+void TestReport::oneTrainingListsItsTasks() {
+  CTrainingRecord training = SampleRecord(kPatient.id, 2);
+  training.tasks = SampleTasks();
+  const CPdf pdf(CTrainingReport::ForTraining(kPatient, training, Module));
+  QVERIFY(pdf.Written());
+  const QString text = pdf.Text();
+  for (const QString& expected :
+       {QStringLiteral("Zadania"), QStringLiteral("w nawiasie prawidłowa"), QStringLiteral("źle, po czasie"), QStringLiteral("jabłko, gruszka, śliwka"),
+        QStringLiteral("warzywa, [owoce], meble, pojazdy"), QStringLiteral("warzywa → owoce"),
+        QStringLiteral("poprawce"), QStringLiteral("pominięte"), QStringLiteral("nie liczone:"),
+        QStringLiteral("4,5 s")})
+    QVERIFY2(text.contains(expected), qPrintable(expected + "\nnot in:\n" + text));
+  QCOMPARE(text.count("jabłko, gruszka, śliwka"), 6);
+  QVERIFY(!text.contains("brak szczegółów zadań"));
+
+  const CPdf older(CTrainingReport::ForTraining(kPatient, SampleRecord(kPatient.id, 3), Module));
+  QVERIFY(older.Written());
+  QVERIFY2(older.Text().contains("Zadania brak szczegółów zadań"), qPrintable(older.Text()));
 }
 
 QTEST_MAIN(TestReport)

@@ -35,6 +35,9 @@ class TestResultsView : public QObject {
   void formatsDurations_data();
   void formatsDurations();
   void copiesTheRecordsTexts();
+  void listsTheTasksUnderTheFigures();
+  void saysWhenThereAreNoTasks_data();
+  void saysWhenThereAreNoTasks();
 };
 
 void TestResultsView::showsEveryFigureOfTheRecord() {
@@ -347,6 +350,59 @@ void TestResultsView::copiesTheRecordsTexts() {
   QVERIFY(record.script.isEmpty());
   QCOMPARE(record.hostValue1, 7);
   QCOMPARE(record.hostValue2, 9);
+}
+
+void TestResultsView::listsTheTasksUnderTheFigures() {
+  TResultsView view;
+  CTrainingRecord record = SampleRecord(3, 2);
+  record.tasks = SampleTasks();
+  view.ShowRecord(record, "Orlanta - Czytanie", "Anna Nowak");
+  QVERIFY(view.TasksNote()->isHidden());
+  const QTableWidget* table = view.TasksTable();
+  QCOMPARE(table->rowCount(), 6);
+  QCOMPARE(table->columnCount(), 8);
+  const QList<QStringList> expected = {
+      {"1", "jabłko, gruszka, śliwka", "warzywa, [owoce], meble, pojazdy", "owoce", "0", "1,5 s", "", "dobrze"},
+      {"2", "jabłko, gruszka, śliwka", "warzywa, [owoce], meble, pojazdy", "warzywa → owoce", "1", "3,0 s", "",
+       "dobrze po poprawce"},
+      {"3", "jabłko, gruszka, śliwka", "warzywa, [owoce], meble, pojazdy", "warzywa → meble", "2", "4,5 s", "", "źle"},
+      {"4", "jabłko, gruszka, śliwka", "warzywa, [owoce], meble, pojazdy", "warzywa", "1", "6,0 s", "tak", "źle"},
+      {"5", "jabłko, gruszka, śliwka", "warzywa, [owoce], meble, pojazdy", "—", "0", "—", "", "pominięte"},
+      {"6", "jabłko, gruszka, śliwka", "warzywa, [owoce], meble, pojazdy", "pojazdy", "0", "9,0 s", "",
+       "nie liczone: trening przerwany"}};
+  for (int row = 0; row < 6; ++row)
+    for (int column = 0; column < 8; ++column)
+      QCOMPARE(table->item(row, column)->text(), expected[row][column]);
+  // On screen the right name is bold and the first wrong answer struck through.
+  const auto* names = qobject_cast<QLabel*>(table->cellWidget(1, 2));
+  QVERIFY(names);
+  QCOMPARE(names->text(), QString("warzywa, <b>[owoce]</b>, meble, pojazdy"));
+  const auto* corrected = qobject_cast<QLabel*>(table->cellWidget(1, 3));
+  QCOMPARE(corrected->text(), QString("<s>warzywa</s> → owoce"));
+  QCOMPARE(qobject_cast<QLabel*>(table->cellWidget(0, 3))->text(), QString("owoce"));  // right at once: nothing struck
+  QCOMPARE(qobject_cast<QLabel*>(table->cellWidget(5, 3))->text(), QString("<s>pojazdy</s>"));
+  // The next training shown replaces the rows.
+  view.ShowRecord(SampleRecord(3, 3), "Orlanta - Czytanie", "Anna Nowak");
+  QCOMPARE(view.TasksTable()->rowCount(), 0);
+}
+
+void TestResultsView::saysWhenThereAreNoTasks_data() {
+  QTest::addColumn<bool>("kept");
+  QTest::addColumn<QString>("said");
+  QTest::newRow("an older training") << false << "brak szczegółów zadań";
+  QTest::newRow("broken off before the first task") << true << "żadne zadanie nie zostało pokazane";
+}
+
+void TestResultsView::saysWhenThereAreNoTasks() {
+  QFETCH(bool, kept);
+  QFETCH(QString, said);
+  TResultsView view;
+  CTrainingRecord record = SampleRecord(3, 2);
+  if (kept) record.tasks = QList<CTrainingTask>{};
+  view.ShowRecord(record, "Orlanta - Czytanie", "Anna Nowak");
+  QCOMPARE(view.TasksNote()->text(), said);
+  QVERIFY(!view.TasksNote()->isHidden());
+  QVERIFY(view.TasksTable()->isHidden());
 }
 
 QTEST_MAIN(TestResultsView)

@@ -13,8 +13,10 @@ class CModuleFolder {
   QString Path() const { return dir_.path(); }
   QString AddWorking() { return Copy(DOUBLE_OK_PATH, "libvmx_DoubleOk.so"); }
   QString AddBroken() { return Copy(DOUBLE_BROKEN_PATH, "libvmx_DoubleBroken.so"); }
+#ifdef DOUBLE_NO_TASKS_PATH
   // A module of an older kind: it hands on no tasks.
   QString AddWithoutTasks() { return Copy(DOUBLE_NO_TASKS_PATH, "libvmx_DoubleNoTasks.so"); }
+#endif
   QString File(const QString& name) const { return dir_.filePath(name); }
   void Write(const QString& name, const QByteArray& bytes) const {
     QFile file(dir_.filePath(name));

@@ -24,6 +24,7 @@
 #include "CPrivateFiles.h"
 #include "CRecordFormat.h"
 #include "CReportPages.h"
+#include "CTaskAnalysis.h"
 #include "CTaskFormat.h"
 
 namespace {
@@ -489,7 +490,35 @@ CTrainingReport CTrainingReport::ForRange(const CPatient& patient, const QList<C
   }
   report.tables_.append(TrainingsTable(trainings, moduleName));
   report.sections_.append({"Treningi", 0, QString()});
+  AddTaskAnalysis(report, CTaskAnalysis::Of(trainings));
   return report;
+}
+
+// The categories missed most, the names taken for them and the reactions by level, after the trainings.
+void CTrainingReport::AddTaskAnalysis(CTrainingReport& report, const CTaskAnalysis& analysis) {
+  if (analysis.IsEmpty()) {
+    report.sections_.append({"Analiza zadań", -1, "Treningi z tych dni nie mają szczegółów zadań."});
+    return;
+  }
+  const QStringList missed = analysis.MostMissed();
+  report.sections_.append({"Analiza zadań", -1,
+                           missed.isEmpty() ? QStringLiteral("Najczęściej mylone: żadna kategoria.")
+                                            : "Najczęściej mylone:\n" + missed.join(u'\n')});
+  CTable table;
+  table.headers = CTaskAnalysis::Headers();
+  table.widths = {0.2, 0.12, 0.12, 0.12, 0.08, 0.36};
+  table.rightAligned = {1, 2, 3, 4};
+  for (const QStringList& row : analysis.Rows()) table.rows.append({row, QString()});
+  report.tables_.append(table);
+  report.sections_.append({QString(), int(report.tables_.size()) - 1, QString()});
+  QStringList closing;
+  if (!analysis.levels.isEmpty())
+    closing.append("Średnia reakcja odpowiedzi dobrych od razu: " + analysis.ReactionLines().join(", ") + ".");
+  if (analysis.trainingsWithoutTasks > 0)
+    closing.append(QStringLiteral("Bez szczegółów zadań (starsze): %1 z %2 treningów.")
+                       .arg(analysis.trainingsWithoutTasks)
+                       .arg(analysis.trainingsWithoutTasks + analysis.trainingsWithTasks));
+  if (!closing.isEmpty()) report.sections_.append({QString(), -1, closing.join(u' ')});
 }
 
 QString CTrainingReport::FontFamily() { return QStringLiteral("Liberation Sans"); }

@@ -11,6 +11,7 @@
 #include "CJournal.h"
 #include "CTrainingRecord.h"
 
+struct CTaskAnalysis;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -70,6 +71,7 @@ class CTrainingReport {
   };
 
   int Paint(QPagedPaintDevice& device) const;
+  static void AddTaskAnalysis(CTrainingReport& report, const CTaskAnalysis& analysis);
 
   QString heading_;
   QString documentTitle_;

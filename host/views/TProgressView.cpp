@@ -22,6 +22,7 @@
 #include "TNoteView.h"
 #include "TProgressChart.h"
 #include "TReportRangeDialog.h"
+#include "TTaskAnalysisView.h"
 
 namespace {
 
@@ -109,8 +110,11 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   auto* splitter = new QSplitter(Qt::Vertical, content_);
   splitter->addWidget(chart_);
   splitter->addWidget(table_);
+  analysis_ = new TTaskAnalysisView(content_);
+  splitter->addWidget(analysis_);
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
+  splitter->setStretchFactor(2, 2);
 
   // Two rows, the chosen training's and the whole table's, so the tab fits beside the patients on a 1024 px screen.
   auto* trainingButtons = new QHBoxLayout;
@@ -201,6 +205,8 @@ void TProgressView::FillTable() {
     message_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
                       QStringLiteral(" — treningów: %1").arg(trainings.size()) +
                       (modules.size() == 1 ? " (" + moduleName_(*modules.begin()) + ")" : QString()));
+
+  analysis_->ShowTrainings(trainings);
 
   // The columns are sized once the items are in: sized at every item, a thousand trainings take minutes.
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

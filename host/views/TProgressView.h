@@ -15,6 +15,7 @@ class QSplitter;
 class QTableWidget;
 class TNoteView;
 class TProgressChart;
+class TTaskAnalysisView;
 
 class TProgressView : public QWidget {
   Q_OBJECT
@@ -52,6 +53,10 @@ class TProgressView : public QWidget {
   QPushButton* ExportButton() const {
     EnsureFilled();
     return exportButton_;
+  }
+  TTaskAnalysisView* TaskAnalysis() const {
+    EnsureFilled();
+    return analysis_;
   }
   QPushButton* TasksExportButton() const {
     EnsureFilled();
@@ -94,6 +99,7 @@ class TProgressView : public QWidget {
   QWidget* content_;
   QTableWidget* table_;
   TProgressChart* chart_;
+  TTaskAnalysisView* analysis_;
   TNoteView* selectedNote_;
   QPushButton* detailsButton_;
   QPushButton* noteButton_;

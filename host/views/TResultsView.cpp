@@ -187,9 +187,13 @@ void TResultsView::FillTasks(const CTrainingRecord& record) {
   tasksNote_->hide();
   tasks_->show();
   constexpr int kNames = 2, kAnswers = 3;
+  // Sized once the rows are in: sized at every row, the table measures all of them forty times.
+  tasks_->setUpdatesEnabled(false);
+  tasks_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  tasks_->setRowCount(int(record.tasks->size()));
+  int row = -1;
   for (const CTrainingTask& task : *record.tasks) {
-    const int row = tasks_->rowCount();
-    tasks_->insertRow(row);
+    ++row;
     const QStringList cells = CTaskFormat::Cells(task);
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
@@ -211,6 +215,8 @@ void TResultsView::FillTasks(const CTrainingRecord& record) {
     tasks_->item(row, kNames)->setForeground(Qt::transparent);
     tasks_->item(row, kAnswers)->setForeground(Qt::transparent);
   }
+  tasks_->resizeColumnsToContents();
+  tasks_->setUpdatesEnabled(true);
 }
 
 void TResultsView::ShowNothing(const QString& why) {

@@ -121,6 +121,7 @@ class TestReport : public QObject {
   void progressViewReportsTheChosenDays();
   void resultsViewReportsTheTrainingShown();
   void oneTrainingListsItsTasks();
+  void rangeAnalysesTheTasks();
 };
 
 void TestReport::rangeHoldsThePatientTheDatesTheFiguresAndTheNotes() {
@@ -543,6 +544,25 @@ void TestReport::oneTrainingListsItsTasks() {
   const CPdf older(CTrainingReport::ForTraining(kPatient, SampleRecord(kPatient.id, 3), Module));
   QVERIFY(older.Written());
   QVERIFY2(older.Text().contains("Zadania brak szczegółów zadań"), qPrintable(older.Text()));
+}
+
+void TestReport::rangeAnalysesTheTasks() {
+  QList<CTrainingRecord> trainings = Trainings(3);
+  trainings[0].tasks = SampleTasks();
+  trainings[2].tasks = SampleTasks();
+  const CPdf pdf(RangeReport(trainings));
+  QVERIFY(pdf.Written());
+  const QString text = pdf.Text();
+  for (const QString& expected :
+       {QStringLiteral("Analiza zadań"), QStringLiteral("Najczęściej mylone:"),
+        QStringLiteral("owoce: nie od razu 6 z 8; owoce → warzywa 6 razy"), QStringLiteral("Wybierana zamiast niej"),
+        QStringLiteral("warzywa 6 razy, meble 2 razy"), QStringLiteral("poziom 2: 1,5 s (2 odpowiedzi)"),
+        QStringLiteral("Bez szczegółów zadań (starsze): 1 z 3 treningów.")})
+    QVERIFY2(text.contains(expected), qPrintable(expected + "\nnot in:\n" + text));
+  const CPdf older(RangeReport(Trainings(2)));
+  QVERIFY(older.Written());
+  QVERIFY2(older.Text().contains("Analiza zadań Treningi z tych dni nie mają szczegółów zadań."),
+           qPrintable(older.Text()));
 }
 
 QTEST_MAIN(TestReport)

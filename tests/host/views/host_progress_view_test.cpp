@@ -11,6 +11,8 @@
 #include "TNoteView.h"
 #include "TProgressChart.h"
 #include "TProgressView.h"
+#include "TTaskAnalysisView.h"
+#include <QDateEdit>
 
 class TestProgressView : public QObject {
   Q_OBJECT
@@ -27,6 +29,7 @@ class TestProgressView : public QObject {
   void namesTheMaterialOfEachTraining_data();
   void namesTheMaterialOfEachTraining();
   void exportsTheCsvAndSaysWhere();
+  void analysesTheTasksOfTheChosenDays();
 };
 
 void TestProgressView::columnsShowTheirTextWhole() {
@@ -226,6 +229,30 @@ void TestProgressView::exportsTheCsvAndSaysWhere() {
   QVERIFY(said.at(0).at(0).toString().contains(path));
   QVERIFY(!view.ExportCsvTo(dir.filePath("brak/folderu/tabela.csv")));
   QVERIFY(said.at(1).at(0).toString().startsWith("Nie udało się"));
+}
+
+void TestProgressView::analysesTheTasksOfTheChosenDays() {
+  TProgressView view([](const QString& code) { return code; });
+  QList<CTrainingRecord> trainings = {SampleRecord(1, 1), SampleRecord(1, 2), SampleRecord(1, 3)};
+  trainings[0].tasks = SampleTasks();  // 23 December 2025
+  trainings[2].tasks = SampleTasks();  // 25 December 2025
+  view.ShowTrainings(CPatient{1, "Anna Nowak", QString(), false}, trainings);
+  TTaskAnalysisView* analysis = view.TaskAnalysis();
+  QCOMPARE(analysis->From()->date(), QDate(2025, 12, 23));
+  QCOMPARE(analysis->To()->date(), QDate(2025, 12, 25));
+  QCOMPARE(analysis->Table()->rowCount(), 1);
+  QCOMPARE(analysis->Table()->item(0, 0)->text(), QString("owoce"));
+  QCOMPARE(analysis->Table()->item(0, 1)->text(), QString("8"));
+  QVERIFY2(analysis->Summary()->text().contains("owoce → warzywa 6 razy"), qPrintable(analysis->Summary()->text()));
+  QVERIFY(analysis->Summary()->text().contains("Bez szczegółów zadań (starsze): 1 z 3 treningów"));
+  // Only the last day: one training's tasks.
+  analysis->From()->setDate(QDate(2025, 12, 25));
+  QCOMPARE(analysis->Table()->item(0, 1)->text(), QString("4"));
+  QVERIFY(analysis->Summary()->text().contains("owoce → warzywa 3 razy"));
+  // Only the middle day: a training kept without its tasks.
+  analysis->SetRange(QDate(2025, 12, 24), QDate(2025, 12, 24));
+  QCOMPARE(analysis->Summary()->text(), QString("Treningi z tych dni nie mają szczegółów zadań."));
+  QVERIFY(analysis->Table()->isHidden());
 }
 
 QTEST_MAIN(TestProgressView)

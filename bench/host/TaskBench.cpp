@@ -1,0 +1,94 @@
+// Benchmarks of a training's tasks in the host: the results view with 40 tasks, the analysis of 1 000 trainings.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTableWidget>
+
+#include "CTaskAnalysis.h"
+#include "TResultsView.h"
+#include "TTaskAnalysisView.h"
+
+namespace {
+
+constexpr int kTasks = 40;
+constexpr int kTrainings = 1000;
+
+const QList<QByteArray> kCategories = {"owoce", "warzywa", "meble", "pojazdy", "ubrania", "zwierz\xeata",
+                                       "naczynia", "kwiaty", "zabawki", "kolory"};
+
+// A training of 40 tasks, every outcome among them, the names turning round the categories.
+CTrainingRecord Training(int number) {
+  CTrainingRecord r;
+  r.patientId = 1;
+  r.module = "Orlanta";
+  r.startTime = 46000.5 + number;
+  r.hostValue2 = number;
+  QList<CTrainingTask> tasks;
+  for (int n = 1; n <= kTasks; ++n) {
+    CTrainingTask t;
+    t.number = n;
+    t.level = 1 + (n + number) % 8;
+    t.setNumber = n;
+    t.words = {"jab\xb3ko", "gruszka", "\x9cliwka"};
+    for (int k = 0; k < 4; ++k) t.names[std::size_t(k)] = kCategories[(n + number + 3 * k) % kCategories.size()];
+    t.rightIndex = (n + number) % 4;
+    t.outcome = (n * 7 + number) % 5;
+    t.counted = t.outcome <= CTrainingTask::Wrong;
+    t.firstAnswer = t.outcome == CTrainingTask::RightAtOnce ? t.rightIndex : (t.rightIndex + 1) % 4;
+    t.lastAnswer = t.outcome == CTrainingTask::Wrong ? (t.rightIndex + 2) % 4 : t.rightIndex;
+    t.corrections = t.outcome == CTrainingTask::RightAfterCorrection ? 1 : 0;
+    t.reaction = 1.0f + float(n % 9) * 0.5f;
+    tasks.append(t);
+  }
+  r.tasks = tasks;
+  return r;
+}
+
+void BM_ResultsViewWith40Tasks(benchmark::State& state) {
+  TResultsView view;
+  view.resize(1000, 700);
+  view.show();
+  const CTrainingRecord a = Training(1), b = Training(2);
+  bool flip = false;
+  for (auto _ : state) {
+    view.ShowRecord((flip = !flip) ? a : b, "Orlanta - Czytanie", "Anna Nowak");
+    QApplication::processEvents();  // laid out and painted, as the therapist sees it
+    benchmark::DoNotOptimize(view.TasksTable()->rowCount());
+  }
+}
+BENCHMARK(BM_ResultsViewWith40Tasks)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+QList<CTrainingRecord> Trainings() {
+  QList<CTrainingRecord> trainings;
+  for (int n = 1; n <= kTrainings; ++n) trainings.append(Training(n));
+  return trainings;
+}
+
+void BM_AnalysisOf40000Tasks(benchmark::State& state) {
+  const QList<CTrainingRecord> trainings = Trainings();
+  for (auto _ : state) benchmark::DoNotOptimize(CTaskAnalysis::Of(trainings).tasksCounted);
+}
+BENCHMARK(BM_AnalysisOf40000Tasks)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The progress tab's box: the analysis, its lines and its table filled.
+void BM_AnalysisViewOf40000Tasks(benchmark::State& state) {
+  const QList<CTrainingRecord> trainings = Trainings();
+  TTaskAnalysisView view;
+  view.show();
+  for (auto _ : state) {
+    view.ShowTrainings(trainings);
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(view.Table()->rowCount());
+  }
+}
+BENCHMARK(BM_AnalysisViewOf40000Tasks)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -205,6 +205,7 @@ void TestPostgresJournal::aRecordSentTwiceIsStoredOnce() {
   const qint64 patient = computer.journal.AddPatient("Jan Kowalski", QString()).value_or(0);
   CTrainingRecord record = SampleRecord(patient, 1);
   record.key = "0b6e4a7e-3c1f-4c55-9b1e-2f7d8f1a9c01";
+  record.tasks = SampleTasks();
   QCOMPARE(computer.journal.Store(record), CJournal::CStoreOutcome::Stored);
   // Its commit reached the server, the answer did not: the host kept it in the recovery file as well.
   QVERIFY(CRecoveryFile::Append(computer.journal.RecoveryPath(), record));
@@ -212,6 +213,8 @@ void TestPostgresJournal::aRecordSentTwiceIsStoredOnce() {
   QCOMPARE(RecoveryLines(computer.journal), 0);
   QCOMPARE(computer.journal.Trainings(patient).size(), 1);
   QCOMPARE(computer.journal.Trainings(patient)[0].key, record.key);
+  // Its tasks went in with it the first time and only then.
+  QVERIFY(computer.journal.Trainings(patient)[0].tasks == SampleTasks());
 }
 
 void TestPostgresJournal::serverAwayRecordsFollowExactlyOnce_data() {

@@ -27,9 +27,9 @@ TTaskAnalysisView::TTaskAnalysisView(QWidget* parent) : QGroupBox("Analiza zadaÅ
   from_ = DateEdit(this, "Analiza od dnia");
   to_ = DateEdit(this, "Analiza do dnia");
   auto* range = new QHBoxLayout;
-  auto* fromLabel = new QLabel("&od:", this);
+  auto* fromLabel = new QLabel("od:", this);
   fromLabel->setBuddy(from_);
-  auto* toLabel = new QLabel("d&o:", this);
+  auto* toLabel = new QLabel("do:", this);
   toLabel->setBuddy(to_);
   range->addWidget(new QLabel("Treningi z dni", this));
   range->addWidget(fromLabel);

@@ -81,7 +81,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("Talvero");
   QApplication::setOrganizationName("Mendrel");
   QApplication::setDesktopFileName("pl.mendrel.talvero");
-  QApplication::setWindowIcon(QIcon::fromTheme("pl.mendrel.talvero", TalveroIcon()));
+  // Drawn here rather than looked up in the icon themes, which costs the start a walk through their folders.
+  QApplication::setWindowIcon(TalveroIcon());
   // Without it the modules' message boxes would offer an English "Cancel".
   InstallPolishQtTexts(app);
 

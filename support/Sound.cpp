@@ -1,7 +1,9 @@
-// WAV sounds from memory on SDL audio: one lazily opened output device fed through its queue.
+// WAV sounds from memory on SDL audio: one lazily opened output device fed through its queue, SDL itself loaded on
+// the first sound.
 #include "Sound.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <climits>
 #include <cstdint>
@@ -11,6 +13,59 @@
 #include <vector>
 
 namespace {
+
+// SDL and the 30 libraries it brings (sound servers, codecs, video back ends) are opened when the first sound is
+// played, not when the program starts: a start that never plays a sound does not pay for them.
+struct CSdl {
+  decltype(&::SDL_SetHint) SetHint = nullptr;
+  decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
+  decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
+  decltype(&::SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+  decltype(&::SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+  decltype(&::SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+  decltype(&::SDL_GetAudioDeviceStatus) GetAudioDeviceStatus = nullptr;
+  decltype(&::SDL_ClearQueuedAudio) ClearQueuedAudio = nullptr;
+  decltype(&::SDL_GetQueuedAudioSize) GetQueuedAudioSize = nullptr;
+  decltype(&::SDL_QueueAudio) QueueAudio = nullptr;
+  decltype(&::SDL_RWFromConstMem) RWFromConstMem = nullptr;
+  decltype(&::SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&::SDL_FreeWAV) FreeWAV = nullptr;
+  decltype(&::SDL_BuildAudioCVT) BuildAudioCVT = nullptr;
+  decltype(&::SDL_ConvertAudio) ConvertAudio = nullptr;
+  decltype(&::SDL_GetTicks64) GetTicks64 = nullptr;
+  decltype(&::SDL_Delay) Delay = nullptr;
+};
+
+template <typename Function>
+bool Bind(void* library, const char* name, Function& into) {
+  into = reinterpret_cast<Function>(dlsym(library, name));
+  return into != nullptr;
+}
+
+// Null when the library is missing or lacks a function: then no sound plays, as without a device.
+// It stays loaded for the life of the process; the host may use SDL too.
+const CSdl* Sdl() {
+  static const CSdl* const loaded = []() -> const CSdl* {
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    static CSdl sdl;
+    const bool all =
+        Bind(library, "SDL_SetHint", sdl.SetHint) && Bind(library, "SDL_InitSubSystem", sdl.InitSubSystem) &&
+        Bind(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) &&
+        Bind(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
+        Bind(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice) &&
+        Bind(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
+        Bind(library, "SDL_GetAudioDeviceStatus", sdl.GetAudioDeviceStatus) &&
+        Bind(library, "SDL_ClearQueuedAudio", sdl.ClearQueuedAudio) &&
+        Bind(library, "SDL_GetQueuedAudioSize", sdl.GetQueuedAudioSize) &&
+        Bind(library, "SDL_QueueAudio", sdl.QueueAudio) && Bind(library, "SDL_RWFromConstMem", sdl.RWFromConstMem) &&
+        Bind(library, "SDL_LoadWAV_RW", sdl.LoadWAV_RW) && Bind(library, "SDL_FreeWAV", sdl.FreeWAV) &&
+        Bind(library, "SDL_BuildAudioCVT", sdl.BuildAudioCVT) && Bind(library, "SDL_ConvertAudio", sdl.ConvertAudio) &&
+        Bind(library, "SDL_GetTicks64", sdl.GetTicks64) && Bind(library, "SDL_Delay", sdl.Delay);
+    return all ? &sdl : nullptr;
+  }();
+  return loaded;
+}
 
 constexpr Uint64 kStallMarginMs = 1000;  // beyond the sound's own length, after which a silent device is given up
 constexpr Uint32 kPollMs = 5;
@@ -23,17 +78,19 @@ class AudioOutput {
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
   ~AudioOutput() {
-    if (device_) SDL_CloseAudioDevice(device_);
-    if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_) Sdl()->CloseAudioDevice(device_);
+    if (subsystemStarted_) Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   bool Open() {
-    if (device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) Close();  // the device was lost
+    const CSdl* sdl = Sdl();
+    if (!sdl) return false;
+    if (device_ && sdl->GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) Close();  // the device was lost
     if (device_) return true;
     if (!subsystemStarted_) {
       // Without this hint SDL would take Ctrl-C away from the host.
-      SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+      sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+      if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
       subsystemStarted_ = true;
     }
     SDL_AudioSpec wanted{};
@@ -41,22 +98,22 @@ class AudioOutput {
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
     wanted.samples = 1024;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    device_ = sdl->OpenAudioDevice(nullptr, 0, &wanted, &spec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (!device_) return false;
-    SDL_PauseAudioDevice(device_, 0);
+    sdl->PauseAudioDevice(device_, 0);
     return true;
   }
 
   void Clear() const {
-    if (device_) SDL_ClearQueuedAudio(device_);
+    if (device_) Sdl()->ClearQueuedAudio(device_);
   }
-  std::size_t Queued() const { return device_ ? SDL_GetQueuedAudioSize(device_) : 0; }
+  std::size_t Queued() const { return device_ ? Sdl()->GetQueuedAudioSize(device_) : 0; }
   SDL_AudioDeviceID Device() const { return device_; }
   const SDL_AudioSpec& Spec() const { return spec_; }
 
  private:
   void Close() {
-    SDL_CloseAudioDevice(device_);
+    Sdl()->CloseAudioDevice(device_);
     device_ = 0;
   }
 
@@ -73,29 +130,29 @@ AudioOutput& Output() {
 // The WAV's samples converted to the device's format; nullopt when the bytes are no WAV SDL can read.
 std::optional<std::vector<Uint8>> DecodeForDevice(const void* wav, std::size_t size, const SDL_AudioSpec& target) {
   if (size > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-  SDL_RWops* stream = SDL_RWFromConstMem(wav, static_cast<int>(size));
+  SDL_RWops* stream = Sdl()->RWFromConstMem(wav, static_cast<int>(size));
   if (!stream) return std::nullopt;
   SDL_AudioSpec source{};
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(stream, 1, &source, &samples, &length)) return std::nullopt;
+  if (!Sdl()->LoadWAV_RW(stream, 1, &source, &samples, &length)) return std::nullopt;
 
   std::optional<std::vector<Uint8>> pcm;
   SDL_AudioCVT cvt{};
-  const int built = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, target.format,
-                                      target.channels, target.freq);
+  const int built = Sdl()->BuildAudioCVT(&cvt, source.format, source.channels, source.freq, target.format,
+                                         target.channels, target.freq);
   if (built >= 0 && length <= static_cast<Uint32>(INT_MAX)) {
     std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
     std::memcpy(buffer.data(), samples, length);
     cvt.buf = buffer.data();
     cvt.len = static_cast<int>(length);
     cvt.len_cvt = cvt.len;
-    if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
+    if (built == 0 || Sdl()->ConvertAudio(&cvt) == 0) {
       buffer.resize(static_cast<std::size_t>(cvt.len_cvt));
       pcm = std::move(buffer);
     }
   }
-  SDL_FreeWAV(samples);
+  Sdl()->FreeWAV(samples);
   return pcm;
 }
 
@@ -110,12 +167,12 @@ Uint64 MillisecondsOf(std::size_t bytes, const SDL_AudioSpec& spec) {
 void WaitUntilPlayed(const AudioOutput& output, std::size_t bytes) {
   const SDL_AudioSpec& spec = output.Spec();
   const Uint64 bufferMs = spec.freq > 0 ? static_cast<Uint64>(spec.samples) * 1000 / spec.freq + 1 : 0;
-  const Uint64 deadline = SDL_GetTicks64() + MillisecondsOf(bytes, spec) + bufferMs + kStallMarginMs;
+  const Uint64 deadline = Sdl()->GetTicks64() + MillisecondsOf(bytes, spec) + bufferMs + kStallMarginMs;
   while (output.Queued() > 0) {
-    if (SDL_GetTicks64() >= deadline || SDL_GetAudioDeviceStatus(output.Device()) != SDL_AUDIO_PLAYING) return;
-    SDL_Delay(kPollMs);
+    if (Sdl()->GetTicks64() >= deadline || Sdl()->GetAudioDeviceStatus(output.Device()) != SDL_AUDIO_PLAYING) return;
+    Sdl()->Delay(kPollMs);
   }
-  SDL_Delay(static_cast<Uint32>(bufferMs));
+  Sdl()->Delay(static_cast<Uint32>(bufferMs));
 }
 
 int Play(const void* wav, std::size_t size, unsigned flags) {
@@ -125,8 +182,7 @@ int Play(const void* wav, std::size_t size, unsigned flags) {
   if (!output.Open()) return 0;
   const std::optional<std::vector<Uint8>> pcm = DecodeForDevice(wav, size, output.Spec());
   if (!pcm || pcm->size() > UINT32_MAX) return 0;
-  if (!pcm->empty() && SDL_QueueAudio(output.Device(), pcm->data(), static_cast<Uint32>(pcm->size())) != 0)
-    return 0;
+  if (!pcm->empty() && Sdl()->QueueAudio(output.Device(), pcm->data(), static_cast<Uint32>(pcm->size())) != 0) return 0;
   if (!(flags & SND_ASYNC)) WaitUntilPlayed(output, pcm->size());
   return 1;
 }

@@ -57,8 +57,8 @@ class CXServer {
     int fds[2];
     if (pipe(fds) != 0) return false;
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"Xvfb",        "-displayfd", fd,           "-screen", "0", "1280x1024x24",
-                                     "-br",         "-nolisten",  "tcp",        "-noreset"};
+    std::vector<std::string> args = {"Xvfb",         "-displayfd", fd,          "-screen", "0",
+                                     "1280x1024x24", "-br",        "-nolisten", "tcp",     "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -123,9 +123,10 @@ int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }  // a window that went a
 void EndProcess(pid_t pid) {
   kill(pid, SIGTERM);
   const auto deadline = Clock::now() + std::chrono::seconds(5);
-  while (Clock::now() < deadline)
+  while (Clock::now() < deadline) {
     if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    else usleep(2000);
+    usleep(2000);
+  }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
 }
@@ -217,8 +218,8 @@ int main(int argc, char* argv[]) {
   }
   env.push_back("DISPLAY=" + server.Name());
   env.push_back(std::string("HOME=") + home);
-  for (const char* dir : {"XDG_DATA_HOME=/data", "XDG_CONFIG_HOME=/config", "XDG_STATE_HOME=/state",
-                          "XDG_CACHE_HOME=/cache"}) {
+  for (const char* dir :
+       {"XDG_DATA_HOME=/data", "XDG_CONFIG_HOME=/config", "XDG_STATE_HOME=/state", "XDG_CACHE_HOME=/cache"}) {
     const std::string d = dir;
     const std::string path = std::string(home) + d.substr(d.find('=') + 1);
     fs::create_directories(path);

@@ -254,8 +254,12 @@ void TMainWindow::SelectPatient(qint64 patientId) { patients_->SelectPatient(pat
 void TMainWindow::RememberSelection() const {
   if (restoring_) return;
   QSettings settings = HostSettings();
-  if (const CModuleLibrary* module = CurrentModule()) settings.setValue("lastModule", module->CodeName());
-  if (const auto patient = CurrentPatient()) settings.setValue("lastPatient", patient->id);
+  // Only a change is written: each write is synced to disk, and the start would wait for it.
+  const auto keep = [&settings](const QString& key, const QVariant& value) {
+    if (settings.value(key).toString() != value.toString()) settings.setValue(key, value);
+  };
+  if (const CModuleLibrary* module = CurrentModule()) keep("lastModule", module->CodeName());
+  if (const auto patient = CurrentPatient()) keep("lastPatient", patient->id);
 }
 
 void TMainWindow::RestoreSelection() {

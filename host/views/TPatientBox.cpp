@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -64,6 +66,21 @@ bool Matches(const CPatient& patient, const QString& search) {
   return isNumber && id == patient.id;
 }
 
+// A grey disc with a white cross, the usual sign for emptying a search field.
+QIcon ClearIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x80, 0x80, 0x80));
+  p.drawEllipse(QRectF(1, 1, 14, 14));
+  p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+  p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+  return QIcon(pixmap);
+}
+
 }  // namespace
 
 TPatientBox::TPatientBox(CJournal& journal, const CMaterialSwitch& materials, QWidget* parent)
@@ -71,7 +88,13 @@ TPatientBox::TPatientBox(CJournal& journal, const CMaterialSwitch& materials, QW
   search_ = new QLineEdit(this);
   search_->setPlaceholderText("Szukaj pacjenta (Ctrl+F)");
   search_->setToolTip("Imię, nazwisko lub numer pacjenta; lista zawęża się w czasie pisania.");
-  search_->setClearButtonEnabled(true);
+  // The style's own clear button would look up the icon themes and open every image plugin during the start.
+  QAction* clear = search_->addAction(ClearIcon(), QLineEdit::TrailingPosition);
+  clear->setToolTip("Wyczyść");
+  clear->setVisible(false);
+  connect(clear, &QAction::triggered, search_, &QLineEdit::clear);
+  connect(search_, &QLineEdit::textChanged, clear,
+          [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
   auto* find = new QAction(this);
   find->setShortcut(QKeySequence::Find);
   connect(find, &QAction::triggered, search_, [this] {

@@ -1,4 +1,5 @@
 // The main window wired to a stand-in module and a journal: choosing, training, seeing results and progress.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -75,6 +76,7 @@ class TestMainWindow : public QObject {
   void deletingWithoutTrainingsPromisesNoArchive();
   void searchNarrowsTheListAsOneTypes_data();
   void searchNarrowsTheListAsOneTypes();
+  void theSearchsOwnClearButtonEmptiesIt();
   void typingChoosesNobodyUntilEnterOrAnArrow_data();
   void typingChoosesNobodyUntilEnterOrAnArrow();
   void notesWrapInTheList();
@@ -304,6 +306,25 @@ void TestMainWindow::searchNarrowsTheListAsOneTypes() {
   QCOMPARE(ShownPatients(window.PatientList()), shown);
   // The training is for the patient chosen while it can be seen, or for nobody.
   QCOMPARE(window.StartButton()->isEnabled(), shown.contains("Anna Nowak  (nr 1)"));
+}
+
+void TestMainWindow::theSearchsOwnClearButtonEmptiesIt() {
+  CWindowFixture f;
+  for (const char* name : {"Anna Nowak", "Jan Kowalski"}) f.journal.AddPatient(name, "");
+  TMainWindow window(f.catalog, f.journal);
+  QLineEdit* search = window.PatientSearch();
+  QAction* clear = nullptr;
+  for (QAction* action : search->actions())
+    if (action->toolTip() == "Wyczyść") clear = action;
+  QVERIFY(clear);
+  QVERIFY(!clear->isVisible());
+  search->setText("Kow");
+  QVERIFY(clear->isVisible());
+  QCOMPARE(ShownPatients(window.PatientList()), QStringList{"Jan Kowalski  (nr 2)"});
+  clear->trigger();
+  QCOMPARE(search->text(), QString());
+  QVERIFY(!clear->isVisible());
+  QCOMPARE(ShownPatients(window.PatientList()), (QStringList{"Jan Kowalski  (nr 2)", "Anna Nowak  (nr 1)"}));
 }
 
 void TestMainWindow::typingChoosesNobodyUntilEnterOrAnArrow_data() {

@@ -1,7 +1,7 @@
 // What a group word or a name may hold: Windows-1250 letters, no separators or marks of the line format.
 #include "CFieldRules.h"
 
-#include "Cp1250.h"
+#include "CMaterialLine.h"
 
 namespace {
 
@@ -9,17 +9,6 @@ constexpr int kReaderPiece = 25;
 const QString kEnDash = QStringLiteral("\u2013");
 
 QString Quoted(const QString& text) { return QStringLiteral("„") + text + QStringLiteral("”"); }
-
-// The first character without a Windows-1250 form, or an empty text when every one has it.
-QString CharacterOutsideCodePage(const QString& text) {
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    const QString character = text.mid(i, length);
-    if (!Utf8ToCp1250(character.toStdString())) return character;
-    i += length;
-  }
-  return {};
-}
 
 bool HasControlCharacter(const QString& text) {
   for (const QChar c : text)
@@ -35,7 +24,7 @@ int LongestPiece(CFieldKind kind) {
 }
 
 QString FieldProblem(const QString& text, CFieldKind kind) {
-  if (const QString outside = CharacterOutsideCodePage(text); !outside.isEmpty())
+  if (const QString outside = CharacterOutsideCp1250(text); !outside.isEmpty())
     return "Znaku " + Quoted(outside) +
            " nie ma w kodowaniu materiału (Windows-1250), więc ćwiczenie nie mogłoby go pokazać. Wpisz go inaczej.";
   if (HasControlCharacter(text)) return QStringLiteral("Tekst zawiera znak sterujący; wpisz same litery.");

@@ -5,8 +5,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <latch>
-#include <thread>
 
 #include "CCommandLine.h"
 #include "CDataPaths.h"
@@ -176,20 +174,12 @@ void TestPostgresJournal::twoWritersLoseNothingAndStoreNothingTwice() {
     patient = setup.journal.AddPatient("Jan Kowalski", QString()).value_or(0);
   }
   constexpr int kEach = 500;
-  std::latch start(2);
-  QList<int> stored(2, 0);
-  std::vector<std::thread> writers;
-  for (int w = 0; w < 2; ++w) {
-    writers.emplace_back([&, w] {
-      CPostgresJournal journal(db_, QString(), folder_.filePath(QString("w%1").arg(w)));
-      const bool open = journal.Open();
-      start.arrive_and_wait();
-      for (int i = 1; open && i <= kEach; ++i)
-        if (journal.Store(SampleRecord(patient, w * kEach + i)) == CJournal::CStoreOutcome::Stored) ++stored[w];
-    });
-  }
-  for (std::thread& writer : writers) writer.join();
-  QCOMPARE(stored, QList<int>({kEach, kEach}));
+  QList<QStringList> writers;
+  for (int w = 0; w < 2; ++w)
+    writers.append({"--server", db_.Uri(), folder_.filePath(QString("w%1").arg(w)), "--store", QString::number(patient),
+                    QString::number(w * kEach + 1), QString::number(kEach)});
+  const QStringList problems = RaceHosts(writers);
+  QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
   const CInspector inspect(db_);
   QCOMPARE(inspect.Value("SELECT count(*) FROM trainings").toInt(), 2 * kEach);
   QCOMPARE(inspect.Value("SELECT count(DISTINCT record_key) FROM trainings").toInt(), 2 * kEach);

@@ -1,4 +1,5 @@
-// One host opening a journal when told to, for the race tests: it says "ready", waits for a line, opens.
+// One host opening a journal when told to, for the race tests: it says "ready", waits for a line, opens, and may
+// then store a run of sample trainings.
 #include <QCoreApplication>
 #include <cstdio>
 #include <memory>
@@ -6,12 +7,30 @@
 #include "CDatabaseSettings.h"
 #include "CPostgresJournal.h"
 #include "CSqliteJournal.h"
+#include "SampleRecords.h"
 
-// Arguments: a SQLite journal's path, or --server URI RECOVERY-PATH. Standard output carries "ready" and then the
-// error, if any; the status says the outcome.
+// After opening, stores trainings FIRST .. FIRST+COUNT-1 of a patient; true when the journal stored every one.
+static bool StoreRun(CSqlJournal& journal, const QStringList& run) {
+  const qint64 patient = run[0].toLongLong();
+  const int first = run[1].toInt(), count = run[2].toInt();
+  for (int number = first; number < first + count; ++number) {
+    if (journal.Store(SampleRecord(patient, number)) == CJournal::CStoreOutcome::Stored) continue;
+    std::printf("training %d not stored: %s", number, journal.LastError().toUtf8().constData());
+    return false;
+  }
+  return true;
+}
+
+// Arguments: a SQLite journal's path, or --server URI RECOVERY-PATH, optionally followed by --store PATIENT FIRST
+// COUNT. Standard output carries "ready" and then the error, if any; the status says the outcome.
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments().mid(1);
+  QStringList args = app.arguments().mid(1);
+  QStringList run;
+  if (const qsizetype at = args.indexOf("--store"); at >= 0 && args.size() == at + 4) {
+    run = args.mid(at + 1);
+    args = args.mid(0, at);
+  }
   std::unique_ptr<CSqlJournal> journal;
   if (args.size() == 1) {
     journal = std::make_unique<CSqliteJournal>(args[0]);
@@ -31,7 +50,7 @@ int main(int argc, char* argv[]) {
   // Every host blocks here until the test has started them all, so their opens meet.
   char line[16];
   if (!std::fgets(line, sizeof line, stdin)) return 3;
-  if (journal->Open()) return 0;
+  if (journal->Open()) return run.isEmpty() || StoreRun(*journal, run) ? 0 : 1;
   std::fputs(journal->LastError().toUtf8().constData(), stdout);
   return 1;
 }

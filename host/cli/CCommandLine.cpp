@@ -2,6 +2,7 @@
 #include "CCommandLine.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,6 +10,7 @@
 
 #include "CCsvExport.h"
 #include "CDataPaths.h"
+#include "CJournalBackup.h"
 #include "CJournalCheck.h"
 #include "CMaterialFileCheck.h"
 #include "CJournalCopy.h"
@@ -43,36 +45,19 @@ std::optional<QString> OpenJournal(CSqlJournal& journal, bool onServer) {
   return std::nullopt;
 }
 
-// Checked whole before anything is written from it, so that part of a damaged journal never passes for all of it.
-std::optional<QString> DamageProblem(const QString& path, const QString& what) {
-  const std::optional<QString> damage = CJournalCheck::Damage(path);
-  if (!damage) return std::nullopt;
-  return "baza pacjentów " + path + " jest uszkodzona (" + *damage + "); " + what +
-         " nie powstał, bo nie zawierałby wszystkiego. Napraw bazę poleceniem „talvero --repair-journal”";
-}
-
-// Said before anything is read or written, in words of our own rather than the database's English.
-std::optional<QString> FolderProblem(const QString& path) {
-  const QFileInfo folder(QFileInfo(path).absolutePath());
-  if (!folder.isDir()) return "nie można zapisać pliku " + path + ": nie ma folderu " + folder.filePath();
-  if (!folder.isWritable())
-    return "nie można zapisać pliku " + path + ": brak prawa zapisu w folderze " + folder.filePath();
-  return std::nullopt;
-}
-
 // The one given for this run, else the one chosen in "Baza danych…"; a server's password comes from libpq's files.
 CDatabaseSettings ChosenDatabase(const CCommandLine& command) {
   return command.database.value_or(CDatabaseSettings::Load(CDataPaths::SettingsPath()));
 }
 
 int ExportCsv(const CCommandLine& command) {
-  if (const auto problem = FolderProblem(command.file)) return Failure(*problem);
+  if (const auto problem = CJournalBackup::FolderProblem(command.file)) return Failure(*problem);
   const CDatabaseSettings database = ChosenDatabase(command);
   const std::unique_ptr<CSqlJournal> owned = CreateJournal(database);
   CSqlJournal& journal = *owned;
   if (const auto problem = OpenJournal(journal, database.IsServer())) return Failure(*problem);
   if (!database.IsServer())
-    if (const auto damage = DamageProblem(journal.DatabasePath(), "plik CSV")) return Failure(*damage);
+    if (const auto damage = CJournalBackup::DamageProblem(journal.DatabasePath(), "plik CSV")) return Failure(*damage);
   QList<CPatient> patients;
   if (command.patient) {
     const auto patient = journal.Patient(*command.patient);
@@ -103,12 +88,15 @@ int ExportCsv(const CCommandLine& command) {
 int Backup(const CCommandLine& command) {
   const CDatabaseSettings database = ChosenDatabase(command);
   if (database.IsServer()) return Failure("kopię bazy na serwerze PostgreSQL robi się programem pg_dump");
-  if (const auto problem = FolderProblem(command.file)) return Failure(*problem);
-  CSqliteJournal journal(CDataPaths::JournalPath());
-  if (const auto problem = OpenJournal(journal, false)) return Failure(*problem);
-  if (const auto damage = DamageProblem(journal.DatabasePath(), "plik kopii")) return Failure(*damage);
-  if (!journal.Backup(command.file)) return Failure(journal.LastError());
-  CPrivateFiles::RestrictIfInProgramFolder(command.file);
+  if (const auto problem = CJournalBackup::FolderProblem(command.file)) return Failure(*problem);
+  {
+    // Opened first, so the copy has the current schema and the results that waited in the recovery file.
+    CSqliteJournal journal(CDataPaths::JournalPath());
+    if (const auto problem = OpenJournal(journal, false)) return Failure(*problem);
+  }
+  if (const auto problem = CJournalBackup::Write(CDataPaths::JournalPath(), command.file)) return Failure(*problem);
+  CJournalBackup::NoteMade(CDataPaths::SettingsPath(), QDateTime::currentDateTime(),
+                           QFileInfo(command.file).absolutePath());
   return 0;
 }
 

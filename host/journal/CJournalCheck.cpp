@@ -168,13 +168,12 @@ int Count(const QSqlDatabase& db, const QString& sql) {
   return q.exec(sql) && q.next() ? q.value(0).toInt() : 0;
 }
 
-QString DamagedName(const QString& path) {
+QString KeptName(const QString& path, const QString& label) {
   const QFileInfo file(path);
   const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
-  QString name = file.path() + "/" + file.completeBaseName() + ".uszkodzona-" + stamp + "." + file.suffix();
-  for (int n = 2; QFileInfo::exists(name); ++n)
-    name = file.path() + "/" + file.completeBaseName() + ".uszkodzona-" + stamp + "-" + QString::number(n) + "." +
-           file.suffix();
+  const QString stem = file.path() + "/" + file.completeBaseName() + "." + label + "-" + stamp;
+  QString name = stem + "." + file.suffix();
+  for (int n = 2; QFileInfo::exists(name); ++n) name = stem + "-" + QString::number(n) + "." + file.suffix();
   return name;
 }
 
@@ -188,11 +187,11 @@ bool KeepAs(const QString& from, const QString& to) {
   return QFile::rename(from, to);
 }
 
+}  // namespace
+
 void RemoveWithCompanions(const QString& path) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + suffix);
 }
-
-}  // namespace
 
 QString ReadOnlyUri(const QString& path, bool immutable) {
   const QString url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
@@ -344,28 +343,38 @@ CRepair Repair(const QString& path) {
       return result;
     }
   }
-  // The damaged file and its WAL keep all they hold under the dated name; the journal's own WAL must go before the
+  const CSwap swap = PutInPlace(path, fresh, "uszkodzona");
+  result.damagedCopy = swap.kept;
+  result.error = swap.error;
+  result.ok = swap.error.isEmpty();
+  return result;
+}
+
+CSwap PutInPlace(const QString& path, const QString& fresh, const QString& label) {
+  CSwap swap;
+  // The old file and its WAL keep all they hold under the dated name; the journal's own WAL must go before the
   // new file takes the name, or SQLite would lay the old changes over it.
-  result.damagedCopy = DamagedName(path);
-  for (const char* suffix : {"-wal", "-shm"})
-    if (QFileInfo::exists(path + suffix) && !KeepAs(path + suffix, result.damagedCopy + suffix)) {
-      result.error = "Nie można odłożyć pliku " + path + suffix;
+  if (QFileInfo::exists(path)) {
+    swap.kept = KeptName(path, label);
+    for (const char* suffix : {"-wal", "-shm"})
+      if (QFileInfo::exists(path + suffix) && !KeepAs(path + suffix, swap.kept + suffix)) {
+        swap.error = "Nie można odłożyć pliku " + path + suffix;
+        RemoveWithCompanions(fresh);
+        return swap;
+      }
+    if (!KeepAs(path, swap.kept)) {
+      swap.error = "Nie można odłożyć dotychczasowej bazy jako " + swap.kept;
       RemoveWithCompanions(fresh);
-      return result;
+      return swap;
     }
-  if (!KeepAs(path, result.damagedCopy)) {
-    result.error = "Nie można odłożyć uszkodzonej bazy jako " + result.damagedCopy;
-    RemoveWithCompanions(fresh);
-    return result;
   }
   for (const char* suffix : {"-wal", "-shm"}) QFile::remove(path + suffix);
   if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
-    result.error = "Nie można postawić nowej bazy na miejscu " + path + "; jest w pliku " + fresh;
-    return result;
+    swap.error = "Nie można postawić nowej bazy na miejscu " + path + "; jest w pliku " + fresh;
+    return swap;
   }
   CPrivateFiles::Restrict(path);
-  result.ok = true;
-  return result;
+  return swap;
 }
 
 QString Report(const CRepair& repair) {

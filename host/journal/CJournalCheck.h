@@ -36,6 +36,16 @@ struct CRepair {
 // file in the journal's place and keeps the damaged one (with its WAL) beside it under a dated name. Nothing may
 // have the journal open meanwhile.
 CRepair Repair(const QString& path);
+struct CSwap {
+  QString kept;   // where the file that was in the journal's place now lies; empty when there was none
+  QString error;  // why the swap did not happen, as a sentence; empty when it did
+};
+// Puts the new file `fresh` in the journal's place and keeps the file that was there (with its WAL) beside it as
+// NAME.<label>-DATE.sqlite, under a second name first, so that at no moment is the journal's name missing.
+CSwap PutInPlace(const QString& path, const QString& fresh, const QString& label);
+// The file with the WAL, shared-memory and rollback files SQLite keeps beside it.
+void RemoveWithCompanions(const QString& path);
+
 // What a repair brought across and where the damaged file was kept, for the command line and the window.
 QString Report(const CRepair& repair);
 

@@ -84,9 +84,32 @@ void CJournalWatch::Repair(const CQuestion& question, const CMessage& message) {
                 "Napraw"))
     return;
   journal_.Release();
-  auto repair = std::make_shared<CJournalCheck::CRepair>();
-  QThread* worker = QThread::create([repair, path] { *repair = CJournalCheck::Repair(path); });
-  QProgressDialog wait("Naprawianie bazy pacjentów i wyników…", QString(), 0, 0, window_);
+  CJournalCheck::CRepair repair;
+  RunWhileWaiting(window_, title, "Naprawianie bazy pacjentów i wyników…",
+                  [&repair, path] { repair = CJournalCheck::Repair(path); });
+  if (repair.ok) {
+    journal_.OpenRepaired();
+  } else {
+    journal_.Open();
+  }
+  emit changed();
+  if (!repair.ok) {
+    message(title, "Nie udało się naprawić bazy: " + repair.error + ".\n\nUszkodzona baza została na miejscu.", true);
+    return;
+  }
+  QString text = CJournalCheck::Report(repair);
+  if (journal_.LastImport().imported > 0)
+    text += QStringLiteral("\nWyniki przeniesione do bazy z pliku awaryjnego: %1.").arg(journal_.LastImport().imported);
+  if (!journal_.IsOpen() || journal_.IsReadOnly())
+    text += "\n\nNowej bazy nie udało się otworzyć do zapisu: " +
+            (journal_.IsOpen() ? journal_.ReadOnlyReason() : journal_.LastError());
+  message(title, text, false);
+}
+
+void CJournalWatch::RunWhileWaiting(QWidget* window, const QString& title, const QString& text,
+                                    const std::function<void()>& work) {
+  QThread* worker = QThread::create(work);
+  QProgressDialog wait(text, QString(), 0, 0, window);
   wait.setWindowTitle(title);
   wait.setWindowModality(Qt::WindowModal);
   wait.setMinimumDuration(0);
@@ -98,21 +121,4 @@ void CJournalWatch::Repair(const CQuestion& question, const CMessage& message) {
   worker->wait();
   delete worker;
   wait.close();
-  if (repair->ok) {
-    journal_.OpenRepaired();
-  } else {
-    journal_.Open();
-  }
-  emit changed();
-  if (!repair->ok) {
-    message(title, "Nie udało się naprawić bazy: " + repair->error + ".\n\nUszkodzona baza została na miejscu.", true);
-    return;
-  }
-  QString text = CJournalCheck::Report(*repair);
-  if (journal_.LastImport().imported > 0)
-    text += QStringLiteral("\nWyniki przeniesione do bazy z pliku awaryjnego: %1.").arg(journal_.LastImport().imported);
-  if (!journal_.IsOpen() || journal_.IsReadOnly())
-    text += "\n\nNowej bazy nie udało się otworzyć do zapisu: " +
-            (journal_.IsOpen() ? journal_.ReadOnlyReason() : journal_.LastError());
-  message(title, text, false);
 }

@@ -33,6 +33,11 @@ class CJournalWatch : public QObject {
   // waits with a word on screen, says what came across and opens the new journal.
   void Repair(const CQuestion& question, const CMessage& message);
 
+  // Runs the work on a thread of its own while the window shows the text and goes on drawing itself; returns when
+  // the work has ended.
+  static void RunWhileWaiting(QWidget* window, const QString& title, const QString& text,
+                              const std::function<void()>& work);
+
  signals:
   // The journal went read-only, or a repaired one took its place: the window reads it again.
   void changed();

@@ -24,6 +24,7 @@
 #include <algorithm>
 
 #include "CAccessKeyFilter.h"
+#include "CBackupActions.h"
 #include "CDataPaths.h"
 #include "CMaterialSwitch.h"
 #include "CRecordFormat.h"
@@ -160,6 +161,14 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   // Every click and key of the program tries again, also in the exercise, while a result waits.
   qApp->installEventFilter(this);
 
+  backups_ = new CBackupActions(
+      journal_, this, statusBar(),
+      [this](const QString& title, const QString& text, const QString& goAhead) {
+        return question_(title, text, goAhead);
+      },
+      [this](const QString& title, const QString& text, bool problem) { message_(title, text, problem); });
+  connect(backups_, &CBackupActions::journalReplaced, journalWatch_, &CJournalWatch::changed);
+
   BuildMenus();
   modules_->Fill();
   patients_->Fill(0);
@@ -204,6 +213,7 @@ void TMainWindow::BuildMenus() {
     ShowMaterialWindow(catalog_, this, materials_.get());
     UpdateControls();
   });
+  backups_->AddTo(program);
   program->addSeparator();
   QAction* quit = program->addAction("Zakończ");
   quit->setShortcut(QKeySequence::Quit);
@@ -602,6 +612,7 @@ void TMainWindow::ReportJournalAtStart() {
   ShowJournalState();
   // A file too large to check before the window showed is checked now, without holding the window up.
   journalWatch_->CheckInBackground();
+  backups_->CheckReminder();
   const CRecoveryImport& import = journal_.LastImport();
   if (import.imported > 0)
     QMessageBox::information(

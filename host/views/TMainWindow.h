@@ -10,6 +10,7 @@
 #include "CModuleCatalog.h"
 #include "CTrainingRunner.h"
 
+class CBackupActions;
 class CMaterialSwitch;
 class QCheckBox;
 class QLabel;
@@ -66,6 +67,8 @@ class TMainWindow : public QMainWindow {
   // title, text, whether it tells of a problem; replaceable so tests can read what the window says.
   void SetMessage(CJournalWatch::CMessage message) { message_ = std::move(message); }
   CJournalWatch& JournalWatch() const { return *journalWatch_; }
+  // "Kopia zapasowa…", "Przywróć z kopii…" and the reminder.
+  CBackupActions& Backups() const { return *backups_; }
   QLabel* JournalWarning() const { return journalWarning_; }
   // The text of the "O programie" box.
   static QString AboutText();
@@ -132,6 +135,7 @@ class TMainWindow : public QMainWindow {
   QTimer* retryTimer_;
   CJournalWatch::CMessage message_;
   CJournalWatch* journalWatch_;
+  CBackupActions* backups_;
   bool restoring_ = false;
   qint64 chosenPatientId_ = 0;
   QLabel* journalWarning_;

@@ -1,5 +1,6 @@
 // Two computers sharing a journal on the test's PostgreSQL server: a patient's level follows from one to the other,
 // the window shows the other computer's patients when activated, and says plainly when the server is away.
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -7,6 +8,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 
+#include "CBackupActions.h"
 #include "CModuleCatalog.h"
 #include "CPostgresJournal.h"
 #include "CTrainingRunner.h"
@@ -93,6 +95,9 @@ void TestSharedJournalWindow::activatingShowsTheOtherComputersPatients() {
   TMainWindow window(catalog, here);
   window.show();
   QCOMPARE(Listed(window.PatientList()), QStringList({"Jan Kowalski"}));
+  // The server's database is backed up by the server's own means.
+  for (const QAction* action : {window.Backups().BackupAction(), window.Backups().RestoreAction()})
+    QVERIFY(!action->isEnabled() && action->toolTip().contains("pg_dump"));
 
   QVERIFY(there.AddPatient("Anna Nowak", QString()));
   QApplication::setActiveWindow(&window);

@@ -4,10 +4,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
+#include "CBackupActions.h"
 #include "CDatabaseSettings.h"
 #include "CMaterialStore.h"
 #include "CModuleCatalog.h"
@@ -139,6 +141,12 @@ void TestWindowFit::mainWindowFitsTheScreen() {
   window.Results()->ShowRecord(f.journal.Trainings(f.journal.Patients(false).first().id).first(), "Orlanta - Czytanie",
                                "Aleksandra Szczepańska-Wiśniewska");
   window.Tabs()->setCurrentIndex(tab);
+  // The status bar with the backup reminder in it: the trainings are a year old and there is no backup.
+  window.Backups().SetClock([] { return QDateTime(QDate(2027, 1, 2), QTime(10, 0)); });
+  QSignalSpy checked(&window.Backups(), &CBackupActions::reminderChecked);
+  window.Backups().CheckReminder();
+  QVERIFY(checked.wait(10000));
+  QVERIFY(!window.Backups().Reminder()->isHidden());
   const QSize minimum = MinimumOf(window);
   QVERIFY2(minimum.width() <= kLargestMinimum.width() && minimum.height() <= kLargestMinimum.height(),
            qPrintable(QStringLiteral("%1×%2").arg(minimum.width()).arg(minimum.height())));

@@ -61,7 +61,14 @@ int ExportCsv(const CCommandLine& command) {
   QList<CPatient> patients;
   if (command.patient) {
     const auto patient = journal.Patient(*command.patient);
-    if (!patient) return Failure(QStringLiteral("w bazie nie ma pacjenta nr %1").arg(*command.patient));
+    if (!patient) {
+      for (const CBinnedPatient& binned : journal.Bin())
+        if (binned.patient.id == *command.patient)
+          return Failure(QStringLiteral("pacjent nr %1 jest w koszu; aby go wyeksportować, przywróć go w oknie "
+                                        "programu (Kosz…)")
+                             .arg(*command.patient));
+      return Failure(QStringLiteral("w bazie nie ma pacjenta nr %1").arg(*command.patient));
+    }
     patients.append(*patient);
   } else {
     patients = journal.Patients(true);

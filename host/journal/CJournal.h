@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -15,6 +16,23 @@ struct CPatient {
   QString note;
   bool archived = false;
   QString material{};  // the own material the patient trains with, by name; empty: the shipped one
+};
+
+// How long a deleted patient waits in the bin ("Kosz") before being deleted for good.
+constexpr int kBinDays = 30;
+
+// A deleted patient in the bin, kept with every training, note, setting and task until the bin is emptied or
+// kBinDays have passed.
+struct CBinnedPatient {
+  CPatient patient;
+  QDateTime deleted;  // when it went to the bin
+  int trainings = 0;
+  QDateTime Expires() const { return deleted.addDays(kBinDays); }
+  // Days until it is deleted for good, a part of a day counted as one; 0 once that time has come.
+  int DaysLeft(const QDateTime& now) const {
+    const qint64 seconds = now.secsTo(Expires());
+    return seconds <= 0 ? 0 : int((seconds + 86399) / 86400);
+  }
 };
 
 struct CRecoveryImport {
@@ -58,13 +76,25 @@ class CJournal {
 
   virtual std::optional<qint64> AddPatient(const QString& name, const QString& note) = 0;
   virtual bool UpdatePatient(const CPatient& patient) = 0;
-  // Sorted by name; archived patients only when asked for.
+  // Sorted by name; archived patients only when asked for; never those in the bin.
   virtual QList<CPatient> Patients(bool withArchived = false) const = 0;
+  // None for a patient in the bin.
   virtual std::optional<CPatient> Patient(qint64 patientId) const = 0;
   // An archived patient leaves the list and keeps every result.
   virtual bool SetArchived(qint64 patientId, bool archived) = 0;
-  // Removes the patient with every training and setting, in one transaction.
+  // Removes the patient with every training and setting for good, in one transaction.
   virtual bool DeletePatient(qint64 patientId) = 0;
+  // Deleting as the window does it: the patient leaves every list, report and export and waits in the bin, its
+  // name free for a new patient, until RestoreFromBin brings it back with everything it had.
+  virtual bool MoveToBin(qint64 patientId, const QDateTime& when) = 0;
+  virtual bool RestoreFromBin(qint64 patientId) = 0;
+  // The patients in the bin, the last deleted first.
+  virtual QList<CBinnedPatient> Bin() const = 0;
+  // Deletes for good those of the patients given that are still in the bin (one restored meanwhile, on another
+  // computer, stays), in one transaction; how many, none when it failed.
+  virtual std::optional<int> EmptyBin(const QList<qint64>& patientIds) = 0;
+  // Deletes for good every patient that went to the bin kBinDays or more before now; how many.
+  virtual std::optional<int> ExpireBin(const QDateTime& now) = 0;
   virtual int TrainingCount(qint64 patientId) const = 0;
 
   // Makes the record safe in the recovery file first, then stores it in one transaction and takes it out of the

@@ -22,7 +22,8 @@ const QList<CTable>& Tables() {
   using C = CColumn;
   static const QList<CTable> tables = {
       {"patients",
-       {{"id", C::Integer}, {"name", C::Text}, {"note", C::Text}, {"archived", C::Integer}, {"material", C::Text}}},
+       {{"id", C::Integer}, {"name", C::Text}, {"note", C::Text}, {"archived", C::Integer}, {"material", C::Text},
+        {"deleted_at", C::Integer}}},
       {"trainings",
        {{"id", C::Integer},           {"patient_id", C::Integer},   {"module", C::Text},
         {"start_time", C::Real},      {"work_time", C::Real},       {"pause_time", C::Real},

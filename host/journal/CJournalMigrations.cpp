@@ -72,6 +72,11 @@ const QList<CMigrationStep>& JournalMigrations() {
            " PRIMARY KEY (training_id, number))",
            "ALTER TABLE trainings ADD COLUMN tasks_kept INTEGER NOT NULL DEFAULT 0",
        }},
+      {7,
+       {
+           // When a patient went to the bin, in seconds since 1970 UTC; NULL for a patient not deleted.
+           "ALTER TABLE patients ADD COLUMN deleted_at {bigint}",
+       }},
   };
   return steps;
 }

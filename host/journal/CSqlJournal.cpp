@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 #include "CJournalMigrations.h"
 
@@ -109,6 +110,8 @@ QString NewConnectionName() {
 
 // The start of a local day in the record's unit, days since 30 December 1899.
 double DayNumber(QDate date) { return double(kDayZero.daysTo(date)); }
+
+QList<CTrainingRecord> Waiting(const COutbox& outbox, const QList<CTrainingRecord>& unsafe);
 
 }  // namespace
 
@@ -281,7 +284,8 @@ std::optional<qint64> CSqlJournal::AddPatient(const QString& name, const QString
 bool CSqlJournal::UpdatePatient(const CPatient& patient) {
   if (!open_) return false;
   QSqlQuery q(Database());
-  q.prepare("UPDATE patients SET name = ?, note = ?, material = ? WHERE id = ?");
+  // One in the bin is changed only once it is back.
+  q.prepare("UPDATE patients SET name = ?, note = ?, material = ? WHERE id = ? AND deleted_at IS NULL");
   Bind(q, {patient.name, patient.note, patient.material, patient.id});
   if (!q.exec()) return Fail("Nie można zapisać pacjenta", q.lastError().text());
   return q.numRowsAffected() == 1;
@@ -293,7 +297,8 @@ QList<CPatient> CSqlJournal::Patients(bool withArchived) const {
   QSqlQuery q(Database());
   q.setForwardOnly(true);
   q.prepare(
-      "SELECT id, name, note, archived, material FROM patients WHERE archived = 0 OR ? = 1 ORDER BY lower(name), id");
+      "SELECT id, name, note, archived, material FROM patients WHERE (archived = 0 OR ? = 1) AND deleted_at IS NULL"
+      " ORDER BY lower(name), id");
   q.addBindValue(int(withArchived));
   if (!q.exec()) return patients;
   while (q.next()) patients.append(PatientFromRow(q));
@@ -303,7 +308,7 @@ QList<CPatient> CSqlJournal::Patients(bool withArchived) const {
 std::optional<CPatient> CSqlJournal::Patient(qint64 patientId) const {
   if (!open_) return std::nullopt;
   QSqlQuery q(Database());
-  q.prepare("SELECT id, name, note, archived, material FROM patients WHERE id = ?");
+  q.prepare("SELECT id, name, note, archived, material FROM patients WHERE id = ? AND deleted_at IS NULL");
   q.addBindValue(patientId);
   if (!q.exec() || !q.next()) return std::nullopt;
   return PatientFromRow(q);
@@ -312,30 +317,57 @@ std::optional<CPatient> CSqlJournal::Patient(qint64 patientId) const {
 bool CSqlJournal::SetArchived(qint64 patientId, bool archived) {
   if (!open_) return Fail("Baza " + databaseName_ + " nie jest otwarta", QString());
   QSqlQuery q(Database());
-  q.prepare("UPDATE patients SET archived = ? WHERE id = ?");
+  q.prepare("UPDATE patients SET archived = ? WHERE id = ? AND deleted_at IS NULL");
   Bind(q, {int(archived), patientId});
   if (!q.exec()) return Fail("Nie można zmienić pacjenta", q.lastError().text());
   return q.numRowsAffected() == 1;
 }
 
-bool CSqlJournal::DeletePatient(qint64 patientId) {
-  if (!open_) return Fail("Baza " + databaseName_ + " nie jest otwarta", QString());
+bool CSqlJournal::DeletePatient(qint64 patientId) { return DeleteForGood({patientId}, std::nullopt).has_value(); }
+
+std::optional<int> CSqlJournal::DeleteForGood(const QList<qint64>& patientIds, std::optional<qint64> binnedBy) {
+  if (!open_) {
+    Fail("Baza " + databaseName_ + " nie jest otwarta", QString());
+    return std::nullopt;
+  }
   QSqlDatabase db = Database();
-  if (!db.transaction()) return Fail("Baza jest zajęta lub niedostępna", db.lastError().text());
+  if (!db.transaction()) {
+    Fail("Baza jest zajęta lub niedostępna", db.lastError().text());
+    return std::nullopt;
+  }
   QString detail;
   bool ok = true;
-  for (const char* statement :
-       {"DELETE FROM patient_settings WHERE patient_id = ?",
-        "DELETE FROM training_tasks WHERE training_id IN (SELECT id FROM trainings WHERE patient_id = ?)",
-        "DELETE FROM trainings WHERE patient_id = ?", "DELETE FROM patients WHERE id = ?"}) {
-    QSqlQuery q(db);
-    q.prepare(statement);
-    q.addBindValue(patientId);
-    if (!q.exec()) {
-      detail = q.lastError().text();
-      ok = false;
-      break;
+  int deleted = 0;
+  for (qsizetype i = 0; ok && i < patientIds.size(); ++i) {
+    const qint64 patientId = patientIds[i];
+    if (binnedBy) {
+      // Holds the row until the commit, so a restore on another computer either comes first (and the patient
+      // stays) or waits and finds nothing left to restore.
+      QSqlQuery still(db);
+      still.prepare("UPDATE patients SET deleted_at = deleted_at WHERE id = ? AND deleted_at IS NOT NULL"
+                    " AND deleted_at <= ?");
+      Bind(still, {patientId, *binnedBy});
+      if (!still.exec()) {
+        detail = still.lastError().text();
+        ok = false;
+        break;
+      }
+      if (still.numRowsAffected() != 1) continue;
     }
+    QSqlQuery q(db);
+    for (const char* statement :
+         {"DELETE FROM patient_settings WHERE patient_id = ?",
+          "DELETE FROM training_tasks WHERE training_id IN (SELECT id FROM trainings WHERE patient_id = ?)",
+          "DELETE FROM trainings WHERE patient_id = ?", "DELETE FROM patients WHERE id = ?"}) {
+      q.prepare(statement);
+      q.addBindValue(patientId);
+      if (!q.exec()) {
+        detail = q.lastError().text();
+        ok = false;
+        break;
+      }
+    }
+    if (ok) deleted += q.numRowsAffected();  // the patient's own row, the last one deleted
   }
   if (ok && !db.commit()) {
     detail = db.lastError().text();
@@ -343,9 +375,62 @@ bool CSqlJournal::DeletePatient(qint64 patientId) {
   }
   if (!ok) {
     db.rollback();
-    return Fail("Nie można usunąć pacjenta", detail);
+    Fail("Nie można usunąć pacjenta", detail);
+    return std::nullopt;
   }
+  return deleted;
+}
+
+bool CSqlJournal::MoveToBin(qint64 patientId, const QDateTime& when) {
+  if (!open_) return Fail("Baza " + databaseName_ + " nie jest otwarta", QString());
+  QSqlQuery q(Database());
+  q.prepare("UPDATE patients SET deleted_at = ? WHERE id = ? AND deleted_at IS NULL");
+  Bind(q, {when.toSecsSinceEpoch(), patientId});
+  if (!q.exec()) return Fail("Nie można usunąć pacjenta", q.lastError().text());
+  if (q.numRowsAffected() != 1) return Fail("Nie można usunąć pacjenta", "nie ma go już na liście");
   return true;
+}
+
+bool CSqlJournal::RestoreFromBin(qint64 patientId) {
+  if (!open_) return Fail("Baza " + databaseName_ + " nie jest otwarta", QString());
+  QSqlQuery q(Database());
+  q.prepare("UPDATE patients SET deleted_at = NULL WHERE id = ? AND deleted_at IS NOT NULL");
+  q.addBindValue(patientId);
+  if (!q.exec()) return Fail("Nie można przywrócić pacjenta", q.lastError().text());
+  if (q.numRowsAffected() != 1)
+    return Fail("Nie można przywrócić pacjenta", "nie ma go już w koszu (mógł zostać usunięty na dobre)");
+  return true;
+}
+
+QList<CBinnedPatient> CSqlJournal::Bin() const {
+  QList<CBinnedPatient> bin;
+  if (!open_) return bin;
+  QSqlQuery q(Database());
+  q.setForwardOnly(true);
+  if (!q.exec("SELECT id, name, note, archived, material, deleted_at,"
+              " (SELECT COUNT(*) FROM trainings WHERE trainings.patient_id = patients.id)"
+              " FROM patients WHERE deleted_at IS NOT NULL ORDER BY deleted_at DESC, id"))
+    return bin;
+  while (q.next())
+    bin.append({PatientFromRow(q), QDateTime::fromSecsSinceEpoch(q.value(5).toLongLong()), q.value(6).toInt()});
+  // Trainings still waiting in the recovery file come back with them too.
+  for (const CTrainingRecord& waiting : Waiting(outbox_, unsafe_))
+    for (CBinnedPatient& binned : bin)
+      if (binned.patient.id == waiting.patientId) ++binned.trainings;
+  return bin;
+}
+
+std::optional<int> CSqlJournal::EmptyBin(const QList<qint64>& patientIds) {
+  return DeleteForGood(patientIds, std::numeric_limits<qint64>::max());
+}
+
+std::optional<int> CSqlJournal::ExpireBin(const QDateTime& now) {
+  const qint64 binnedBy = now.addDays(-kBinDays).toSecsSinceEpoch();
+  QList<qint64> expired;
+  for (const CBinnedPatient& binned : Bin())
+    if (binned.deleted.toSecsSinceEpoch() <= binnedBy) expired.append(binned.patient.id);
+  if (expired.isEmpty()) return open_ ? std::optional<int>(0) : std::nullopt;
+  return DeleteForGood(expired, binnedBy);
 }
 
 int CSqlJournal::TrainingCount(qint64 patientId) const {

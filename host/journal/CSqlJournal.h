@@ -35,6 +35,11 @@ class CSqlJournal : public CJournal {
   std::optional<CPatient> Patient(qint64 patientId) const override;
   bool SetArchived(qint64 patientId, bool archived) override;
   bool DeletePatient(qint64 patientId) override;
+  bool MoveToBin(qint64 patientId, const QDateTime& when) override;
+  bool RestoreFromBin(qint64 patientId) override;
+  QList<CBinnedPatient> Bin() const override;
+  std::optional<int> EmptyBin(const QList<qint64>& patientIds) override;
+  std::optional<int> ExpireBin(const QDateTime& now) override;
   int TrainingCount(qint64 patientId) const override;
 
   CStoreOutcome Store(const CTrainingRecord& record) override;
@@ -86,6 +91,9 @@ class CSqlJournal : public CJournal {
   bool OpenForReading(QSqlDatabase& db);
   enum class CInserted { New, AlreadyThere, Refused };
   CInserted Insert(const CTrainingRecord& record);
+  // Deletes the patients for good, in one transaction; with binnedBy only those that went to the bin by then
+  // (seconds since 1970) and are still there. How many.
+  std::optional<int> DeleteForGood(const QList<qint64>& patientIds, std::optional<qint64> binnedBy);
   bool InsertTasks(QSqlDatabase& db, const CTrainingRecord& record, QString& detail);
   QList<CTrainingRecord> Select(const QString& where, const QVariantList& values) const;
   QList<CTrainingRecord> WaitingRecords(qint64 patientId) const;

@@ -261,6 +261,32 @@ bool CWorkerJournal::DeletePatient(qint64 patientId) {
   return Ask<bool>([=](CSqlJournal& j) { return j.DeletePatient(patientId); }, deadlines_.answer).value_or(false);
 }
 
+bool CWorkerJournal::MoveToBin(qint64 patientId, const QDateTime& when) {
+  return Ask<bool>([=](CSqlJournal& j) { return j.MoveToBin(patientId, when); }, deadlines_.answer).value_or(false);
+}
+
+bool CWorkerJournal::RestoreFromBin(qint64 patientId) {
+  return Ask<bool>([=](CSqlJournal& j) { return j.RestoreFromBin(patientId); }, deadlines_.answer).value_or(false);
+}
+
+QList<CBinnedPatient> CWorkerJournal::Bin() const {
+  if (const auto read = Ask<QList<CBinnedPatient>>([](CSqlJournal& j) { return j.Bin(); }, deadlines_.answer)) {
+    if (IsOpen()) bin_ = *read;
+    return *read;
+  }
+  return bin_;
+}
+
+std::optional<int> CWorkerJournal::EmptyBin(const QList<qint64>& patientIds) {
+  return Ask<std::optional<int>>([=](CSqlJournal& j) { return j.EmptyBin(patientIds); }, deadlines_.answer)
+      .value_or(std::nullopt);
+}
+
+std::optional<int> CWorkerJournal::ExpireBin(const QDateTime& now) {
+  return Ask<std::optional<int>>([=](CSqlJournal& j) { return j.ExpireBin(now); }, deadlines_.answer)
+      .value_or(std::nullopt);
+}
+
 int CWorkerJournal::TrainingCount(qint64 patientId) const {
   if (const auto read = Ask<int>([=](CSqlJournal& j) { return j.TrainingCount(patientId); }, deadlines_.answer))
     return *read;

@@ -46,6 +46,11 @@ class CWorkerJournal final : public QObject, public CJournal {
   std::optional<CPatient> Patient(qint64 patientId) const override;
   bool SetArchived(qint64 patientId, bool archived) override;
   bool DeletePatient(qint64 patientId) override;
+  bool MoveToBin(qint64 patientId, const QDateTime& when) override;
+  bool RestoreFromBin(qint64 patientId) override;
+  QList<CBinnedPatient> Bin() const override;
+  std::optional<int> EmptyBin(const QList<qint64>& patientIds) override;
+  std::optional<int> ExpireBin(const QDateTime& now) override;
   int TrainingCount(qint64 patientId) const override;
 
   CStoreOutcome Store(const CTrainingRecord& record) override;
@@ -125,6 +130,7 @@ class CWorkerJournal final : public QObject, public CJournal {
 
   // What the window last read, for when the server does not answer.
   mutable QHash<bool, QList<CPatient>> patients_;
+  mutable QList<CBinnedPatient> bin_;
   mutable QHash<qint64, QList<CTrainingRecord>> trainings_;
   mutable QHash<qint64, qint32> nextNumbers_;
   mutable QHash<QPair<qint64, QString>, std::optional<CPanelValues>> settings_;

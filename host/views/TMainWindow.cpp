@@ -26,6 +26,7 @@
 #include "CAccessKeyFilter.h"
 #include "CBackupActions.h"
 #include "CDataPaths.h"
+#include "CHostClock.h"
 #include "CMaterialSwitch.h"
 #include "CRecordFormat.h"
 #include "TDatabaseDialog.h"
@@ -171,6 +172,8 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
 
   BuildMenus();
   modules_->Fill();
+  // Patients whose days in the bin are over are deleted for good at each start (and whenever the bin is shown).
+  if (journal_.IsOpen() && !journal_.IsReadOnly()) journal_.ExpireBin(CHostClock::Now());
   patients_->Fill(0);
   RestoreSelection();
   OpenWithinScreen();

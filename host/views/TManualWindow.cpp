@@ -50,7 +50,8 @@ QString ManualSectionOf(const QWidget* window) {
     const char* section;
   } kSections[] = {{"TPatientDialog", "pacjenci"},    {"TNoteDialog", "notatki"},
                    {"TDatabaseDialog", "baza"},       {"TSettingsDialog", "ustawienia"},
-                   {"TReportRangeDialog", "raporty"}, {"TMaterialWindow", "material"}};
+                   {"TReportRangeDialog", "raporty"}, {"TMaterialWindow", "material"},
+                   {"TBinDialog", "kosz"}};
   for (const auto& known : kSections)
     if (window && window->inherits(known.className)) return QString::fromLatin1(known.section);
   return {};

@@ -16,8 +16,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "CHostClock.h"
 #include "CMaterialSwitch.h"
 #include "CRecordFormat.h"
+#include "TBinDialog.h"
 #include "TPatientDelegate.h"
 #include "TPatientDialog.h"
 
@@ -129,17 +131,24 @@ TPatientBox::TPatientBox(CJournal& journal, const CMaterialSwitch& materials, QW
   archiveButton_ = new QPushButton("Do &archiwum", this);
   archiveButton_->setToolTip("Pacjent znika z listy; jego wyniki zostają w bazie.");
   deleteButton_ = new QPushButton("U&suń…", this);
-  deleteButton_->setToolTip("Usuwa pacjenta razem ze wszystkimi jego treningami.");
+  deleteButton_->setToolTip(
+      QStringLiteral("Przenosi pacjenta razem ze wszystkimi jego treningami do kosza, skąd można go przywrócić przez "
+                     "%1 dni.")
+          .arg(kBinDays));
+  binButton_ = new QPushButton("&Kosz…", this);
+  binButton_->setToolTip("Usunięci pacjenci: przywracanie i usuwanie na dobre.");
   connect(add, &QPushButton::clicked, this, &TPatientBox::AddPatient);
   connect(editPatientButton_, &QPushButton::clicked, this, &TPatientBox::EditPatient);
   connect(archiveButton_, &QPushButton::clicked, this, &TPatientBox::ToggleArchived);
   connect(deleteButton_, &QPushButton::clicked, this, &TPatientBox::DeleteCurrentPatient);
+  connect(binButton_, &QPushButton::clicked, this, &TPatientBox::ShowBin);
   connect(patients_, &QListWidget::itemDoubleClicked, this, &TPatientBox::EditPatient);
   auto* buttons = new QGridLayout;
   buttons->addWidget(add, 0, 0);
   buttons->addWidget(editPatientButton_, 0, 1);
   buttons->addWidget(archiveButton_, 1, 0);
   buttons->addWidget(deleteButton_, 1, 1);
+  buttons->addWidget(binButton_, 2, 1);
   auto* searchRow = new QHBoxLayout;
   searchRow->addWidget(search_, 1);
   searchRow->addWidget(showArchived_);
@@ -299,25 +308,56 @@ void TPatientBox::DeleteCurrentPatient() {
   const auto patient = CurrentPatient();
   if (!patient) return;
   const int trainings = journal_.TrainingCount(patient->id);
+  const QString days = QString::number(kBinDays);
   QString text = CRecordFormat::PatientLine(patient->name, patient->id) +
                  QStringLiteral("\nLiczba treningów: %1\n\n").arg(trainings);
   // With no training there are no results the archive could keep.
   if (trainings == 0)
-    text += "Usunąć pacjenta i jego ustawienia? Tego nie można cofnąć.";
+    text += "Usunąć pacjenta i jego ustawienia? Pacjent trafi do kosza, z którego można go przywrócić przez " + days +
+            " dni; potem zostanie usunięty na dobre.";
   else
-    text +=
-        "Usunąć pacjenta razem ze wszystkimi jego treningami i ustawieniami? Tego nie można cofnąć. Wyniki "
-        "zostaną zachowane, jeśli zamiast tego przeniesiesz pacjenta do archiwum.";
+    text += "Usunąć pacjenta razem ze wszystkimi jego treningami i ustawieniami? Pacjent trafi do kosza, z którego "
+            "można go przywrócić razem z treningami przez " + days +
+            " dni; potem zostanie usunięty na dobre. Jeśli wyniki mają zostać na liście, przenieś pacjenta do "
+            "archiwum.";
   if (!question_("Usuwanie pacjenta", text, "Usuń")) return;
-  if (!journal_.DeletePatient(patient->id)) {
+  if (!journal_.MoveToBin(patient->id, CHostClock::Now())) {
     QMessageBox::warning(this, "Usuwanie pacjenta", "Nie udało się usunąć pacjenta.\n\n" + journal_.LastError());
     return;
   }
   emit patientDeleted(patient->id);
   Fill(0);
   emit statusMessage(CRecordFormat::PatientLine(patient->name, patient->id) +
-                     (trainings == 0 ? QStringLiteral(" — usunięty.")
-                                     : QStringLiteral(" — usunięty razem z treningami (%1).").arg(trainings)));
+                     (trainings == 0 ? QStringLiteral(" — w koszu.")
+                                     : QStringLiteral(" — w koszu razem z treningami (%1).").arg(trainings)) +
+                     " „Kosz…” przywraca go przez " + days + " dni.");
+}
+
+void TPatientBox::ShowBin() {
+  // One bin window at a time; a second click brings it forward.
+  if (auto* open = findChild<TBinDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+    open->Refresh();
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  auto* bin = new TBinDialog(journal_, question_, this);
+  bin->setAttribute(Qt::WA_DeleteOnClose);
+  connect(bin, &TBinDialog::patientRestored, this, [this](qint64 patientId) {
+    search_->clear();
+    const auto patient = journal_.Patient(patientId);
+    // One archived before it was deleted comes back to the archive; the list shows it, chosen.
+    if (patient && patient->archived && !showArchived_->isChecked()) {
+      const QSignalBlocker block(showArchived_);
+      showArchived_->setChecked(true);
+    }
+    Fill(patientId);
+    if (patient)
+      emit statusMessage(CRecordFormat::PatientLine(patient->name, patient->id) +
+                         QStringLiteral(" — przywrócony z kosza razem z treningami (%1).")
+                             .arg(journal_.TrainingCount(patientId)));
+  });
+  bin->open();
 }
 
 QStringList TPatientBox::OwnMaterials() const {

@@ -33,13 +33,17 @@ class TPatientBox : public QGroupBox {
   // Adds a patient after asking when the name is already taken; none when nothing was added.
   std::optional<qint64> AddPatientNamed(const QString& name, const QString& note);
   void ArchiveCurrentPatient();
+  // Moves the chosen patient to the bin after a question.
   void DeleteCurrentPatient();
+  // The bin's dialog, open beside the window; its restored patients come back to the list.
+  void ShowBin();
 
   QListWidget* PatientList() const { return patients_; }
   QLineEdit* PatientSearch() const { return search_; }
   QCheckBox* ShowArchived() const { return showArchived_; }
   QPushButton* ArchiveButton() const { return archiveButton_; }
   QPushButton* DeleteButton() const { return deleteButton_; }
+  QPushButton* BinButton() const { return binButton_; }
 
  signals:
   void selectionChanged();
@@ -73,4 +77,5 @@ class TPatientBox : public QGroupBox {
   QPushButton* editPatientButton_;
   QPushButton* archiveButton_;
   QPushButton* deleteButton_;
+  QPushButton* binButton_;
 };

@@ -92,6 +92,7 @@ class TestCommandLine : public QObject {
   void exportsEveryPatient();
   void exportsOnePatient();
   void exportsTheTasks();
+  void exportsNobodyFromTheBin();
   void exportFailuresSayWhy_data();
   void exportFailuresSayWhy();
   void backupIsIntactWhileAnotherProgramWrites();
@@ -183,6 +184,24 @@ void TestCommandLine::exportsTheTasks() {
   QVERIFY2(lines[1].contains("brak szczegółów zadań"), lines[1].constData());
   QVERIFY(practice.Run({"--export-tasks-csv", csv, "--backup", practice.File("b.sqlite")})
               .err.contains("--export-tasks-csv"));
+}
+
+void TestCommandLine::exportsNobodyFromTheBin() {
+  CPractice practice;
+  practice.Fill();
+  {
+    CSqliteJournal journal(practice.JournalPath());
+    QVERIFY(journal.Open());
+    QVERIFY(journal.MoveToBin(2, QDateTime::currentDateTime()));
+  }
+  const QString csv = practice.File("wszyscy.csv");
+  QCOMPARE(practice.Run({"--export-csv", csv}).status, 0);
+  const QList<QByteArray> lines = Read(csv).split('\n');
+  QCOMPARE(lines.size(), 4);  // the header, Anna's two trainings, the end
+  QVERIFY(lines[2].startsWith("1;Anna Nowak;"));
+  const CRun one = practice.Run({"--export-tasks-csv", csv, "--patient", "2"});
+  QCOMPARE(one.status, 1);
+  QVERIFY2(QString::fromUtf8(one.err).contains("pacjent nr 2 jest w koszu"), one.err.constData());
 }
 
 void TestCommandLine::exportFailuresSayWhy_data() {

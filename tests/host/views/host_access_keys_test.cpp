@@ -19,6 +19,7 @@
 #include "CQtTexts.h"
 #include "CSqliteJournal.h"
 #include "HostTestSupport.h"
+#include "TBinDialog.h"
 #include "TDatabaseDialog.h"
 #include "TMainWindow.h"
 #include "TNoteDialog.h"
@@ -75,6 +76,7 @@ std::unique_ptr<QDialog> MakeDialog(const QString& which, CFixture& f, QWidget* 
     return std::make_unique<TPatientDialog>("Nowy pacjent", QString(), QString(), QStringList{}, QString(), parent);
   if (which == "note") return std::make_unique<TNoteDialog>("Pacjent: Anna Nowak (nr 1)", QString(), parent);
   if (which == "database") return std::make_unique<TDatabaseDialog>(CDatabaseSettings{}, parent);
+  if (which == "bin") return std::make_unique<TBinDialog>(f.journal, TBinDialog::CQuestion(), parent);
   if (which == "report")
     return std::make_unique<TReportRangeDialog>(
         "Raport", "Pacjent: Anna Nowak (nr 1)", QDate(2026, 1, 1), QDate(2026, 1, 9), [](QDate, QDate) { return 3; },
@@ -137,7 +139,7 @@ void TestAccessKeys::eachMenuGivesEachKeyOneMeaning() {
 
 void TestAccessKeys::dialogsGiveEachKeyOneMeaning_data() {
   QTest::addColumn<QString>("which");
-  for (const char* which : {"patient", "note", "database", "report", "settings"}) QTest::newRow(which) << which;
+  for (const char* which : {"patient", "note", "database", "report", "settings", "bin"}) QTest::newRow(which) << which;
 }
 
 void TestAccessKeys::dialogsGiveEachKeyOneMeaning() {

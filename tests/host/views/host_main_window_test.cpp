@@ -239,18 +239,23 @@ void TestMainWindow::deletingAsksWithTheNameAndTheTrainings() {
   QVERIFY2(f.asked[0].contains("Pacjent: Anna Nowak (nr 1)\nLiczba treningów: 2"), qPrintable(f.asked[0]));
   QVERIFY(f.asked[0].endsWith("[Usuń]"));
   QCOMPARE(f.journal.TrainingCount(anna), 2);
+  QVERIFY2(f.asked[0].contains("trafi do kosza, z którego można go przywrócić razem z treningami przez 30 dni"),
+           qPrintable(f.asked[0]));
   f.answer = true;
   QTest::mouseClick(window.DeleteButton(), Qt::LeftButton);
   QVERIFY(!f.journal.Patient(anna));
-  QCOMPARE(f.journal.TrainingCount(anna), 0);
   QCOMPARE(window.PatientList()->count(), 0);
+  QCOMPARE(f.journal.Bin().size(), 1);
+  QCOMPARE(f.journal.Bin()[0].trainings, 2);
 }
 
 void TestMainWindow::deletingWithoutTrainingsPromisesNoArchive_data() {
   QTest::addColumn<int>("trainings");
   QTest::addColumn<QString>("said");
   QTest::addColumn<bool>("archiveOffered");
-  QTest::newRow("none") << 0 << "Liczba treningów: 0\n\nUsunąć pacjenta i jego ustawienia? Tego nie można cofnąć."
+  QTest::newRow("none") << 0
+                        << "Liczba treningów: 0\n\nUsunąć pacjenta i jego ustawienia? Pacjent trafi do kosza, z "
+                           "którego można go przywrócić przez 30 dni; potem zostanie usunięty na dobre."
                         << false;
   QTest::newRow("one") << 1 << "Liczba treningów: 1\n\nUsunąć pacjenta razem ze wszystkimi jego treningami" << true;
 }
@@ -273,8 +278,9 @@ void TestMainWindow::deletingWithoutTrainingsPromisesNoArchive() {
   f.answer = true;
   QTest::mouseClick(window.DeleteButton(), Qt::LeftButton);
   QCOMPARE(window.statusBar()->currentMessage(),
-           trainings == 0 ? QString("Pacjent: Anna Nowak (nr 1) — usunięty.")
-                          : QString("Pacjent: Anna Nowak (nr 1) — usunięty razem z treningami (1)."));
+           trainings == 0 ? QString("Pacjent: Anna Nowak (nr 1) — w koszu. „Kosz…” przywraca go przez 30 dni.")
+                          : QString("Pacjent: Anna Nowak (nr 1) — w koszu razem z treningami (1). „Kosz…” przywraca "
+                                    "go przez 30 dni."));
 }
 
 void TestMainWindow::searchNarrowsTheListAsOneTypes_data() {

@@ -13,6 +13,7 @@
 #include "CModuleCatalog.h"
 #include "CSqliteJournal.h"
 #include "HostTestSupport.h"
+#include "TBinDialog.h"
 #include "TDatabaseDialog.h"
 #include "TMainWindow.h"
 #include "TManualWindow.h"
@@ -102,6 +103,8 @@ void TestManual::f1InADialogOpensItsSection_data() {
                         << "notatki";
   QTest::newRow("database") << "database"
                             << "baza";
+  QTest::newRow("bin") << "bin"
+                       << "kosz";
 }
 
 void TestManual::f1InADialogOpensItsSection() {
@@ -114,6 +117,8 @@ void TestManual::f1InADialogOpensItsSection() {
     dialog = std::make_unique<TPatientDialog>("Nowy pacjent", QString(), QString(), QStringList{}, QString(), &window);
   else if (which == "note")
     dialog = std::make_unique<TNoteDialog>("Pacjent: Anna Nowak (nr 1)", QString(), &window);
+  else if (which == "bin")
+    dialog = std::make_unique<TBinDialog>(f.journal, TBinDialog::CQuestion(), &window);
   else
     dialog = std::make_unique<TDatabaseDialog>(CDatabaseSettings{}, &window);
   dialog->show();

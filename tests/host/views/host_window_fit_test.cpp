@@ -15,6 +15,7 @@
 #include "CModuleCatalog.h"
 #include "CSqliteJournal.h"
 #include "HostTestSupport.h"
+#include "TBinDialog.h"
 #include "TDatabaseDialog.h"
 #include "TMainWindow.h"
 #include "TMaterialWindow.h"
@@ -167,7 +168,7 @@ void TestWindowFit::mainWindowFitsTheScreen() {
 
 void TestWindowFit::dialogsFitTheScreen_data() {
   QTest::addColumn<QString>("which");
-  for (const char* which : {"Ustawienia", "Nowy pacjent", "Notatka", "Baza danych", "Raport", "Materiał"})
+  for (const char* which : {"Ustawienia", "Nowy pacjent", "Notatka", "Baza danych", "Raport", "Materiał", "Kosz"})
     QTest::newRow(which) << QString::fromUtf8(which);
 }
 
@@ -197,7 +198,13 @@ void TestWindowFit::dialogsFitTheScreen() {
     dialog = std::make_unique<TReportRangeDialog>(
         "Raport postępów", "Aleksandra Szczepańska-Wiśniewska (nr 1)", QDate(2025, 12, 23), QDate(2026, 1, 3),
         [](QDate, QDate) { return 12; }, &main);
-  else
+  else if (which == "Kosz") {
+    // The longest name there is, with every column filled.
+    const qint64 binned = *f.journal.AddPatient("Aleksandra Szczepańska-Wiśniewska-Konstantynopolitańczykiewicz", "");
+    f.journal.Store(SampleRecord(binned, 1));
+    f.journal.MoveToBin(binned, QDateTime::currentDateTime());
+    dialog = std::make_unique<TBinDialog>(f.journal, TBinDialog::CQuestion(), &main);
+  } else
     dialog = std::make_unique<TMaterialWindow>(CMaterialStore(module->ContainerPath(), f.data.filePath("material")),
                                                module, &main);
   const QSize minimum = MinimumOf(*dialog);

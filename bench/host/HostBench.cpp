@@ -1,5 +1,6 @@
-// Benchmarks of the host with a practice's journal of 200 patients and 100 000 trainings, against an empty one: the
-// start to the first window, the progress of a patient with 1 000 trainings, and `talvero --export-csv` of everything.
+// Benchmarks of the host with a practice's journal of 200 patients and 131 072 trainings, against an empty one: the
+// start to the first window, the progress of a patient with 1 000 trainings and its range report, and
+// `talvero --export-csv` of everything with its peak memory.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,17 +16,20 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <cstdio>
+#include <sys/resource.h>
 
 #include "CDataPaths.h"
 #include "CModuleCatalog.h"
 #include "CSqliteJournal.h"
+#include "CTrainingReport.h"
 #include "TMainWindow.h"
+#include "TProgressChart.h"
 #include "TProgressView.h"
 
 namespace {
 
 constexpr int kPatients = 200;
-constexpr int kTrainings = 100000;
+constexpr int kTrainings = 131072;
 constexpr int kLongPatientTrainings = 1000;  // patient 1; the others share the rest
 constexpr qint64 kLongPatient = 1;
 constexpr qint64 kShortPatient = 2;
@@ -179,7 +183,7 @@ void BM_StartToFirstWindow(benchmark::State& state) {
     journal.reset();
     state.ResumeTiming();
   }
-  state.SetLabel(state.range(0) ? "200 patients, 100000 trainings" : "empty journal");
+  state.SetLabel(state.range(0) ? "200 patients, 131072 trainings" : "empty journal");
 }
 BENCHMARK(BM_StartToFirstWindow)
     ->Arg(0)
@@ -242,6 +246,32 @@ void BM_FillLongProgress(benchmark::State& state) {
 }
 BENCHMARK(BM_FillLongProgress)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
+// The range report of all 1 000 trainings of the patient as an A4 PDF: the chart, the table with the notes.
+void BM_RangeReportOfThousand(benchmark::State& state) {
+  UsePractice(gFull);
+  CSqliteJournal journal(CDataPaths::JournalPath());
+  journal.Open();
+  const QList<CTrainingRecord> trainings = journal.Trainings(kLongPatient);
+  const CPatient patient = journal.Patient(kLongPatient).value_or(CPatient{});
+  const QDate from = trainings.front().StartDateTime().date(), to = trainings.back().StartDateTime().date();
+  QTemporaryDir out;
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    const CTrainingReport report = CTrainingReport::ForRange(
+        patient, trainings, from, to, [](const QString& code) { return code + " - Czytanie"; },
+        &TProgressChart::PaintInto);
+    QString error;
+    if (!report.WritePdf(out.filePath("zakres.pdf"), &error)) {
+      state.SkipWithError(qPrintable(error));
+      break;
+    }
+    bytes = QFileInfo(out.filePath("zakres.pdf")).size();
+  }
+  state.counters["trainings"] = double(trainings.size());
+  state.counters["kB"] = double(bytes) / 1e3;
+}
+BENCHMARK(BM_RangeReportOfThousand)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The built program as a process, the way a practice's script would run it.
 void BM_ExportCsvOfEverything(benchmark::State& state) {
   const QString program = QCoreApplication::applicationDirPath() + "/talvero";
@@ -263,6 +293,10 @@ void BM_ExportCsvOfEverything(benchmark::State& state) {
     bytes = QFileInfo(file).size();
   }
   state.counters["MB"] = double(bytes) / 1e6;
+  // The largest resident memory any child of this program reached; the exports are its only children.
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  state.counters["peak_MB"] = double(children.ru_maxrss) * 1024 / 1e6;
 }
 BENCHMARK(BM_ExportCsvOfEverything)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -5,15 +5,14 @@
 #include <QDateTime>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 
-#include "CCsvExport.h"
+#include "CCsvWriter.h"
 #include "CDataPaths.h"
 #include "CJournalBackup.h"
 #include "CJournalCheck.h"
-#include "CMaterialFileCheck.h"
 #include "CJournalCopy.h"
+#include "CMaterialFileCheck.h"
 #include "CModuleCatalog.h"
 #include "CPostgresJournal.h"
 #include "CPrivateFiles.h"
@@ -73,21 +72,15 @@ int ExportCsv(const CCommandLine& command) {
   } else {
     patients = journal.Patients(true);
   }
-  QHash<qint64, QString> names;
-  QList<CTrainingRecord> trainings;
-  for (const CPatient& patient : patients) {
-    names.insert(patient.id, patient.name);
-    trainings += journal.Trainings(patient.id);
-  }
   const QHash<QString, QString> modules = CModuleCatalog::DisplayNames(CDataPaths::ExecutableFolder());
-  const auto moduleName = [&](const QString& code) { return modules.value(code, code); };
-  const auto patientName = [&](qint64 id) { return names.value(id); };
-  const QByteArray csv = command.mode == CCommandLine::CMode::ExportTasksCsv
-                             ? TasksCsv(trainings, moduleName, patientName)
-                             : TrainingsCsv(trainings, moduleName, patientName);
-  QSaveFile file(command.file);
-  if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
-    return Failure("nie można zapisać pliku " + command.file + ": " + file.errorString());
+  // Row by row from the journal into the file: a practice's whole journal never sits in memory.
+  const CCsvWritten written = WriteCsv(
+      journal, patients, command.mode == CCommandLine::CMode::ExportTasksCsv ? CCsvKind::Tasks : CCsvKind::Trainings,
+      modules, command.file);
+  if (written.outcome == CCsvWritten::COutcome::NotRead)
+    return Failure("plik " + command.file +
+                   " nie powstał, bo nie udało się odczytać wszystkich treningów: " + written.detail);
+  if (!written.Ok()) return Failure("nie można zapisać pliku " + command.file + ": " + written.detail);
   CPrivateFiles::RestrictIfInProgramFolder(command.file);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "CPanelValueMap.h"
@@ -108,6 +109,19 @@ class CJournal {
   virtual bool SecureWaiting() = 0;
   // The patient's trainings, oldest first, together with any still waiting in the recovery file.
   virtual QList<CTrainingRecord> Trainings(qint64 patientId) const = 0;
+  // The same trainings in the same order, handed to visit one at a time so that an export never holds them all;
+  // with tasks, each with the tasks it kept. Stops when visit returns false; false when the journal could not read
+  // them all (the error in LastError) or visit stopped it.
+  using CVisit = std::function<bool(const CTrainingRecord&)>;
+  virtual bool VisitTrainings(qint64 patientId, bool withTasks, const CVisit& visit) const {
+    (void)withTasks;
+    for (const CTrainingRecord& record : Trainings(patientId))
+      if (!visit(record)) return false;
+    return true;
+  }
+  // Runs job with a journal that reads what this one holds: on the journal's own thread when it has one, returning
+  // at once (the job runs there after the calls asked for before it); else here, before returning.
+  virtual void RunDetached(std::function<void(const CJournal&)> job) const { job(*this); }
   // The patient's trainings started on the days from..to (both included, local dates), oldest first, with notes.
   virtual QList<CTrainingRecord> Trainings(qint64 patientId, QDate from, QDate to) const = 0;
   // The second host value for the patient's next training: one more than the highest used so far.

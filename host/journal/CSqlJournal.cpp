@@ -32,9 +32,10 @@ const char* const kTaskColumns =
 
 QByteArray NotNullBytes(const QByteArray& bytes) { return bytes.isNull() ? QByteArray("") : bytes; }
 
-CTrainingTask TaskFromRow(const QSqlQuery& q) {
+// The task's columns from `first` on, as kTaskColumns names them.
+CTrainingTask TaskFromRow(const QSqlQuery& q, int first = 0) {
   CTrainingTask t;
-  int c = 1;  // after the training's id
+  int c = first + 1;  // after the training's id
   t.number = q.value(c++).toInt();
   t.level = q.value(c++).toInt();
   t.setNumber = q.value(c++).toInt();
@@ -87,6 +88,15 @@ CTrainingRecord RecordFromRow(const QSqlQuery& q) {
   if (q.value(c++).toBool()) r.tasks = QList<CTrainingTask>{};
   return r;
 }
+
+// The columns of a list given with the table's name in front of each, for a query over two tables.
+QString Prefixed(const char* columns, const QString& table) {
+  QStringList named;
+  for (const QString& column : QString::fromLatin1(columns).split(u',')) named.append(table + u'.' + column.trimmed());
+  return named.join(QStringLiteral(", "));
+}
+
+constexpr int kTrainingColumnCount = 30;
 
 CPatient PatientFromRow(const QSqlQuery& q) {
   return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toBool(),
@@ -635,6 +645,49 @@ QList<CTrainingRecord> MergedByStart(QList<CTrainingRecord> records, QList<CTrai
 
 QList<CTrainingRecord> CSqlJournal::Trainings(qint64 patientId) const {
   return MergedByStart(Select("patient_id = ?", {patientId}), WaitingRecords(patientId));
+}
+
+bool CSqlJournal::VisitTrainings(qint64 patientId, bool withTasks, const CVisit& visit) const {
+  // A training waiting in the outbox is merged in by its start; that is rare and short, so it takes the list.
+  if (!WaitingRecords(patientId).isEmpty()) return CJournal::VisitTrainings(patientId, withTasks, visit);
+  if (!open_) {
+    lastError_ = "Baza " + databaseName_ + " nie jest otwarta";
+    return false;
+  }
+  // One query, forward only: a server hands the rows over as they are read, not the whole answer at once. With
+  // tasks, one row per task after its training's columns, in the order Trainings gives.
+  QSqlQuery q(Database());
+  q.setForwardOnly(true);
+  if (withTasks)
+    q.prepare(QStringLiteral("SELECT %1, %2 FROM trainings t LEFT JOIN training_tasks k ON k.training_id = t.id"
+                             " WHERE t.patient_id = ? ORDER BY t.start_time, t.id, k.number")
+                  .arg(Prefixed(kTrainingColumns, "t"), Prefixed(kTaskColumns, "k")));
+  else
+    q.prepare(
+        QStringLiteral("SELECT %1 FROM trainings WHERE patient_id = ? ORDER BY start_time, id").arg(kTrainingColumns));
+  Bind(q, {patientId});
+  const auto failed = [&] {
+    lastError_ = "Nie można odczytać treningów z bazy " + databaseName_ + ": " + q.lastError().text();
+    return false;
+  };
+  if (!q.exec()) return failed();
+  std::optional<CTrainingRecord> pending;
+  while (q.next()) {
+    if (!withTasks) {
+      if (!visit(RecordFromRow(q))) return false;
+      continue;
+    }
+    const qint64 id = q.value(0).toLongLong();
+    if (!pending || pending->id != id) {
+      if (pending && !visit(*pending)) return false;
+      pending = RecordFromRow(q);
+    }
+    // A training that kept no tasks has none to join; one that kept them has one row per task.
+    if (pending->tasks && !q.value(kTrainingColumnCount).isNull())
+      pending->tasks->append(TaskFromRow(q, kTrainingColumnCount));
+  }
+  if (q.lastError().isValid()) return failed();
+  return !pending || visit(*pending);
 }
 
 QList<CTrainingRecord> CSqlJournal::Trainings(qint64 patientId, QDate from, QDate to) const {

@@ -50,6 +50,7 @@ class CSqlJournal : public CJournal {
   void AddSecondRecoveryPath(const QString& path) { outbox_.AddPlace(path); }
   const COutbox& Outbox() const { return outbox_; }
   QList<CTrainingRecord> Trainings(qint64 patientId) const override;
+  bool VisitTrainings(qint64 patientId, bool withTasks, const CVisit& visit) const override;
   QList<CTrainingRecord> Trainings(qint64 patientId, QDate from, QDate to) const override;
   qint32 NextTrainingNumber(qint64 patientId) const override;
   bool SetNote(const CTrainingRecord& training, const QString& note) override;
@@ -104,7 +105,7 @@ class CSqlJournal : public CJournal {
   QString recoveryPath_;
   QString connectionName_;
   bool open_ = false;
-  QString lastError_;
+  mutable QString lastError_;  // a read that breaks off says why as well
   CRecoveryImport lastImport_;
   COutbox outbox_;
   QList<CTrainingRecord> unsafe_;  // kept in memory until a file takes them

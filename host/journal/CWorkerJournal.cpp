@@ -368,6 +368,13 @@ QList<CTrainingRecord> CWorkerJournal::Trainings(qint64 patientId, QDate from, Q
   return known;
 }
 
+void CWorkerJournal::RunDetached(std::function<void(const CJournal&)> job) const {
+  Post([job = std::move(job)](CSqlJournal& journal) {
+    journal.EnsureConnected();
+    job(journal);
+  });
+}
+
 qint32 CWorkerJournal::NextTrainingNumber(qint64 patientId) const {
   if (const auto read =
           Ask<qint32>([=](CSqlJournal& j) { return j.NextTrainingNumber(patientId); }, deadlines_.answer)) {

@@ -59,6 +59,8 @@ class CWorkerJournal final : public QObject, public CJournal {
   bool SecureWaiting() override;
   QList<CTrainingRecord> Trainings(qint64 patientId) const override;
   QList<CTrainingRecord> Trainings(qint64 patientId, QDate from, QDate to) const override;
+  // On the worker, after the calls asked for before it; the window does not wait for it (an export, however long).
+  void RunDetached(std::function<void(const CJournal&)> job) const override;
   qint32 NextTrainingNumber(qint64 patientId) const override;
   bool SetNote(const CTrainingRecord& training, const QString& note) override;
 

@@ -62,76 +62,105 @@ QByteArray Line(const QStringList& fields) {
 
 }  // namespace
 
+QByteArray TrainingsCsvHeader() {
+  return "\xEF\xBB\xBF" + Line({"nr pacjenta",
+                                "pacjent",
+                                "data i godzina",
+                                "ćwiczenie",
+                                "czas treningu z przerwami [s]",
+                                "czas przerw [s]",
+                                "poziom od",
+                                "poziom do",
+                                "poprawne",
+                                "błędne",
+                                "razem",
+                                "przekroczony czas reakcji",
+                                "poprawki",
+                                "przerwy",
+                                "wynik",
+                                "najkrótsza reakcja [s]",
+                                "średnia reakcja poprawnych [s]",
+                                "najdłuższa reakcja [s]",
+                                "w statystyce",
+                                "przerwany",
+                                "notatka",
+                                "materiał"});
+}
+
+QByteArray TrainingsCsvLines(const CTrainingRecord& record, const QString& moduleName, const QString& patientName) {
+  return Line(Fields(record, moduleName, patientName));
+}
+
+QByteArray TasksCsvHeader() {
+  return "\xEF\xBB\xBF" + Line({"nr pacjenta",
+                                "pacjent",
+                                "nr treningu",
+                                "data i godzina",
+                                "ćwiczenie",
+                                "nr zadania",
+                                "poziom",
+                                "nr zestawu",
+                                "słowa",
+                                "nazwy (w nawiasie prawidłowa)",
+                                "prawidłowa",
+                                "odpowiedzi",
+                                "pierwsza odpowiedź",
+                                "ostatnia odpowiedź",
+                                "poprawki",
+                                "reakcja [s]",
+                                "po czasie",
+                                "przerwy",
+                                "wynik",
+                                "w wyniku treningu"});
+}
+
+QByteArray TasksCsvLines(const CTrainingRecord& r, const QString& moduleName, const QString& patientName) {
+  const QStringList training = {QString::number(r.patientId), AsText(patientName), QString::number(r.hostValue2),
+                                r.StartDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), AsText(moduleName)};
+  if (!r.tasks) {
+    QStringList fields = training;
+    while (fields.size() < 18) fields.append(QString());
+    fields += QStringList{CTaskFormat::kNoTasks, QString()};
+    return Line(fields);
+  }
+  QByteArray lines;
+  for (const CTrainingTask& t : *r.tasks) {
+    const bool answered = !t.AnswersShown().isEmpty();
+    QStringList fields = training;
+    // Names come from the material, which a therapist may have written: they too stay text.
+    fields += {QString::number(t.number),
+               QString::number(t.level),
+               QString::number(t.setNumber),
+               AsText(CTaskFormat::Words(t)),
+               AsText(CTaskFormat::Names(t)),
+               AsText(t.Name(t.rightIndex)),
+               AsText(CTaskFormat::Answers(t)),
+               AsText(t.Name(t.firstAnswer)),
+               AsText(t.Name(t.lastAnswer)),
+               QString::number(t.corrections),
+               answered ? Decimal(t.reaction) : QString(),
+               YesNo(t.late),
+               QString::number(t.pauses),
+               t.OutcomeText(),
+               YesNo(t.counted)};
+    lines += Line(fields);
+  }
+  return lines;
+}
+
 QByteArray TrainingsCsv(const QList<CTrainingRecord>& records, const CModuleNames& moduleName,
                         const CPatientNames& patientName) {
-  QByteArray csv = "\xEF\xBB\xBF";
-  csv += Line({"nr pacjenta",
-               "pacjent",
-               "data i godzina",
-               "ćwiczenie",
-               "czas treningu z przerwami [s]",
-               "czas przerw [s]",
-               "poziom od",
-               "poziom do",
-               "poprawne",
-               "błędne",
-               "razem",
-               "przekroczony czas reakcji",
-               "poprawki",
-               "przerwy",
-               "wynik",
-               "najkrótsza reakcja [s]",
-               "średnia reakcja poprawnych [s]",
-               "najdłuższa reakcja [s]",
-               "w statystyce",
-               "przerwany",
-               "notatka",
-               "materiał"});
+  QByteArray csv = TrainingsCsvHeader();
   for (const CTrainingRecord& record : records)
-    csv += Line(Fields(record, moduleName(record.module), patientName(record.patientId)));
+    csv += TrainingsCsvLines(record, moduleName(record.module), patientName(record.patientId));
   return csv;
 }
 
 QByteArray TasksCsv(const QList<CTrainingRecord>& records, const CModuleNames& moduleName,
                     const CPatientNames& patientName) {
-  QByteArray csv = "\xEF\xBB\xBF";
-  csv += Line({"nr pacjenta", "pacjent", "nr treningu", "data i godzina", "ćwiczenie", "nr zadania", "poziom",
-               "nr zestawu", "słowa", "nazwy (w nawiasie prawidłowa)", "prawidłowa", "odpowiedzi", "pierwsza odpowiedź",
-               "ostatnia odpowiedź", "poprawki", "reakcja [s]", "po czasie", "przerwy", "wynik", "w wyniku treningu"});
-  for (const CTrainingRecord& r : records) {
-    const QStringList training = {QString::number(r.patientId), AsText(patientName(r.patientId)),
-                                  QString::number(r.hostValue2),
-                                  r.StartDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                  AsText(moduleName(r.module))};
-    if (!r.tasks) {
-      QStringList fields = training;
-      while (fields.size() < 18) fields.append(QString());
-      fields += QStringList{CTaskFormat::kNoTasks, QString()};
-      csv += Line(fields);
-      continue;
-    }
-    for (const CTrainingTask& t : *r.tasks) {
-      const bool answered = !t.AnswersShown().isEmpty();
-      QStringList fields = training;
-      // Names come from the material, which a therapist may have written: they too stay text.
-      fields += {QString::number(t.number),
-                 QString::number(t.level),
-                 QString::number(t.setNumber),
-                 AsText(CTaskFormat::Words(t)),
-                 AsText(CTaskFormat::Names(t)),
-                 AsText(t.Name(t.rightIndex)),
-                 AsText(CTaskFormat::Answers(t)),
-                 AsText(t.Name(t.firstAnswer)),
-                 AsText(t.Name(t.lastAnswer)),
-                 QString::number(t.corrections),
-                 answered ? Decimal(t.reaction) : QString(),
-                 YesNo(t.late),
-                 QString::number(t.pauses),
-                 t.OutcomeText(),
-                 YesNo(t.counted)};
-      csv += Line(fields);
-    }
-  }
+  QByteArray csv = TasksCsvHeader();
+  for (const CTrainingRecord& record : records)
+    csv += TasksCsvLines(record, moduleName(record.module), patientName(record.patientId));
   return csv;
 }
 

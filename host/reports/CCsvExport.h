@@ -11,6 +11,13 @@
 using CModuleNames = std::function<QString(const QString& codeName)>;
 using CPatientNames = std::function<QString(qint64 patientId)>;
 
+// A file of trainings row by row: the byte-order mark with the header line, then each record's line (CR LF ended).
+QByteArray TrainingsCsvHeader();
+QByteArray TrainingsCsvLines(const CTrainingRecord& record, const QString& moduleName, const QString& patientName);
+// The same for a file of tasks: one line for each task of the record, or one saying it kept none.
+QByteArray TasksCsvHeader();
+QByteArray TasksCsvLines(const CTrainingRecord& record, const QString& moduleName, const QString& patientName);
+
 // One header line, then one line per record in the given order.
 QByteArray TrainingsCsv(const QList<CTrainingRecord>& records, const CModuleNames& moduleName,
                         const CPatientNames& patientName);

@@ -113,6 +113,7 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
 
   results_ = new TResultsView(this);
   progress_ = new TProgressView([this](const QString& code) { return ModuleName(code); }, this);
+  progress_->ReadExportsFrom(&journal_);
   // The progress lists a result waiting in the recovery file without a journal row: id 0.
   connect(progress_, &TProgressView::trainingChosen, this,
           [this](const CTrainingRecord& record) { ShowRecord(record, record.id == 0); });

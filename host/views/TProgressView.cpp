@@ -8,14 +8,15 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSet>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "CCsvExport.h"
+#include "CExportRun.h"
 #include "CPrivateFiles.h"
 #include "CRecordFormat.h"
 #include "CReportCommands.h"
@@ -244,8 +245,8 @@ void TProgressView::OnSelectionChanged() {
   const auto training = SelectedTraining();
   detailsButton_->setEnabled(training.has_value());
   noteButton_->setEnabled(training.has_value() && training->id != 0);
-  exportButton_->setEnabled(!trainings_.isEmpty());
-  tasksExportButton_->setEnabled(!trainings_.isEmpty());
+  exportButton_->setEnabled(!trainings_.isEmpty() && !exporting_);
+  tasksExportButton_->setEnabled(!trainings_.isEmpty() && !exporting_);
   if (!training)
     selectedNote_->setText(QString());
   else
@@ -262,14 +263,38 @@ QByteArray TProgressView::Csv(bool tasks) const {
 }
 
 bool TProgressView::ExportCsvTo(const QString& path, bool tasks) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(Csv(tasks)) < 0 || !file.commit()) {
-    emit statusMessage("Nie udało się zapisać pliku " + QDir::toNativeSeparators(path) + ": " + file.errorString());
-    return false;
-  }
-  CPrivateFiles::RestrictIfInProgramFolder(path);
-  emit statusMessage((tasks ? "Zapisano zadania treningów w pliku " : "Zapisano tabelę treningów w pliku ") +
-                     QDir::toNativeSeparators(path));
+  EnsureFilled();
+  if (exporting_) return false;
+  QHash<QString, QString> moduleNames;
+  for (const CTrainingRecord& training : std::as_const(trainings_))
+    if (!moduleNames.contains(training.module)) moduleNames.insert(training.module, moduleName_(training.module));
+  // The window goes on while the journal's thread reads and writes; the export buttons wait for the end.
+  exporting_ = true;
+  OnSelectionChanged();
+  CExportRun* run = CExportRun::Start(exportJournal_, patient_.value_or(CPatient{}), trainings_,
+                                      tasks ? CCsvKind::Tasks : CCsvKind::Trainings, moduleNames, path, this);
+  connect(run, &CExportRun::finished, this, [this, path, tasks](const CCsvWritten& written) {
+    exporting_ = false;
+    OnSelectionChanged();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (written.Ok()) {
+      CPrivateFiles::RestrictIfInProgramFolder(path);
+      emit statusMessage((tasks ? "Zapisano zadania treningów w pliku " : "Zapisano tabelę treningów w pliku ") +
+                         shown);
+    } else if (written.outcome == CCsvWritten::COutcome::Stopped) {
+      emit statusMessage("Przerwano eksport; plik " + shown + " nie powstał");
+    } else if (written.outcome == CCsvWritten::COutcome::NotRead) {
+      emit statusMessage("Nie udało się zapisać pliku " + shown +
+                         ", bo nie udało się odczytać treningów: " + written.detail);
+    } else {
+      emit statusMessage("Nie udało się zapisać pliku " + shown + ": " + written.detail);
+    }
+    // Asked for through the file dialog, a failure is said where the therapist looks.
+    const QString title = std::exchange(warnTitle_, QString());
+    if (!title.isEmpty() && !written.Ok() && written.outcome != CCsvWritten::COutcome::Stopped)
+      QMessageBox::warning(this, title, "Nie udało się zapisać pliku " + shown + ".");
+    emit exportFinished(written.Ok());
+  });
   return true;
 }
 
@@ -280,8 +305,7 @@ void TProgressView::ExportCsv(bool tasks) {
                             (tasks ? TasksCsvFileName(patient_->name, patient_->id)
                                    : CsvFileName(patient_->name, patient_->id));
   const QString path = QFileDialog::getSaveFileName(this, title, suggested, "Pliki CSV (*.csv)");
-  if (!path.isEmpty() && !ExportCsvTo(path, tasks))
-    QMessageBox::warning(this, title, "Nie udało się zapisać pliku " + QDir::toNativeSeparators(path) + ".");
+  if (!path.isEmpty() && ExportCsvTo(path, tasks)) warnTitle_ = title;
 }
 
 CTrainingReport TProgressView::Report(QDate from, QDate to) const {

@@ -68,7 +68,11 @@ class TProgressView : public QWidget {
 
   // The table as CSV, ready to be written to a file; with tasks, one line per task of the trainings instead.
   QByteArray Csv(bool tasks = false) const;
-  // Writes the CSV; says where it went (or why not) through statusMessage.
+  // The exports read the patient's trainings from this journal, row by row on its own thread; without one they
+  // write the trainings the view holds.
+  void ReadExportsFrom(const CJournal* journal) { exportJournal_ = journal; }
+  // Starts writing the CSV (false while another export runs); says where it went, or why not, through
+  // statusMessage, and then exportFinished.
   bool ExportCsvTo(const QString& path, bool tasks = false);
   // The report of the patient's trainings started on the days from..to, to print or save.
   CTrainingReport Report(QDate from, QDate to) const;
@@ -77,6 +81,7 @@ class TProgressView : public QWidget {
   void trainingChosen(const CTrainingRecord& record);
   void noteRequested(const CTrainingRecord& record);
   void statusMessage(const QString& text);
+  void exportFinished(bool written);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -95,6 +100,9 @@ class TProgressView : public QWidget {
   QList<CTrainingRecord> trainings_;
   CLoader load_;
   bool filled_ = true;
+  const CJournal* exportJournal_ = nullptr;
+  bool exporting_ = false;
+  QString warnTitle_;  // the export asked for through the file dialog, which warns when it fails
   QLabel* message_;
   QWidget* content_;
   QTableWidget* table_;

@@ -1,14 +1,17 @@
 // The built talvero run from the command line with no display: exit statuses, outputs, the CSV and the backup.
 #include <sys/stat.h>
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "CCsvExport.h"
+#include "CModuleCatalog.h"
+#include "CSqliteJournal.h"
 #include "ContainerWriter.h"
 #include "Cp1250.h"
-#include "CSqliteJournal.h"
 #include "HostTestSupport.h"
 #include "JournalDamage.h"
 
@@ -27,14 +30,20 @@ class CPractice {
   QString JournalPath() const { return DataHome() + "/Mendrel/Talvero/talvero.sqlite"; }
   QString File(const QString& name) const { return dir_.filePath(name); }
 
-  // Anna (nr 1) with two trainings, Żaneta (nr 2, archived) with one started at 10:00 on 29 March 2026.
-  void Fill() const {
+  // Anna (nr 1) with two trainings, Żaneta (nr 2, archived) with one started at 10:00 on 29 March 2026; with
+  // tasks, Anna's second and Żaneta's keep theirs.
+  void Fill(bool withTasks = false) const {
     CSqliteJournal journal(JournalPath());
     QVERIFY2(journal.Open(), qPrintable(journal.LastError()));
     QVERIFY(journal.AddPatient("Anna Nowak", ""));
     QVERIFY(journal.AddPatient("Żaneta Łężyńska", ""));
-    for (int t = 1; t <= 2; ++t) QCOMPARE(journal.Store(SampleRecord(1, t)), CJournal::CStoreOutcome::Stored);
+    for (int t = 1; t <= 2; ++t) {
+      CTrainingRecord record = SampleRecord(1, t);
+      if (withTasks && t == 2) record.tasks = SampleTasks();
+      QCOMPARE(journal.Store(record), CJournal::CStoreOutcome::Stored);
+    }
     CTrainingRecord changeover = SampleRecord(2, 1);
+    if (withTasks) changeover.tasks = SampleTasks();
     changeover.startTime = double(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 29))) + 10.0 / 24.0;
     changeover.note = "czyta; lepiej";
     QCOMPARE(journal.Store(changeover), CJournal::CStoreOutcome::Stored);
@@ -93,6 +102,8 @@ class TestCommandLine : public QObject {
   void exportsOnePatient();
   void exportsTheTasks();
   void exportsNobodyFromTheBin();
+  void writtenRowByRowIsTheFileOfTheWholeList_data();
+  void writtenRowByRowIsTheFileOfTheWholeList();
   void exportFailuresSayWhy_data();
   void exportFailuresSayWhy();
   void backupIsIntactWhileAnotherProgramWrites();
@@ -202,6 +213,36 @@ void TestCommandLine::exportsNobodyFromTheBin() {
   const CRun one = practice.Run({"--export-tasks-csv", csv, "--patient", "2"});
   QCOMPARE(one.status, 1);
   QVERIFY2(QString::fromUtf8(one.err).contains("pacjent nr 2 jest w koszu"), one.err.constData());
+}
+
+void TestCommandLine::writtenRowByRowIsTheFileOfTheWholeList_data() {
+  QTest::addColumn<QString>("option");
+  QTest::newRow("trainings") << "--export-csv";
+  QTest::newRow("tasks") << "--export-tasks-csv";
+}
+
+void TestCommandLine::writtenRowByRowIsTheFileOfTheWholeList() {
+  QFETCH(QString, option);
+  CPractice practice;
+  practice.Fill(true);
+  const QString csv = practice.File("wszyscy.csv");
+  const CRun run = practice.Run({option, csv});
+  QCOMPARE(run.status, 0);
+  QVERIFY2(run.err.isEmpty(), run.err.constData());
+  CSqliteJournal journal(practice.JournalPath());
+  QVERIFY(journal.Open());
+  QList<CTrainingRecord> all;
+  QHash<qint64, QString> names;
+  for (const CPatient& patient : journal.Patients(true)) {
+    names.insert(patient.id, patient.name);
+    all += journal.Trainings(patient.id);
+  }
+  const QHash<QString, QString> modules = CModuleCatalog::DisplayNames(QFileInfo(TALVERO_PATH).absolutePath());
+  const auto module = [&](const QString& code) { return modules.value(code, code); };
+  const auto name = [&](qint64 id) { return names.value(id); };
+  const QByteArray whole = option == "--export-csv" ? TrainingsCsv(all, module, name) : TasksCsv(all, module, name);
+  if (option == "--export-tasks-csv") QVERIFY(whole.count('\n') > 4);  // the tasks are in it
+  QCOMPARE(Read(csv), whole);
 }
 
 void TestCommandLine::exportFailuresSayWhy_data() {

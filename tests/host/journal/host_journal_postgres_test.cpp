@@ -205,6 +205,14 @@ void TestPostgresJournal::aRecordSentTwiceIsStoredOnce() {
   QCOMPARE(computer.journal.Trainings(patient)[0].key, record.key);
   // Its tasks went in with it the first time and only then.
   QVERIFY(computer.journal.Trainings(patient)[0].tasks == SampleTasks());
+  // Row by row from the server, as an export reads it: with its tasks, once.
+  QList<CTrainingRecord> visited;
+  QVERIFY(computer.journal.VisitTrainings(patient, true, [&](const CTrainingRecord& r) {
+    visited.append(r);
+    return true;
+  }));
+  QCOMPARE(visited.size(), 1);
+  QVERIFY(visited[0].tasks == SampleTasks());
 }
 
 void TestPostgresJournal::serverAwayRecordsFollowExactlyOnce_data() {

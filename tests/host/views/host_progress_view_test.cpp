@@ -1,4 +1,5 @@
 // The progress table at the width the main window gives it: every column wide enough for its cells and header.
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -7,12 +8,15 @@
 #include <QStyle>
 #include <QTableWidget>
 
+#include "CCsvExport.h"
+#include "CRecoveryFile.h"
+#include "CSqliteJournal.h"
+#include "CWorkerJournal.h"
 #include "HostTestSupport.h"
 #include "TNoteView.h"
 #include "TProgressChart.h"
 #include "TProgressView.h"
 #include "TTaskAnalysisView.h"
-#include <QDateEdit>
 
 class TestProgressView : public QObject {
   Q_OBJECT
@@ -29,6 +33,8 @@ class TestProgressView : public QObject {
   void namesTheMaterialOfEachTraining_data();
   void namesTheMaterialOfEachTraining();
   void exportsTheCsvAndSaysWhere();
+  void exportsFromTheJournalWithTheRecordWaitingInTheOutbox_data();
+  void exportsFromTheJournalWithTheRecordWaitingInTheOutbox();
   void analysesTheTasksOfTheChosenDays();
 };
 
@@ -219,16 +225,65 @@ void TestProgressView::exportsTheCsvAndSaysWhere() {
   TProgressView view([](const QString& code) { return code; });
   view.ShowTrainings(CPatient{3, "Żaneta Łężyńska", "", false}, {SampleRecord(3, 1)});
   QSignalSpy said(&view, &TProgressView::statusMessage);
+  QSignalSpy finished(&view, &TProgressView::exportFinished);
   const QString path = dir.filePath("tabela.csv");
   QVERIFY(view.ExportCsvTo(path));
+  QVERIFY(!view.ExportButton()->isEnabled());  // until this one has ended
+  QVERIFY(finished.wait());
+  QCOMPARE(finished.at(0).at(0).toBool(), true);
+  QVERIFY(view.ExportButton()->isEnabled());
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), view.Csv());
   QVERIFY(view.Csv().contains("\r\n3;Żaneta Łężyńska;2025-12-23 12:00:00;Orlanta;"));
   QCOMPARE(said.size(), 1);
   QVERIFY(said.at(0).at(0).toString().contains(path));
-  QVERIFY(!view.ExportCsvTo(dir.filePath("brak/folderu/tabela.csv")));
+  QVERIFY(view.ExportCsvTo(dir.filePath("brak/folderu/tabela.csv")));
+  QVERIFY(finished.wait());
+  QCOMPARE(finished.at(1).at(0).toBool(), false);
   QVERIFY(said.at(1).at(0).toString().startsWith("Nie udało się"));
+}
+
+// As the window runs it: read from the journal on its own thread, the record still waiting in the outbox among the
+// stored ones, the file the same as the whole list makes.
+void TestProgressView::exportsFromTheJournalWithTheRecordWaitingInTheOutbox_data() {
+  QTest::addColumn<bool>("tasks");
+  QTest::newRow("trainings") << false;
+  QTest::newRow("tasks") << true;
+}
+
+void TestProgressView::exportsFromTheJournalWithTheRecordWaitingInTheOutbox() {
+  QFETCH(bool, tasks);
+  QTemporaryDir dir;
+  auto opened = std::make_unique<CSqliteJournal>(dir.filePath("talvero.sqlite"));
+  QVERIFY(opened->Open());
+  QVERIFY(opened->AddPatient("Żaneta Łężyńska", ""));
+  CTrainingRecord first = SampleRecord(1, 1), third = SampleRecord(1, 3);
+  first.tasks = SampleTasks();
+  third.tasks = SampleTasks();
+  QCOMPARE(opened->Store(first), CJournal::CStoreOutcome::Stored);
+  QCOMPARE(opened->Store(third), CJournal::CStoreOutcome::Stored);
+  CTrainingRecord waiting = SampleRecord(1, 2);  // between them, not yet in the database
+  QVERIFY(CRecoveryFile::Append(opened->RecoveryPath(), waiting));
+  CWorkerJournal journal(std::move(opened));
+  const CPatient patient{1, "Żaneta Łężyńska", "", false};
+  const QList<CTrainingRecord> trainings = journal.Trainings(1);
+  QCOMPARE(trainings.size(), 3);
+  TProgressView view([](const QString& code) { return code + " - Czytanie"; });
+  view.ReadExportsFrom(&journal);
+  view.ShowTrainings(patient, trainings);
+  QSignalSpy finished(&view, &TProgressView::exportFinished);
+  const QString path = dir.filePath("eksport.csv");
+  QVERIFY(view.ExportCsvTo(path, tasks));
+  QVERIFY(finished.wait());
+  QCOMPARE(finished.at(0).at(0).toBool(), true);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const auto module = [](const QString& code) { return code + " - Czytanie"; };
+  const auto name = [](qint64) { return QStringLiteral("Żaneta Łężyńska"); };
+  QCOMPARE(bytes, tasks ? TasksCsv(trainings, module, name) : TrainingsCsv(trainings, module, name));
+  QVERIFY(bytes.contains(";2025-12-24 12:00:00;Orlanta - Czytanie;"));  // the waiting one
 }
 
 void TestProgressView::analysesTheTasksOfTheChosenDays() {

@@ -4,11 +4,13 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
 
+#include "CProgressModel.h"
 #include "CRecordFormat.h"
 
 namespace {
@@ -60,14 +62,11 @@ void DrawGrid(QPainter& p, const CFrame& f) {
                QString::number(level));
 }
 
-void DrawDates(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trainings) {
+void DrawDates(QPainter& p, const CFrame& f, const QStringList& labels, double widest) {
   p.setPen(Qt::black);
-  const QStringList labels = TProgressChart::DateLabels(trainings);
-  double widest = 0;
-  for (const QString& label : labels) widest = std::max(widest, double(p.fontMetrics().horizontalAdvance(label)));
   const double room = widest + 12;
   const int every = std::max(1, int(std::ceil(room / std::max(1.0, f.Slot()))));
-  for (int i = 0; i < trainings.size(); i += every)
+  for (int i = 0; i < labels.size(); i += every)
     p.drawText(QRectF(f.X(i) - room / 2, f.plot.bottom() + 4, room, 16), Qt::AlignHCenter | Qt::AlignTop, labels[i]);
 }
 
@@ -155,9 +154,11 @@ QStringList TProgressChart::DateLabels(const QList<CTrainingRecord>& trainings) 
 void TProgressChart::PaintInto(QPainter& painter, const QRectF& area, const QList<CTrainingRecord>& trainings) {
   constexpr double kLegendWidth = 760;  // the width at which the legend's four entries fit in one line
   const double scale = std::min(1.0, area.width() / kLegendWidth);
+  CProgressModel model;
+  model.SetTrainings(trainings);
   TProgressChart chart;
   chart.setFont(QFont(painter.font().family()));
-  chart.SetTrainings(trainings);
+  chart.SetModel(&model);
   chart.resize((area.size() / scale).toSize());
   painter.save();
   painter.translate(area.topLeft());
@@ -168,29 +169,57 @@ void TProgressChart::PaintInto(QPainter& painter, const QRectF& area, const QLis
 
 TProgressChart::TProgressChart(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void TProgressChart::SetTrainings(const QList<CTrainingRecord>& trainings) {
-  trainings_ = trainings;
+void TProgressChart::SetModel(const CProgressModel* model) {
+  if (model_) disconnect(model_, nullptr, this, nullptr);
+  model_ = model;
+  if (model_) {
+    connect(model_, &QAbstractItemModel::modelReset, this, &TProgressChart::Forget);
+    connect(model_, &QObject::destroyed, this, [this] { SetModel(nullptr); });
+  }
+  Forget();
+}
+
+void TProgressChart::Forget() {
+  labels_.clear();
+  widestLabel_ = -1;
   update();
+}
+
+const QList<CTrainingRecord>& TProgressChart::Trainings() const {
+  static const QList<CTrainingRecord> kNone;
+  return model_ ? model_->Trainings() : kNone;
 }
 
 void TProgressChart::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
   p.setRenderHint(QPainter::Antialiasing);
-  if (trainings_.isEmpty()) {
+  const QList<CTrainingRecord>& trainings = Trainings();
+  if (trainings.isEmpty()) {
     p.setPen(Qt::darkGray);
     p.drawText(rect(), Qt::AlignCenter, "Ten pacjent nie ma jeszcze żadnego treningu.");
     return;
   }
   const QRectF legend(48, 4, width() - 96, 22);
-  const CFrame frame{QRectF(48, 34, width() - 96, height() - 34 - 26), LowestValue(trainings_), 100,
-                     TopLevel(trainings_), int(trainings_.size())};
+  const CFrame frame{QRectF(48, 34, width() - 96, height() - 34 - 26), LowestValue(trainings), 100,
+                     TopLevel(trainings), int(trainings.size())};
   DrawGrid(p, frame);
-  DrawDates(p, frame, trainings_);
-  DrawLevelSteps(p, frame, trainings_);
-  DrawSeries(p, frame, trainings_, kShareColour, CMarker::Square,
+  if (widestLabel_ < 0) {
+    labels_ = DateLabels(trainings);
+    // A label is a date or a date and a time, its digits as wide as one another: one of each length is measured.
+    QSet<qsizetype> measured;
+    widestLabel_ = 0;
+    for (const QString& label : labels_)
+      if (!measured.contains(label.size())) {
+        measured.insert(label.size());
+        widestLabel_ = std::max(widestLabel_, double(p.fontMetrics().horizontalAdvance(label)));
+      }
+  }
+  DrawDates(p, frame, labels_, widestLabel_);
+  DrawLevelSteps(p, frame, trainings);
+  DrawSeries(p, frame, trainings, kShareColour, CMarker::Square,
              [](const CTrainingRecord& t) { return t.CorrectShare(); });
-  DrawSeries(p, frame, trainings_, kScoreColour, CMarker::Circle,
+  DrawSeries(p, frame, trainings, kScoreColour, CMarker::Circle,
              [](const CTrainingRecord& t) { return t.ShownScore(); });
   DrawLegend(p, legend);
 }

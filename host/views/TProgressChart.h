@@ -7,6 +7,7 @@
 
 #include "CTrainingRecord.h"
 
+class CProgressModel;
 class QPainter;
 
 class TProgressChart : public QWidget {
@@ -14,7 +15,8 @@ class TProgressChart : public QWidget {
  public:
   explicit TProgressChart(QWidget* parent = nullptr);
 
-  void SetTrainings(const QList<CTrainingRecord>& trainings);
+  // Draws the model's trainings, again whenever they change; the chart keeps no copy of them.
+  void SetModel(const CProgressModel* model);
   // The date under each training; the time is added on days with more than one training, so they differ.
   static QStringList DateLabels(const QList<CTrainingRecord>& trainings);
   QSize minimumSizeHint() const override { return {360, 220}; }
@@ -28,5 +30,11 @@ class TProgressChart : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QList<CTrainingRecord> trainings_;
+  const QList<CTrainingRecord>& Trainings() const;
+  void Forget();
+
+  const CProgressModel* model_ = nullptr;
+  // Made at the first paint after a change, not at every paint: a thousand dates take a while to write and measure.
+  QStringList labels_;
+  double widestLabel_ = -1;
 };

@@ -10,13 +10,15 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
 #include "CCsvExport.h"
 #include "CExportRun.h"
+#include "CProgressModel.h"
 #include "CPrivateFiles.h"
 #include "CRecordFormat.h"
 #include "CReportCommands.h"
@@ -24,39 +26,6 @@
 #include "TProgressChart.h"
 #include "TReportRangeDialog.h"
 #include "TTaskAnalysisView.h"
-
-namespace {
-
-constexpr int kModuleColumn = 2;
-constexpr int kMaterialColumn = 9;
-constexpr int kNoteColumn = 10;  // last, taking the room the others leave
-
-QString FirstLine(const QString& text) {
-  const QString first = text.section(u'\n', 0, 0);
-  return first.size() < text.size() ? first + "…" : first;
-}
-
-QStringList Cells(const CTrainingRecord& r, const QString& module) {
-  return {QString::number(r.hostValue2),
-          CRecordFormat::DateTime(r),
-          module,
-          CRecordFormat::Levels(r),
-          CRecordFormat::Answers(r),
-          CRecordFormat::Share(r),
-          CRecordFormat::Score(r),
-          CRecordFormat::MeanReaction(r),
-          CRecordFormat::State(r),
-          CRecordFormat::Material(r),
-          FirstLine(r.note)};
-}
-
-// Every column as wide as its widest text, the note taking the rest.
-void SizeColumnsToContents(QHeaderView* header) {
-  header->setSectionResizeMode(QHeaderView::ResizeToContents);
-  header->setSectionResizeMode(kNoteColumn, QHeaderView::Stretch);
-}
-
-}  // namespace
 
 TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
     : QWidget(parent), moduleName_(std::move(moduleName)) {
@@ -67,24 +36,27 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   message_->setFont(bold);
 
   content_ = new QWidget(this);
-  table_ = new QTableWidget(0, 11, content_);
-  // Two-line headers keep the columns as narrow as their figures, so the exercise's name is not cut.
-  table_->setHorizontalHeaderLabels({"Nr", "Data", "Ćwiczenie", "Poziom\nod – do", "Popr. / błędne\n/ razem",
-                                     "Poprawne", "Wynik", "Śr. reakcja\n(poprawne)", "Trening", "Materiał", "Notatka"});
-  SizeColumnsToContents(table_->horizontalHeader());
-  for (int column : {6, 7}) table_->horizontalHeaderItem(column)->setToolTip(CRecordFormat::kScoreFormula);
+  model_ = new CProgressModel(moduleName_, this);
+  table_ = new QTableView(content_);
+  table_->setModel(model_);
+  // Sized once for each patient's trainings (SizeColumns): sized to their contents at every layout, a thousand
+  // trainings are measured again and again.
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  table_->horizontalHeader()->setSectionResizeMode(CProgressModel::kNote, QHeaderView::Stretch);
   table_->setWordWrap(false);
   table_->setTextElideMode(Qt::ElideRight);
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
-  connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-    if (row >= 0 && row < trainings_.size()) emit trainingChosen(trainings_[row]);
+  connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (index.isValid() && index.row() < Trainings().size()) emit trainingChosen(Trainings()[index.row()]);
   });
-  connect(table_, &QTableWidget::itemSelectionChanged, this, &TProgressView::OnSelectionChanged);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TProgressView::OnSelectionChanged);
 
   chart_ = new TProgressChart(content_);
+  chart_->SetModel(model_);
   // The whole note of the chosen training, wrapped: the table shows only its first line.
   selectedNote_ = new TNoteView(content_);
 
@@ -182,12 +154,12 @@ void TProgressView::FillTable() {
   // training or another patient chooses the newest.
   const std::optional<CTrainingRecord> kept = SelectedTraining();
   const qint64 shownBefore = shownPatientId_;
-  const qsizetype countBefore = trainings_.size();
-  trainings_ = patient_ && load_ ? load_() : QList<CTrainingRecord>{};
+  const qsizetype countBefore = Trainings().size();
+  model_->SetTrainings(patient_ && load_ ? load_() : QList<CTrainingRecord>{});
   shownPatientId_ = patient_ ? patient_->id : 0;
   load_ = nullptr;
   const auto& patient = patient_;
-  const QList<CTrainingRecord>& trainings = trainings_;
+  const QList<CTrainingRecord>& trainings = Trainings();
   if (!patient)
     message_->setText("Wybierz pacjenta, aby zobaczyć jego postępy.");
   else if (trainings.isEmpty())
@@ -198,55 +170,59 @@ void TProgressView::FillTable() {
   // With one exercise only, its name goes into the line above the chart and the table keeps its width.
   QSet<QString> modules;
   for (const CTrainingRecord& training : trainings) modules.insert(training.module);
-  table_->setColumnHidden(kModuleColumn, modules.size() == 1);
+  table_->setColumnHidden(CProgressModel::kModule, modules.size() == 1);
   // Trainings of older releases and of exercises without material name none.
-  table_->setColumnHidden(kMaterialColumn, std::all_of(trainings.begin(), trainings.end(),
-                                                       [](const CTrainingRecord& t) { return t.material.isEmpty(); }));
+  table_->setColumnHidden(CProgressModel::kMaterial,
+                          std::all_of(trainings.begin(), trainings.end(),
+                                      [](const CTrainingRecord& t) { return t.material.isEmpty(); }));
   if (patient && !trainings.isEmpty())
     message_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
                       QStringLiteral(" — treningów: %1").arg(trainings.size()) +
                       (modules.size() == 1 ? " (" + moduleName_(*modules.begin()) + ")" : QString()));
 
   analysis_->ShowTrainings(trainings);
-
-  // The columns are sized once the items are in: sized at every item, a thousand trainings take minutes.
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  table_->setRowCount(int(trainings_.size()));
-  for (int row = 0; row < trainings_.size(); ++row) {
-    const QStringList cells = Cells(trainings_[row], moduleName_(trainings_[row].module));
-    for (int column = 0; column < cells.size(); ++column) {
-      auto* item = new QTableWidgetItem(cells[column]);
-      item->setToolTip(column == kNoteColumn ? trainings_[row].note : cells[column]);
-      table_->setItem(row, column, item);
-    }
-  }
-  SizeColumnsToContents(table_->horizontalHeader());
-  chart_->SetTrainings(trainings_);
-  int chosen = int(trainings_.size()) - 1;
-  if (kept && shownBefore == shownPatientId_ && trainings_.size() <= countBefore)
-    for (int row = 0; row < trainings_.size(); ++row)
-      if (SameTraining(trainings_[row], *kept)) chosen = row;
+  SizeColumns();
+  int chosen = int(trainings.size()) - 1;
+  if (kept && shownBefore == shownPatientId_ && trainings.size() <= countBefore)
+    for (int row = 0; row < trainings.size(); ++row)
+      if (SameTraining(trainings[row], *kept)) chosen = row;
   if (chosen >= 0) table_->selectRow(chosen);
-  if (chosen == int(trainings_.size()) - 1)
+  if (chosen == int(trainings.size()) - 1)
     table_->scrollToBottom();
   else
-    table_->scrollToItem(table_->item(chosen, 0));
+    table_->scrollTo(model_->index(chosen, 0));
   OnSelectionChanged();
+}
+
+const QList<CTrainingRecord>& TProgressView::Trainings() const { return model_->Trainings(); }
+
+void TProgressView::SizeColumns() {
+  QHeaderView* header = table_->horizontalHeader();
+  // The delegate's margin on both sides of a text, and the grid line.
+  const int margins = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) +
+                      (table_->showGrid() ? 1 : 0);
+  const QFontMetrics metrics(table_->font());
+  for (int column = 0; column < CProgressModel::kNote; ++column)
+    if (!table_->isColumnHidden(column))
+      header->resizeSection(column,
+                            std::max(header->sectionSizeHint(column), model_->WidestText(column, metrics) + margins));
 }
 
 std::optional<CTrainingRecord> TProgressView::SelectedTraining() const {
   EnsureFilled();
-  const int row = table_->currentRow();
-  if (row < 0 || row >= trainings_.size() || table_->selectedItems().isEmpty()) return std::nullopt;
-  return trainings_[row];
+  const QModelIndex current = table_->currentIndex();
+  if (!current.isValid() || current.row() >= Trainings().size() ||
+      !table_->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+    return std::nullopt;
+  return Trainings()[current.row()];
 }
 
 void TProgressView::OnSelectionChanged() {
   const auto training = SelectedTraining();
   detailsButton_->setEnabled(training.has_value());
   noteButton_->setEnabled(training.has_value() && training->id != 0);
-  exportButton_->setEnabled(!trainings_.isEmpty() && !exporting_);
-  tasksExportButton_->setEnabled(!trainings_.isEmpty() && !exporting_);
+  exportButton_->setEnabled(!Trainings().isEmpty() && !exporting_);
+  tasksExportButton_->setEnabled(!Trainings().isEmpty() && !exporting_);
   if (!training)
     selectedNote_->setText(QString());
   else
@@ -259,19 +235,19 @@ QByteArray TProgressView::Csv(bool tasks) const {
   EnsureFilled();
   const QString name = patient_ ? patient_->name : QString();
   const auto patientName = [name](qint64) { return name; };
-  return tasks ? TasksCsv(trainings_, moduleName_, patientName) : TrainingsCsv(trainings_, moduleName_, patientName);
+  return tasks ? TasksCsv(Trainings(), moduleName_, patientName) : TrainingsCsv(Trainings(), moduleName_, patientName);
 }
 
 bool TProgressView::ExportCsvTo(const QString& path, bool tasks) {
   EnsureFilled();
   if (exporting_) return false;
   QHash<QString, QString> moduleNames;
-  for (const CTrainingRecord& training : std::as_const(trainings_))
+  for (const CTrainingRecord& training : Trainings())
     if (!moduleNames.contains(training.module)) moduleNames.insert(training.module, moduleName_(training.module));
   // The window goes on while the journal's thread reads and writes; the export buttons wait for the end.
   exporting_ = true;
   OnSelectionChanged();
-  CExportRun* run = CExportRun::Start(exportJournal_, patient_.value_or(CPatient{}), trainings_,
+  CExportRun* run = CExportRun::Start(exportJournal_, patient_.value_or(CPatient{}), Trainings(),
                                       tasks ? CCsvKind::Tasks : CCsvKind::Trainings, moduleNames, path, this);
   connect(run, &CExportRun::finished, this, [this, path, tasks](const CCsvWritten& written) {
     exporting_ = false;
@@ -311,7 +287,7 @@ void TProgressView::ExportCsv(bool tasks) {
 CTrainingReport TProgressView::Report(QDate from, QDate to) const {
   EnsureFilled();
   QList<CTrainingRecord> chosen;
-  for (const CTrainingRecord& training : trainings_) {
+  for (const CTrainingRecord& training : Trainings()) {
     const QDate day = training.StartDateTime().date();
     if (day >= from && day <= to) chosen.append(training);
   }
@@ -320,9 +296,9 @@ CTrainingReport TProgressView::Report(QDate from, QDate to) const {
 }
 
 void TProgressView::OutputReport(bool asPdf) {
-  if (!patient_ || trainings_.isEmpty()) return;
+  if (!patient_ || Trainings().isEmpty()) return;
   QList<QDate> days;
-  for (const CTrainingRecord& training : trainings_) days.append(training.StartDateTime().date());
+  for (const CTrainingRecord& training : Trainings()) days.append(training.StartDateTime().date());
   const auto count = [days](QDate from, QDate to) {
     return int(std::count_if(days.begin(), days.end(), [&](QDate day) { return day >= from && day <= to; }));
   };

@@ -9,10 +9,11 @@
 #include "CJournal.h"
 #include "CTrainingReport.h"
 
+class CProgressModel;
 class QLabel;
 class QPushButton;
 class QSplitter;
-class QTableWidget;
+class QTableView;
 class TNoteView;
 class TProgressChart;
 class TTaskAnalysisView;
@@ -34,9 +35,13 @@ class TProgressView : public QWidget {
     return message_;
   }
   // The table and the chart are filled when first shown; asking for them fills them at once.
-  QTableWidget* Table() const {
+  QTableView* Table() const {
     EnsureFilled();
     return table_;
+  }
+  const CProgressModel* Model() const {
+    EnsureFilled();
+    return model_;
   }
   TProgressChart* Chart() const {
     EnsureFilled();
@@ -89,6 +94,9 @@ class TProgressView : public QWidget {
  private:
   void EnsureFilled() const;
   void FillTable();
+  const QList<CTrainingRecord>& Trainings() const;
+  // Every column as wide as its widest text, the note taking the rest.
+  void SizeColumns();
   void ExportCsv(bool tasks);
   // Asks for the days, then prints the report or saves it as a PDF.
   void OutputReport(bool asPdf);
@@ -97,7 +105,6 @@ class TProgressView : public QWidget {
   CModuleName moduleName_;
   std::optional<CPatient> patient_;
   qint64 shownPatientId_ = 0;  // whose trainings the table holds
-  QList<CTrainingRecord> trainings_;
   CLoader load_;
   bool filled_ = true;
   const CJournal* exportJournal_ = nullptr;
@@ -105,7 +112,8 @@ class TProgressView : public QWidget {
   QString warnTitle_;  // the export asked for through the file dialog, which warns when it fails
   QLabel* message_;
   QWidget* content_;
-  QTableWidget* table_;
+  CProgressModel* model_;
+  QTableView* table_;
   TProgressChart* chart_;
   TTaskAnalysisView* analysis_;
   TNoteView* selectedNote_;

@@ -1,11 +1,17 @@
 // Helpers shared by the host's tests: a folder holding copies of the stand-in modules, sample records.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "SampleRecords.h"
+
+// The text a view shows in a cell.
+inline QString Cell(const QAbstractItemView* view, int row, int column) {
+  return view->model()->index(row, column).data().toString();
+}
 
 // A fresh folder per test, so every test loads its own copy of a stand-in module.
 class CModuleFolder {

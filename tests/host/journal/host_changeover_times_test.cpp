@@ -68,7 +68,7 @@ void TestChangeoverTimes::startsReadAsStored() {
 
   TProgressView progress([](const QString& c) { return c; });
   progress.ShowTrainings(CPatient{3, "Żaneta Łężyńska", "", false}, {record});
-  QCOMPARE(progress.Table()->item(0, 1)->text(), shown);
+  QCOMPARE(Cell(progress.Table(), 0, 1), shown);
 
   TResultsView results;
   results.ShowRecord(record, "Orlanta", "Żaneta Łężyńska");

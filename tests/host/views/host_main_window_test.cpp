@@ -120,8 +120,8 @@ void TestMainWindow::trainingShowsResultsAndProgress() {
 
   QCOMPARE(window.Tabs()->currentWidget(), window.Results());
   QCOMPARE(window.Results()->ValueOf("Poziom od – do"), QString("2 – 3"));
-  QCOMPARE(window.Progress()->Table()->rowCount(), 2);
-  QCOMPARE(window.Progress()->Table()->item(0, 2)->text(), QString("Orlanta - Czytanie (moduł testowy)"));
+  QCOMPARE(window.Progress()->Table()->model()->rowCount(), 2);
+  QCOMPARE(Cell(window.Progress()->Table(), 0, 2), QString("Orlanta - Czytanie (moduł testowy)"));
   QCOMPARE(f.journal.Trainings(anna).size(), 2);
 }
 
@@ -218,7 +218,7 @@ void TestMainWindow::archivedPatientsComeBackWithTheSwitch() {
   QCOMPARE(ShownPatients(window.PatientList()),
            (QStringList{"Jan Kowalski  (nr 2)", "Anna Nowak  (nr 1) — w archiwum"}));
   window.SelectPatient(anna);
-  QCOMPARE(window.Progress()->Table()->rowCount(), 1);
+  QCOMPARE(window.Progress()->Table()->model()->rowCount(), 1);
   QCOMPARE(window.ArchiveButton()->text(), QString("Z &archiwum"));
   QTest::mouseClick(window.ArchiveButton(), Qt::LeftButton);
   window.ShowArchived()->setChecked(false);
@@ -415,7 +415,7 @@ void TestMainWindow::noteToATrainingShowsEverywhere() {
   QCOMPARE(window.Results()->Title()->text(), QString("Pacjent: Anna Nowak (nr 1) — trening nr 1"));
   window.WriteNote(trained, "myli kategorie; jutro wolniej");
   QCOMPARE(window.Results()->Note()->text(), QString("myli kategorie; jutro wolniej"));
-  QCOMPARE(window.Progress()->Table()->item(0, 10)->text(), QString("myli kategorie; jutro wolniej"));
+  QCOMPARE(Cell(window.Progress()->Table(), 0, 10), QString("myli kategorie; jutro wolniej"));
   QCOMPARE(f.journal.Trainings(anna).at(0).note, QString("myli kategorie; jutro wolniej"));
   // The material follows the note: the shipped one, as the patient has none of their own.
   QVERIFY(window.Progress()->Csv().endsWith(";\"myli kategorie; jutro wolniej\";Materiał programu\r\n"));
@@ -469,10 +469,10 @@ void TestMainWindow::theProgressKeepsTheChosenTraining() {
   window.Tabs()->setCurrentWidget(window.Progress());
   window.Progress()->Table()->selectRow(1);
   window.WriteNote(*window.Progress()->SelectedTraining(), "czyta płynniej");
-  QCOMPARE(window.Progress()->Table()->currentRow(), 1);
+  QCOMPARE(window.Progress()->Table()->currentIndex().row(), 1);
   QCOMPARE(window.Progress()->SelectedNote()->text(), QString("Notatka do treningu nr 2: czyta płynniej"));
   window.RefreshFromJournal();
-  QCOMPARE(window.Progress()->Table()->currentRow(), 1);
+  QCOMPARE(window.Progress()->Table()->currentIndex().row(), 1);
   QCOMPARE(window.Progress()->SelectedNote()->text(), QString("Notatka do treningu nr 2: czyta płynniej"));
 }
 

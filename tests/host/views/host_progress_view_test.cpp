@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "CCsvExport.h"
@@ -49,18 +50,18 @@ void TestProgressView::columnsShowTheirTextWhole() {
   view.show();
   QApplication::processEvents();
 
-  QTableWidget* table = view.Table();
+  QTableView* table = view.Table();
   QHeaderView* header = table->horizontalHeader();
   // An item's text is elided when it is wider than its cell less the delegate's margin on both sides.
   const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
   // One exercise only: its name stands above the chart instead of in every row.
   QVERIFY(table->isColumnHidden(2));
   QVERIFY(view.Message()->text().endsWith("(Orlanta - Czytanie)"));
-  for (int column = 0; column < table->columnCount(); ++column) {
+  for (int column = 0; column < table->model()->columnCount(); ++column) {
     if (table->isColumnHidden(column)) continue;
     QVERIFY(header->sectionSize(column) >= header->sectionSizeHint(column));
-    for (int row = 0; row < table->rowCount(); ++row) {
-      const QString text = table->item(row, column)->text();
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+      const QString text = Cell(table, row, column);
       QVERIFY2(table->fontMetrics().horizontalAdvance(text) + margins <= header->sectionSize(column), qPrintable(text));
     }
   }
@@ -114,7 +115,7 @@ void TestProgressView::showsOneMessageAtATime() {
   QVERIFY(view.Chart()->isVisible());
   // Two exercises: each row names its own.
   QVERIFY(!view.Table()->isColumnHidden(2));
-  QCOMPARE(view.Table()->item(1, 2)->text(), QString("Inne"));
+  QCOMPARE(Cell(view.Table(), 1, 2), QString("Inne"));
 }
 
 void TestProgressView::namesTheMaterialOfEachTraining_data() {
@@ -137,11 +138,11 @@ void TestProgressView::namesTheMaterialOfEachTraining() {
   }
   TProgressView view([](const QString& code) { return code; });
   view.ShowTrainings(CPatient{3, "Żaneta Łężyńska", "", false}, trainings);
-  QTableWidget* table = view.Table();
+  QTableView* table = view.Table();
   const int column = 9;
-  QCOMPARE(table->horizontalHeaderItem(column)->text(), QString("Materiał"));
+  QCOMPARE(table->model()->headerData(column, Qt::Horizontal).toString(), QString("Materiał"));
   QCOMPARE(table->isColumnHidden(column), shown.isEmpty());
-  for (int row = 0; row < shown.size(); ++row) QCOMPARE(table->item(row, column)->text(), shown[row]);
+  for (int row = 0; row < shown.size(); ++row) QCOMPARE(Cell(table, row, column), shown[row]);
 }
 
 void TestProgressView::showsTheNoteOfTheChosenTraining() {
@@ -155,7 +156,7 @@ void TestProgressView::showsTheNoteOfTheChosenTraining() {
   // The newest training is chosen; it has no note.
   QCOMPARE(view.SelectedNote()->text(), QString("Notatka do treningu nr 2: brak"));
   view.Table()->selectRow(0);
-  QCOMPARE(view.Table()->item(0, 10)->text(), QString("pierwsza linia…"));
+  QCOMPARE(Cell(view.Table(), 0, 10), QString("pierwsza linia…"));
   QCOMPARE(view.SelectedNote()->text(), QString("Notatka do treningu nr 1: pierwsza linia\ndruga linia"));
   QCOMPARE(view.SelectedNote()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   QVERIFY(view.SelectedNote()->isReadOnly());
@@ -194,7 +195,7 @@ void TestProgressView::keepsTheChosenTrainingWhenReadAgain() {
   view.Table()->selectRow(0);
   trainings[0].note = "zapisana notatka";
   view.ShowTrainings(CPatient{nextPatient, "Żaneta Łężyńska", "", false}, trainings.mid(0, trainingsAfter));
-  QCOMPARE(view.Table()->currentRow(), chosenAfter);
+  QCOMPARE(view.Table()->currentIndex().row(), chosenAfter);
   if (chosenAfter == 0) QCOMPARE(view.SelectedNote()->text(), QString("Notatka do treningu nr 1: zapisana notatka"));
 }
 
@@ -217,7 +218,7 @@ void TestProgressView::saysWhetherATrainingCounted() {
   training.percent = percent;
   TProgressView view([](const QString& code) { return code; });
   view.ShowTrainings(CPatient{3, "Żaneta Łężyńska", "", false}, {training});
-  QCOMPARE(view.Table()->item(0, 8)->text(), shown);
+  QCOMPARE(Cell(view.Table(), 0, 8), shown);
 }
 
 void TestProgressView::exportsTheCsvAndSaysWhere() {

@@ -1,0 +1,286 @@
+// The progress view of a patient with 1 000 trainings, as a therapist waits for it: from the patient chosen in the
+// list to the chart and the table painted, the first time after the start (a fresh process each) and again.
+//
+//   progress_bench [STARTS]      STARTS fresh processes for each journal (10 when not given)
+//
+// Two journals in a temporary folder: trainings without their tasks (as older releases stored them) and trainings
+// of 40 tasks each (as the module hands them on now). Each start is this program run again as a child, which opens
+// the journal as talvero does (on the journal's own thread), finds the modules beside it, shows the main window on
+// the progress tab with no patient chosen, and times the choices.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+
+#include "CDataPaths.h"
+#include "CDatabaseSettings.h"
+#include "CModuleCatalog.h"
+#include "CSqliteJournal.h"
+#include "CWorkerJournal.h"
+#include "TDatabaseDialog.h"
+#include "TMainWindow.h"
+#include "TProgressChart.h"
+#include "TProgressView.h"
+
+namespace {
+
+constexpr int kLongTrainings = 1000;
+constexpr int kShortTrainings = 3;
+constexpr int kOtherPatients = 48;
+constexpr int kTasksPerTraining = 40;
+constexpr int kAgain = 5;  // choices of the long patient again in each start, after the short one
+
+const QList<QByteArray> kCategories = {"owoce", "warzywa", "meble", "pojazdy", "ubrania", "zwierz\xeata",
+                                       "naczynia", "kwiaty", "zabawki", "kolory"};
+
+quint32 gSeed = 12345;
+int Next(int below) {
+  gSeed = gSeed * 1103515245u + 12345u;
+  return int((gSeed >> 16) % unsigned(below));
+}
+
+CTrainingRecord Training(qint64 patientId, int number, bool withTasks) {
+  CTrainingRecord r;
+  r.patientId = patientId;
+  r.module = "Orlanta";
+  // One training a day or so from 1 January 2021, between 8:00 and 18:00.
+  r.startTime = 44197.0 + number * 1.3 + (8 + Next(10)) / 24.0 + Next(60) / 1440.0;
+  r.workTime = (300 + Next(1500)) / 86400.0;
+  r.pauseTime = Next(120) / 86400.0;
+  r.hostValue1 = qint32(patientId);
+  r.hostValue2 = number;
+  r.levelStart = 1 + Next(12);
+  r.levelStop = r.levelStart + Next(3) - 1;
+  r.total = 10 + Next(40);
+  r.correct = Next(r.total + 1);
+  r.incorrect = r.total - r.correct;
+  r.timeExp = Next(5);
+  r.pauses = Next(4);
+  r.corrections = Next(6);
+  r.score = float(200.0 * r.correct / r.total - 100.0);
+  r.minReaction = 1.0f + Next(20) / 10.0f;
+  r.maxReaction = 3.0f + Next(50) / 10.0f;
+  // Now and then no right answer came in time: no mean reaction.
+  r.meanReaction = Next(10) == 0 ? 0.0f : 2.0f + Next(30) / 10.0f;
+  r.props = "OrlantaCBSzybkosc=\x9crednie; OrlantaCkMysz=1; OrlantaEPoziom=3; OrlantaUDPoziom=3; ";
+  r.percent = 99.0;
+  r.usrBreak = Next(20) == 0;
+  if (number % 5 == 0) r.note = QStringLiteral("Czyta płynniej; myli „ż” i „rz”, ćwiczyć w domu.");
+  if (!withTasks) return r;
+  QList<CTrainingTask> tasks;
+  for (int n = 1; n <= kTasksPerTraining; ++n) {
+    CTrainingTask t;
+    t.number = n;
+    t.level = r.levelStart;
+    t.setNumber = n;
+    t.words = {"jab\xb3ko", "gruszka", "\x9cliwka"};
+    for (int k = 0; k < 4; ++k) t.names[std::size_t(k)] = kCategories[(n + number + 3 * k) % kCategories.size()];
+    t.rightIndex = (n + number) % 4;
+    t.outcome = (n * 7 + number) % 5;
+    t.counted = t.outcome <= CTrainingTask::Wrong;
+    t.firstAnswer = t.outcome == CTrainingTask::RightAtOnce ? t.rightIndex : (t.rightIndex + 1) % 4;
+    t.lastAnswer = t.outcome == CTrainingTask::Wrong ? (t.rightIndex + 2) % 4 : t.rightIndex;
+    t.corrections = t.outcome == CTrainingTask::RightAfterCorrection ? 1 : 0;
+    t.reaction = 1.0f + float(n % 9) * 0.5f;
+    tasks.append(t);
+  }
+  r.tasks = tasks;
+  return r;
+}
+
+struct CPractice {
+  QString data, config, appdata;
+};
+
+void UsePractice(const CPractice& practice) {
+  qputenv("XDG_DATA_HOME", practice.data.toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", practice.config.toLocal8Bit());
+  qputenv("APPDATA", practice.appdata.toLocal8Bit());
+}
+
+// Through the journal itself, as the program stores trainings; the long patient is the first.
+bool BuildJournal(const CPractice& practice, bool withTasks) {
+  UsePractice(practice);
+  QDir().mkpath(practice.appdata);
+  CSqliteJournal journal(CDataPaths::JournalPath());
+  if (!journal.Open()) {
+    std::fprintf(stderr, "%s\n", qPrintable(journal.LastError()));
+    return false;
+  }
+  const auto longId = journal.AddPatient(QStringLiteral("Żaneta Łężyńska"), QString());
+  const auto shortId = journal.AddPatient(QStringLiteral("Anna Nowak"), QStringLiteral("dysleksja"));
+  if (!longId || !shortId) return false;
+  for (int i = 1; i <= kOtherPatients; ++i)
+    journal.AddPatient(QStringLiteral("Grzegorz Brzęczyszczykiewicz %1").arg(i), QString());
+  for (int n = 1; n <= kLongTrainings; ++n)
+    if (journal.Store(Training(*longId, n, withTasks)) != CJournal::CStoreOutcome::Stored) return false;
+  for (int n = 1; n <= kShortTrainings; ++n)
+    if (journal.Store(Training(*shortId, n, withTasks)) != CJournal::CStoreOutcome::Stored) return false;
+  QSettings settings(CDataPaths::SettingsPath(), QSettings::IniFormat);
+  settings.setValue("lastModule", "Orlanta");  // and no patient: the first choice is the one timed
+  return true;
+}
+
+// Counts the paint events of the widgets that show the trainings.
+class CPaintWatch : public QObject {
+ public:
+  explicit CPaintWatch(QList<QWidget*> widgets) : widgets_(std::move(widgets)) {
+    for (QWidget* widget : widgets_) widget->installEventFilter(this);
+  }
+  void Reset() { painted_.clear(); }
+  int Count() const { return int(painted_.size()); }
+  bool AllPainted() const { return painted_.size() == widgets_.size(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted_.insert(watched);
+    return false;
+  }
+
+ private:
+  QList<QWidget*> widgets_;
+  QSet<QObject*> painted_;
+};
+
+void RunFor(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Until each watched widget has painted; the paint itself runs inside processEvents, so it is in the time.
+bool WaitPainted(const CPaintWatch& watch) {
+  QElapsedTimer deadline;
+  deadline.start();
+  while (!watch.AllPainted()) {
+    if (deadline.elapsed() > 10000) {
+      std::fprintf(stderr, "painted %d\n", watch.Count());
+      return false;
+    }
+    QCoreApplication::processEvents();
+  }
+  return true;
+}
+
+double ChooseAndTime(TMainWindow& window, CPaintWatch& watch, qint64 patientId) {
+  watch.Reset();
+  QElapsedTimer timer;
+  timer.start();
+  window.SelectPatient(patientId);
+  if (!WaitPainted(watch)) return -1;
+  return timer.nsecsElapsed() / 1e6;
+}
+
+int RunChild(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("Talvero");
+  QApplication::setOrganizationName("Mendrel");
+  std::unique_ptr<CSqlJournal> opened = OpenJournalAsking(CDatabaseSettings::Load(CDataPaths::SettingsPath()),
+                                                          [](const QString&) { return QString(); });
+  CWorkerJournal journal(std::move(opened));
+  CModuleCatalog catalog;
+  catalog.Discover(CDataPaths::ExecutableFolder(), &application, QGuiApplication::primaryScreen());
+  int result = 0;
+  {
+    TMainWindow window(catalog, journal);
+    window.Tabs()->setCurrentWidget(window.Progress());
+    window.show();
+    window.ReportJournalAtStart();
+    // The start settles: the window exposed and painted, its first activation's reading of the journal done.
+    RunFor(300);
+    const qint64 longId = 1, shortId = 2;
+    CPaintWatch watch({window.Progress()->Chart(), window.Progress()->Table()->viewport()});
+    const double first = ChooseAndTime(window, watch, longId);
+    QList<double> again;
+    for (int i = 0; i < kAgain && first >= 0; ++i) {
+      if (ChooseAndTime(window, watch, shortId) < 0) break;
+      again.append(ChooseAndTime(window, watch, longId));
+    }
+    if (first < 0 || again.size() < kAgain || again.contains(-1)) {
+      std::fprintf(stderr, "the progress view was never painted (%d of %d shows)\n", int(again.size()), kAgain);
+      result = 1;
+    } else {
+      std::printf("first %.3f\n", first);
+      for (double ms : again) std::printf("again %.3f\n", ms);
+    }
+  }
+  catalog.FinalizeAll();
+  return result;
+}
+
+double Median(QList<double> values) {
+  std::sort(values.begin(), values.end());
+  const qsizetype n = values.size();
+  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void Report(const char* what, const QList<double>& values) {
+  if (values.isEmpty()) return;
+  std::printf("  %-40s median %7.1f ms   range %7.1f to %7.1f ms   (%lld)\n", what, Median(values),
+              *std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()),
+              qlonglong(values.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && QByteArray(argv[1]) == "--child") return RunChild(argc, argv);
+  const int starts = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
+  QCoreApplication application(argc, argv);
+  QTemporaryDir folder;
+  // TALVERO_BENCH_KEEP=1 leaves the journals behind, to run a child alone under a profiler.
+  folder.setAutoRemove(qEnvironmentVariableIsEmpty("TALVERO_BENCH_KEEP"));
+  const CPractice plain{folder.filePath("plain/data"), folder.filePath("plain/config"), folder.filePath("plain/app")};
+  const CPractice tasks{folder.filePath("tasks/data"), folder.filePath("tasks/config"), folder.filePath("tasks/app")};
+  QElapsedTimer timer;
+  timer.start();
+  if (!BuildJournal(plain, false) || !BuildJournal(tasks, true)) return 1;
+  std::fprintf(stderr, "journals built in %.1f s in %s\n", timer.elapsed() / 1000.0, qPrintable(folder.path()));
+
+  struct CFigures {
+    QList<double> first, again;
+  };
+  CFigures figures[2];
+  const CPractice* practices[2] = {&plain, &tasks};
+  // Alternating, so a load that comes and goes on the machine falls on both alike.
+  for (int start = 0; start < starts; ++start)
+    for (int which = 0; which < 2; ++which) {
+      // The child's choices are remembered; each start begins with none again.
+      UsePractice(*practices[which]);
+      QSettings(CDataPaths::SettingsPath(), QSettings::IniFormat).remove("lastPatient");
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert("XDG_DATA_HOME", practices[which]->data);
+      environment.insert("XDG_CONFIG_HOME", practices[which]->config);
+      environment.insert("APPDATA", practices[which]->appdata);
+      QProcess child;
+      child.setProcessEnvironment(environment);
+      child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      child.start(QCoreApplication::applicationFilePath(), {"--child"});
+      if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "a start failed\n");
+        return 1;
+      }
+      for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() != 2) continue;
+        (parts[0] == "first" ? figures[which].first : figures[which].again).append(parts[1].toDouble());
+      }
+    }
+  std::printf("patient with %d trainings chosen, until the chart and the table are painted; %d starts each\n",
+              kLongTrainings, starts);
+  for (int which = 0; which < 2; ++which) {
+    std::printf("%s\n", which == 0 ? "trainings without tasks:" : "trainings of 40 tasks:");
+    Report("first show after the start", figures[which].first);
+    Report("again (after another patient)", figures[which].again);
+  }
+  return 0;
+}

@@ -47,6 +47,16 @@ QDateTime CTrainingRecord::StartDateTime() const { return DateTimeFromDays(start
 
 namespace {
 
+std::pair<QDate, QTime> WallClockFromDays(double days);
+
+}  // namespace
+
+QDate CTrainingRecord::StartDate() const { return WallClockFromDays(startTime).first; }
+
+QTime CTrainingRecord::StartTimeOfDay() const { return WallClockFromDays(startTime).second; }
+
+namespace {
+
 constexpr double kSecondsPerDay = 86400.0;
 
 std::optional<qint64> Seconds(double days) {
@@ -86,7 +96,9 @@ std::optional<int> CTrainingRecord::LevelTo() const {
   return levelStop;
 }
 
-QDateTime DateTimeFromDays(double days) {
+namespace {
+
+std::pair<QDate, QTime> WallClockFromDays(double days) {
   double wholeDays = std::floor(days);
   qint64 ms = std::llround((days - wholeDays) * kMsPerDay);
   // A fraction that rounds up to a whole day is midnight of the next one.
@@ -96,5 +108,12 @@ QDateTime DateTimeFromDays(double days) {
   }
   // The stored value is a wall-clock date and time of day; adding elapsed time to midnight would shift it by
   // an hour on the days the clocks change.
-  return QDateTime(kDayZero.addDays(static_cast<qint64>(wholeDays)), QTime::fromMSecsSinceStartOfDay(int(ms)));
+  return {kDayZero.addDays(static_cast<qint64>(wholeDays)), QTime::fromMSecsSinceStartOfDay(int(ms))};
+}
+
+}  // namespace
+
+QDateTime DateTimeFromDays(double days) {
+  const auto [date, time] = WallClockFromDays(days);
+  return QDateTime(date, time);
 }

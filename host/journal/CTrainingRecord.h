@@ -50,6 +50,10 @@ struct CTrainingRecord {
   static CTrainingRecord FromResults(const TRN_RESULTS& results, qint64 patientId, const QString& module);
 
   QDateTime StartDateTime() const;
+  // The start's date and time of day as stored, a wall-clock reading: no time zone is consulted, which the C
+  // library does by looking at the system's zone file at every conversion.
+  QDate StartDate() const;
+  QTime StartTimeOfDay() const;
   // Every figure is read here as another program may have written it: one out of its range is none, shown as "—"
   // in the window and the reports and as an empty cell in the CSV, never as a different number in each.
   // A time: none when negative, not a number or longer than a day.

@@ -27,7 +27,10 @@ QString DateTime(const QDateTime& dateTime) {
   return dateTime.toString(QLatin1String(kDateFormat) + QStringLiteral(" HH:mm"));
 }
 
-QString DateTime(const CTrainingRecord& record) { return DateTime(record.StartDateTime()); }
+// The stored wall-clock reading, without a detour through the time zone.
+QString DateTime(const CTrainingRecord& record) {
+  return Date(record.StartDate()) + record.StartTimeOfDay().toString(QStringLiteral(" HH:mm"));
+}
 
 QString PatientLine(const QString& name, qint64 patientId) {
   return QStringLiteral("Pacjent: %1 (nr %2)").arg(name).arg(patientId);

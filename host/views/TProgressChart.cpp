@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -91,10 +92,33 @@ void DrawLevelSteps(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& 
 
 enum class CMarker { Circle, Square };
 
+void DrawMarker(QPainter& p, CMarker marker, const QPointF& centre) {
+  if (marker == CMarker::Circle)
+    p.drawEllipse(centre, 4, 4);
+  else
+    p.drawRect(QRectF(centre.x() - 5, centre.y() - 5, 10, 10));
+}
+
+// One marker drawn once and copied to each point: a thousand antialiased outlines cost the raster engine a frame
+// or two. Only on the screen; a printed page gets the outlines themselves.
+QPixmap MarkerPixmap(CMarker marker, const QColor& colour, bool hollow, qreal pixelRatio) {
+  constexpr int kSide = 14;
+  QPixmap pixmap(QSize(kSide, kSide) * pixelRatio);
+  pixmap.setDevicePixelRatio(pixelRatio);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(colour, 2));
+  p.setBrush(hollow ? QBrush(Qt::white) : QBrush(colour));
+  DrawMarker(p, marker, QPointF(kSide / 2.0, kSide / 2.0));
+  return pixmap;
+}
+
 // Broken-off trainings get hollow markers, so they read as less telling; the two series differ in shape too,
 // so they stay apart where they meet.
 void DrawSeries(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trainings, const QColor& colour,
-                CMarker marker, const std::function<std::optional<double>(const CTrainingRecord&)>& valueOf) {
+                CMarker marker, const std::function<std::optional<double>(const CTrainingRecord&)>& valueOf,
+                bool onScreen) {
   // Separate segments: one long stroked path costs the raster engine far more with a thousand trainings.
   QList<QLineF> segments;
   std::optional<QPointF> previous;
@@ -109,15 +133,20 @@ void DrawSeries(QPainter& p, const CFrame& f, const QList<CTrainingRecord>& trai
   p.setBrush(Qt::NoBrush);
   p.drawLines(segments);
   p.setPen(QPen(colour, 2));
+  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const QPixmap filled = onScreen ? MarkerPixmap(marker, colour, false, ratio) : QPixmap();
+  const QPixmap hollow = onScreen ? MarkerPixmap(marker, colour, true, ratio) : QPixmap();
+  const QPointF half(7, 7);
   for (int i = 0; i < trainings.size(); ++i) {
     const auto value = valueOf(trainings[i]);
     if (!value) continue;
-    p.setBrush(trainings[i].usrBreak ? QBrush(Qt::white) : QBrush(colour));
     const QPointF centre(f.X(i), f.Y(*value));
-    if (marker == CMarker::Circle)
-      p.drawEllipse(centre, 4, 4);
-    else
-      p.drawRect(QRectF(centre.x() - 5, centre.y() - 5, 10, 10));
+    if (onScreen) {
+      p.drawPixmap(centre - half, trainings[i].usrBreak ? hollow : filled);
+      continue;
+    }
+    p.setBrush(trainings[i].usrBreak ? QBrush(Qt::white) : QBrush(colour));
+    DrawMarker(p, marker, centre);
   }
 }
 
@@ -142,12 +171,13 @@ void DrawLegend(QPainter& p, const QRectF& area) {
 
 QStringList TProgressChart::DateLabels(const QList<CTrainingRecord>& trainings) {
   QHash<QDate, int> perDay;
-  for (const CTrainingRecord& t : trainings) ++perDay[t.StartDateTime().date()];
+  QList<QDate> days;
+  days.reserve(trainings.size());
+  for (const CTrainingRecord& t : trainings) ++perDay[days.emplace_back(t.StartDate())];
   QStringList labels;
-  for (const CTrainingRecord& t : trainings) {
-    const QDateTime start = t.StartDateTime();
-    labels.append(perDay.value(start.date()) > 1 ? CRecordFormat::DateTime(start) : CRecordFormat::Date(start.date()));
-  }
+  labels.reserve(trainings.size());
+  for (int i = 0; i < trainings.size(); ++i)
+    labels.append(perDay.value(days[i]) > 1 ? CRecordFormat::DateTime(trainings[i]) : CRecordFormat::Date(days[i]));
   return labels;
 }
 
@@ -158,6 +188,7 @@ void TProgressChart::PaintInto(QPainter& painter, const QRectF& area, const QLis
   model.SetTrainings(trainings);
   TProgressChart chart;
   chart.setFont(QFont(painter.font().family()));
+  chart.forPrint_ = true;
   chart.SetModel(&model);
   chart.resize((area.size() / scale).toSize());
   painter.save();
@@ -218,8 +249,8 @@ void TProgressChart::paintEvent(QPaintEvent*) {
   DrawDates(p, frame, labels_, widestLabel_);
   DrawLevelSteps(p, frame, trainings);
   DrawSeries(p, frame, trainings, kShareColour, CMarker::Square,
-             [](const CTrainingRecord& t) { return t.CorrectShare(); });
+             [](const CTrainingRecord& t) { return t.CorrectShare(); }, !forPrint_);
   DrawSeries(p, frame, trainings, kScoreColour, CMarker::Circle,
-             [](const CTrainingRecord& t) { return t.ShownScore(); });
+             [](const CTrainingRecord& t) { return t.ShownScore(); }, !forPrint_);
   DrawLegend(p, legend);
 }

@@ -37,4 +37,5 @@ class TProgressChart : public QWidget {
   // Made at the first paint after a change, not at every paint: a thousand dates take a while to write and measure.
   QStringList labels_;
   double widestLabel_ = -1;
+  bool forPrint_ = false;
 };

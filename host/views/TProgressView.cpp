@@ -288,7 +288,7 @@ CTrainingReport TProgressView::Report(QDate from, QDate to) const {
   EnsureFilled();
   QList<CTrainingRecord> chosen;
   for (const CTrainingRecord& training : Trainings()) {
-    const QDate day = training.StartDateTime().date();
+    const QDate day = training.StartDate();
     if (day >= from && day <= to) chosen.append(training);
   }
   return CTrainingReport::ForRange(patient_.value_or(CPatient{}), chosen, from, to, moduleName_,
@@ -298,7 +298,7 @@ CTrainingReport TProgressView::Report(QDate from, QDate to) const {
 void TProgressView::OutputReport(bool asPdf) {
   if (!patient_ || Trainings().isEmpty()) return;
   QList<QDate> days;
-  for (const CTrainingRecord& training : Trainings()) days.append(training.StartDateTime().date());
+  for (const CTrainingRecord& training : Trainings()) days.append(training.StartDate());
   const auto count = [days](QDate from, QDate to) {
     return int(std::count_if(days.begin(), days.end(), [&](QDate day) { return day >= from && day <= to; }));
   };

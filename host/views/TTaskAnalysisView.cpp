@@ -62,8 +62,8 @@ TTaskAnalysisView::TTaskAnalysisView(QWidget* parent) : QGroupBox("Analiza zada≈
 
 void TTaskAnalysisView::ShowTrainings(const QList<CTrainingRecord>& trainings) {
   trainings_ = trainings;
-  const QDate first = trainings.isEmpty() ? QDate::currentDate() : trainings.constFirst().StartDateTime().date();
-  const QDate last = trainings.isEmpty() ? first : trainings.constLast().StartDateTime().date();
+  const QDate first = trainings.isEmpty() ? QDate::currentDate() : trainings.constFirst().StartDate();
+  const QDate last = trainings.isEmpty() ? first : trainings.constLast().StartDate();
   SetRange(first, last);
 }
 
@@ -79,7 +79,7 @@ void TTaskAnalysisView::SetRange(QDate from, QDate to) {
 void TTaskAnalysisView::Refresh() {
   QList<CTrainingRecord> chosen;
   for (const CTrainingRecord& training : trainings_) {
-    const QDate day = training.StartDateTime().date();
+    const QDate day = training.StartDate();
     if (day >= from_->date() && day <= to_->date()) chosen.append(training);
   }
   analysis_ = CTaskAnalysis::Of(chosen);

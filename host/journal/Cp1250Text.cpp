@@ -5,7 +5,10 @@
 #include <cstring>
 
 QString FromCp1250(QByteArrayView bytes) {
-  QStringDecoder decoder("windows-1250", QStringDecoder::Flag::ConvertInvalidToNull);
+  // Made once per thread: opening the converter costs more than decoding a word, and the analysis of a patient's
+  // tasks decodes tens of thousands. A single-byte code page leaves no state between calls.
+  thread_local QStringDecoder decoder("windows-1250", QStringDecoder::Flag::ConvertInvalidToNull);
+  decoder.resetState();
   return decoder.decode(bytes);
 }
 

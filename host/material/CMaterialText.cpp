@@ -1,6 +1,8 @@
 // The editor's material as the module's line text: writing the lines, reading them back with MaterialParser.
 #include "CMaterialText.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
 #include "CMaterialLine.h"
@@ -108,6 +110,7 @@ CReadText ReadMaterialText(std::string_view text) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int lineNumber = int(i) + 1;
     if (IsLevelLine(lines[i])) {
+      ReadLevelLineNumbers(lines[i], out.model);
       out.model.levels << CMaterialLevel{};
       out.levelLines << lineNumber;
       out.setLines << QList<int>{};
@@ -159,15 +162,85 @@ void ReadNumbersText(std::string_view text, CMaterialModel& model) {
   }
 }
 
-QString ExportText(const CMaterialModel& model) {
+namespace {
+
+const QRegularExpression& NumberMark() {
+  static const QRegularExpression mark(QStringLiteral("\\$([PpMm]):"));
+  return mark;
+}
+
+// The level line of the export: the marks of its names, plural first, as long as the reader takes a line.
+QString LevelLineWithNumbers(const QList<std::pair<QString, CNameNumber>>& marks, QList<std::pair<QString, CNameNumber>>& carried) {
+  QStringList plural, singular;
+  int length = int(std::string_view("POZIOM").size());
+  for (const auto& mark : marks) {
+    QStringList& group = mark.second == CNameNumber::Plural ? plural : singular;
+    // " $M: " opens a group, ", " follows a name in it.
+    const int adds = int(mark.first.size()) + (group.isEmpty() ? 5 : 2);
+    if (length + adds > int(MaterialParser::kMaxLineLength)) {
+      carried << mark;
+      continue;
+    }
+    length += adds;
+    group << mark.first;
+  }
+  QString line = QStringLiteral("POZIOM");
+  if (!plural.isEmpty()) line += " $M: " + plural.join(", ");
+  if (!singular.isEmpty()) line += " $P: " + singular.join(", ");
+  return line;
+}
+
+}  // namespace
+
+void ReadLevelLineNumbers(std::string_view line, CMaterialModel& model) {
+  const QString text = Utf8(line.substr(0, line.find('\0')));
+  QRegularExpressionMatchIterator marks = NumberMark().globalMatch(text);
+  if (!marks.hasNext()) return;
+  QRegularExpressionMatch mark = marks.next();
+  while (mark.hasMatch()) {
+    const QRegularExpressionMatch next = marks.hasNext() ? marks.next() : QRegularExpressionMatch();
+    const qsizetype end = next.hasMatch() ? next.capturedStart() : text.size();
+    const CNameNumber number =
+        mark.captured(1).compare("M", Qt::CaseInsensitive) == 0 ? CNameNumber::Plural : CNameNumber::Singular;
+    for (const QString& name : text.mid(mark.capturedEnd(), end - mark.capturedEnd()).split(','))
+      if (!name.simplified().isEmpty()) model.SetNumberOf(name.simplified(), number);
+    mark = next;
+  }
+}
+
+QString ExportText(const CMaterialModel& model, QStringList* leftOut) {
   const CWrittenText written = WriteMaterialText(model);
   QStringList lines = Utf8(written.text).split('\n');
-  // A line kept as written keeps in UTF-8 the characters the code page lacks.
+  // Each marked name once, at the first level that offers it; a mark of a name no set offers goes to the first.
+  QList<QList<std::pair<QString, CNameNumber>>> marks(model.levels.size());
+  QSet<QString> placed;
+  for (int level = 0; level < model.levels.size(); ++level)
+    for (const CMaterialSet& set : model.levels[level].sets)
+      for (const QString& name : set.names) {
+        const QString key = name.simplified().toLower();
+        const CNameNumber number = model.NumberOf(name);
+        if (number == CNameNumber::Unknown || placed.contains(key)) continue;
+        placed.insert(key);
+        marks[level] << std::pair{name.simplified(), number};
+      }
+  for (auto it = model.numbers.constBegin(); it != model.numbers.constEnd(); ++it)
+    if (!placed.contains(it.key()) && !marks.isEmpty()) marks[0] << std::pair{it.key(), it.value()};
+  QList<std::pair<QString, CNameNumber>> carried;
   for (int i = 0; i < written.lines.size(); ++i) {
     const CTextLine& line = written.lines[i];
-    if (line.set >= 0 && model.levels[line.level].sets[line.set].IsWritten())
-      lines[written.lineNumbers[i] - 1] = model.levels[line.level].sets[line.set].written;
+    QString& text = lines[written.lineNumbers[i] - 1];
+    if (line.set < 0) {
+      // What did not fit on a level line before waits for the next one.
+      QList<std::pair<QString, CNameNumber>> here = carried + marks[line.level];
+      carried.clear();
+      text = LevelLineWithNumbers(here, carried);
+    } else if (model.levels[line.level].sets[line.set].IsWritten()) {
+      // A line kept as written keeps in UTF-8 the characters the code page lacks.
+      text = model.levels[line.level].sets[line.set].written;
+    }
   }
+  if (leftOut)
+    for (const auto& mark : carried) *leftOut << mark.first;
   return lines.join('\n');
 }
 

@@ -48,7 +48,7 @@ struct CReadText {
 };
 
 // Reads the Windows-1250 text line by line as the module's parser does; every set line is kept, a line the
-// fields cannot hold as it stands (see TakeSetLine). Set lines before the first "POZIOM", which the module skips,
+// fields cannot hold as it stands (see TakeSetLine), and the names' numbers the level lines carry are taken. Set lines before the first "POZIOM", which the module skips,
 // go to the first level and are named in placeNotes.
 CReadText ReadMaterialText(std::string_view text);
 
@@ -56,8 +56,12 @@ CReadText ReadMaterialText(std::string_view text);
 std::string WriteNumbersText(const CMaterialModel& model);
 void ReadNumbersText(std::string_view text, CMaterialModel& model);
 
-// A shared text for other editors: UTF-8 of the same lines.
-QString ExportText(const CMaterialModel& model);
+// A shared text for other editors: UTF-8 of the same lines, the names' numbers on the "POZIOM" lines, whose rest
+// the module ignores: "POZIOM $M: pory roku, środki transportu $P: obuwie", each name at the first level offering
+// it. A mark that no level line has room for (9998 characters) is named in `leftOut`.
+QString ExportText(const CMaterialModel& model, QStringList* leftOut = nullptr);
+// The names' numbers a "POZIOM" line carries (Windows-1250), into the model.
+void ReadLevelLineNumbers(std::string_view line, CMaterialModel& model);
 
 struct CImportedText {
   CReadText read;

@@ -370,9 +370,16 @@ bool TMaterialWindow::ExportTo(const QString& path) {
       return Tell(error), false;
     return true;
   }
+  QStringList leftOut;
+  const QByteArray text = ExportText(editor_->Material(), &leftOut).toUtf8();
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(ExportText(editor_->Material()).toUtf8()) < 0 || !file.commit())
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit())
     return Tell("Nie udało się zapisać pliku " + path + "."), false;
+  if (!leftOut.isEmpty())
+    Tell("Liczby " + QString::number(leftOut.size()) +
+         " nazw nie zmieściły się w wierszach „POZIOM” tekstu (najwyżej 9998 znaków w wierszu), więc tekst ich nie "
+         "niesie: " + leftOut.mid(0, 10).join(", ") + (leftOut.size() > 10 ? QStringLiteral(" …") : QString()) +
+         ". Plik .dat zachowuje wszystkie.");
   return true;
 }
 

@@ -23,6 +23,8 @@ class TestMaterialText : public QObject {
   void fieldRules();
   void validatorRefusesAKeystrokeAndSaysWhy();
   void exportImportRoundTrip();
+  void numbersMarksFillTheLevelLines_data();
+  void numbersMarksFillTheLevelLines();
   void importTakesWindows1250AndABom();
   void importKeepsEachBrokenLineAsWritten_data();
   void importKeepsEachBrokenLineAsWritten();
@@ -168,11 +170,51 @@ void TestMaterialText::validatorRefusesAKeystrokeAndSaysWhy() {
 
 void TestMaterialText::exportImportRoundTrip() {
   CMaterialModel model = Family();
-  const QString text = ExportText(model);
+  model.SetNumberOf("rodzina", CNameNumber::Singular);
+  model.SetNumberOf("Zwierzęta domowe", CNameNumber::Plural);
+  model.SetNumberOf("sprzęt sportowy", CNameNumber::Singular);
+  model.SetNumberOf("ptaki", CNameNumber::Plural);  // offered nowhere, kept all the same
+  QStringList leftOut;
+  const QString text = ExportText(model, &leftOut);
+  QVERIFY(leftOut.isEmpty());
   QVERIFY(text.contains("mama Zofia, tata Łukasz, babcia Jadwiga – sąsiedzi, <b>rodzina</b>, koledzy, lekarze $M"));
+  // Each name at the first level that offers it, with its spelling there.
+  QCOMPARE(text.split('\n').value(0), QString("POZIOM $M: Zwierzęta domowe, ptaki $P: rodzina"));
+  QVERIFY(text.contains("\nPOZIOM $P: sprzęt sportowy\n"));
   const CImportedText imported = ImportText(text.toUtf8());
   QVERIFY2(imported.error.isEmpty(), qPrintable(imported.error));
   QCOMPARE(imported.read.model.levels, model.levels);
+  QCOMPARE(imported.read.model.numbers, model.numbers);
+  // The module reads past the marks as it reads past any level line's rest.
+  const CReadText byTheModule = ReadMaterialText(Utf8ToCp1250(text.toStdString()).value());
+  QVERIFY(byTheModule.complete);
+  QVERIFY2(byTheModule.messages.isEmpty(), qPrintable(byTheModule.messages.join('\n')));
+  QCOMPARE(byTheModule.model.levels, model.levels);
+}
+
+void TestMaterialText::numbersMarksFillTheLevelLines_data() {
+  QTest::addColumn<int>("levels");
+  QTest::addColumn<bool>("allKept");
+  // 700 marks of about 20 characters: more than one level line holds.
+  QTest::newRow("a second level line takes the rest") << 2 << true;
+  QTest::newRow("one level line: the rest is named") << 1 << false;
+}
+
+void TestMaterialText::numbersMarksFillTheLevelLines() {
+  QFETCH(int, levels);
+  QFETCH(bool, allKept);
+  CMaterialModel model;
+  for (int level = 0; level < levels; ++level) model.levels << CMaterialLevel{{Family().levels[0].sets[0]}};
+  for (int i = 0; i < 700; ++i)
+    model.SetNumberOf(QStringLiteral("nazwa zbiorcza %1").arg(i, 4, 10, QChar('0')),
+                      i % 2 ? CNameNumber::Plural : CNameNumber::Singular);
+  QStringList leftOut;
+  const QString text = ExportText(model, &leftOut);
+  for (const QString& line : text.split('\n')) QVERIFY(line.size() <= 9998);
+  QCOMPARE(leftOut.isEmpty(), allKept);
+  const CImportedText imported = ImportText(text.toUtf8());
+  QCOMPARE(imported.read.model.numbers.size() + leftOut.size(), model.numbers.size());
+  for (const QString& name : leftOut) QVERIFY(!imported.read.model.numbers.contains(name));
 }
 
 void TestMaterialText::importTakesWindows1250AndABom() {

@@ -1,10 +1,12 @@
 // Starts the Talvero host: the modules beside the program, the journal, the main window.
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QScreen>
 #include <cstdio>
+#include <memory>
 
 #include "CCommandLine.h"
 #include "CDataPaths.h"
@@ -40,9 +42,18 @@ QStringList Arguments(int argc, char* argv[]) {
   return arguments;
 }
 
-// Everything the command line asks for runs without a display: no GUI application object is made for it.
-int RunWithoutWindow(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
+// Everything the command line asks for runs without a display: no GUI application object is made for it, except
+// for the material check, which measures words in the exercise's type, as Qt does only with a GUI application:
+// one on the offscreen platform, which needs no display.
+int RunWithoutWindow(int argc, char* argv[], bool measuresText) {
+  std::unique_ptr<QCoreApplication> application;
+  if (measuresText) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    application = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  QCoreApplication& app = *application;
   QCoreApplication::setApplicationName("talvero");
   QCoreApplication::setOrganizationName("Mendrel");
   QCoreApplication::setApplicationVersion(QStringLiteral(TALVERO_VERSION));
@@ -66,7 +77,8 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (!CCommandLine::Parse(Arguments(argc, argv)).NeedsWindow()) return RunWithoutWindow(argc, argv);
+  if (const CCommandLine command = CCommandLine::Parse(Arguments(argc, argv)); !command.NeedsWindow())
+    return RunWithoutWindow(argc, argv, command.mode == CCommandLine::CMode::CheckMaterial);
   if (!HasDisplay()) {
     std::fputs(QStringLiteral("talvero: nie ma ekranu, na którym można otworzyć okno programu (zmienne DISPLAY i "
                               "WAYLAND_DISPLAY są puste).\nBez okna działają: --export-csv PLIK, --backup PLIK, "

@@ -55,31 +55,6 @@ bool AddsTaskPauseSecond(int phase) {
 
 double TrainingLimitShown(int czasTreningu) { return (czasTreningu < 60 ? czasTreningu : 60) * 60 * kSecond; }
 
-TaskLayout ComputeTaskLayout(int cw, int ch) {
-  TaskLayout l;
-  const int barHeight = ch / 8;
-  l.bar = {0, ch - barHeight, cw, barHeight};
-  l.center = {0, 0, l.bar.width, ch - barHeight};
-  const int pw = l.center.width, ph = l.center.height;
-  const int u = cw / 100, a = ch / 20, g = ch / 40, h = ch / 10, T = ph / 4, S = ph / 7;
-
-  l.group = {pw / 32, T, pw / 3, 3 * h + 2 * a + 2 * g};
-  for (int word = 0; word < 3; ++word) l.words[word] = {u, a + word * (h + g), l.group.width - 2 * u, h};
-  l.words[3] = {};
-  l.dividerLeft = 6 * pw / 11;
-
-  l.phraseFontSize = ch / 25;
-  const int x = l.dividerLeft + 2 * g, w = pw - l.dividerLeft - 6 * g;
-  for (int answer = 0; answer < 4; ++answer) l.answers[answer] = {x, T + answer * S, w, h};
-  l.divider = {l.dividerLeft, 16, 10, ph - 32};
-  return l;
-}
-
-Box PhraseBox(const TaskLayout& l, int phraseWidth, int phraseHeight) {
-  return {(l.group.left + l.group.width + l.dividerLeft - phraseWidth) / 2,
-          l.group.top + l.group.height / 2 - phraseHeight / 2, phraseWidth, phraseHeight};
-}
-
 int MessageFontSize(int cw, int ch) { return std::min(cw / 32, ch / 24); }
 
 Box MessageBoxAtShow(int cw, int ch, int formHeight) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "TaskFit.h"
 #include "Trim.h"
 
 namespace screen_rules {
@@ -40,28 +41,11 @@ inline constexpr double kSecond = 1.0 / 86400.0;  // one second as a date-time s
 // The time-left display counts down from the training time when it is below an hour, otherwise from one hour.
 double TrainingLimitShown(int czasTreningu);  // days
 
-// Rectangles in pixels of the parent's client area.
-struct Box {
-  int left = 0, top = 0, width = 0, height = 0;
-  bool operator==(const Box&) const = default;
-  Box Grown(int by) const { return {left - by, top - by, width + 2 * by, height + 2 * by}; }
-};
-
-// The placement of the task area for a client area of cw x ch; the phrase's left and top depend on its measured
-// size and are computed by the screen from phraseFontSize.
-struct TaskLayout {
-  Box bar;
-  Box center;
-  Box group;     // in the central area
-  Box words[4];  // in the group box; the fourth is collapsed
-  Box answers[4];
-  Box divider;
-  int phraseFontSize = 0;
-  int dividerLeft = 0;  // E
-};
-TaskLayout ComputeTaskLayout(int cw, int ch);
-// The phrase centred between the group box's right edge and the divider, level with the group box's middle.
-Box PhraseBox(const TaskLayout& layout, int phraseWidth, int phraseHeight);
+// The task area's layout lives beside the font fitting, where the host's material editor measures too.
+using task_fit::Box;
+using task_fit::ComputeTaskLayout;
+using task_fit::PhraseBox;
+using task_fit::TaskLayout;
 
 // The message label: the smaller of cw/32 and ch/24 points.
 int MessageFontSize(int cw, int ch);

@@ -26,10 +26,6 @@ using namespace screen_rules;
 
 namespace {
 
-constexpr int kFontMargin = 80;
-constexpr int kFontLimit = 48;
-constexpr int kStartFontSize = 100;
-
 constexpr const char* kInstructionText =
     "Prosz\xea wybra\xe6 nazw\xea kategorii\n\n(poj\xea"
     "cie bardziej og\xf3lne)";
@@ -319,19 +315,13 @@ void TOrlantaMainForm::PlaceCursor(int row, int column, bool visible, TColor col
   task.cursorColumn = column;
 }
 
-// Steps the size up until the text reaches the panel's width less the margin (and, for answers, its height less a
-// tenth of it), measuring the text as the label would size itself.
+// The size comes from the rule the host's material editor measures with too; the label is left as fitting leaves it.
 int TOrlantaMainForm::FitLabel(TCleverLabel* label, TPanel* panel, const std::string& text, bool limitHeight) {
   label->SetCaption(text);
   label->hide();
   label->SetAlign(alNone);
-  int size = 1;
-  QSize measured = label->AutoSizeAt(size);
-  auto roomLeft = [&] {
-    if (panel->Width() - kFontMargin <= measured.width()) return false;
-    return !limitHeight || panel->Height() - kFontMargin / 10 > measured.height();
-  };
-  while (roomLeft() && size < kFontLimit) measured = label->AutoSizeAt(++size);
+  const int size = task_fit::FitFontSize(label->font(), FromCp1250(label->Caption()), panel->Width(), panel->Height(),
+                                         limitHeight);
   label->SetAlign(alClient);
   return size;
 }
@@ -339,7 +329,7 @@ int TOrlantaMainForm::FitLabel(TCleverLabel* label, TPanel* panel, const std::st
 void TOrlantaMainForm::FitTaskFonts(const CCwiczenie& task) {
   const int words = std::clamp(task.groupWordCount, 0, 3);
   const int answers = std::clamp(task.optionCount, 0, 4);
-  int common = kStartFontSize;
+  int common = task_fit::kStartFontSize;
   for (int j = 0; j < words; ++j)
     common = std::min(common, FitLabel(wordLabels_[j], wordPanels_[j], task.groupWords[j], false));
   for (int k = 0; k < answers; ++k) {

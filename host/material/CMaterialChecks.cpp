@@ -1,6 +1,7 @@
 // Checks of the material: the module's parser reads each written line; the findings name level and set.
 #include "CMaterialChecks.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <algorithm>
 #include <map>
@@ -12,6 +13,7 @@
 #include "CVektorPoziomow.h"
 #include "Cp1250.h"
 #include "MaterialParser.h"
+#include "TaskFit.h"
 
 namespace {
 
@@ -129,7 +131,7 @@ class CChecker {
       if (line.set < 0 || !readSet) continue;
       const CReadSet back = ReadBack(*readSet, line.level, line.set);
       const CCheckCache::CLine taken{back.words,    back.names,       back.wordKeys, back.nameKeys,
-                                     back.category, back.categoryKey, messages};
+                                     back.category, back.categoryKey, messages, SmallTypeHints(back.words, back.names)};
       if (!key.isEmpty()) cache_->lines.insert(key, taken);
       Take(taken, line.level, line.set, *set);
     }
@@ -142,6 +144,7 @@ class CChecker {
       Add(CFindingKind::Problem, level, set,
           "Niepełny przykład: brak " + MissingParts(fields) + ". Ćwiczenie pokaże przy starcie komunikat " +
               Quoted(taken.messages.join(" ")) + ".");
+    for (const QString& hint : taken.smallType) Add(CFindingKind::Hint, level, set, hint);
   }
 
   void CheckLevel(int level) {
@@ -259,6 +262,33 @@ class CChecker {
 }  // namespace
 
 QList<CFinding> CheckMaterial(const CMaterialModel& model, CCheckCache* cache) { return CChecker(model, cache).Run(); }
+
+QStringList SmallTypeHints(const QStringList& words, const QStringList& names) {
+  QStringList hints;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return hints;
+  static const QFont font = task_fit::TaskFontAt96Dpi();
+  const task_fit::TaskLayout layout = task_fit::ComputeTaskLayout(kCheckedScreenWidth, kCheckedScreenHeight);
+  auto check = [&](const QString& text, const task_fit::Box& box, bool answer) {
+    // The size only grows with the text's measure, so one measurement at the point below readable tells whether
+    // the fitting would stop there; the exact size is stepped out only for a text that is too long.
+    const QSize below = task_fit::TextSizeAt(font, text, kReadablePoints - 1);
+    const bool room = box.width - task_fit::kFontMargin > below.width() &&
+                      (!answer || box.height - task_fit::kFontMargin / 10 > below.height());
+    if (room) return;
+    const int size = task_fit::FitFontSize(font, text, box.width, box.height, answer);
+    hints << (answer ? "Nazwa " + Quoted(text) + " jest tak długa" : "Wyraz " + Quoted(text) + " jest tak długi") +
+                 ", że na ekranie " + QString::number(kCheckedScreenWidth) + " × " +
+                 QString::number(kCheckedScreenHeight) + " ćwiczenie pokaże wszystkie wyrazy i nazwy zadania pismem " +
+                 QString::number(size) + " pkt (" + QString::number(task_fit::PixelsOf(size)) +
+                 " pikseli), mniejszym niż czytelne " + QString::number(kReadablePoints) + " pkt (" +
+                 QString::number(task_fit::PixelsOf(kReadablePoints)) + " piksele). Skróć " +
+                 (answer ? "ją" : "go") + " albo zastąp krótsz" + (answer ? "ą" : "ym") + ".";
+  };
+  for (const QString& word : words) check(word, layout.words[0], false);
+  for (const QString& name : names) check(name, layout.answers[0], true);
+  hints.removeDuplicates();  // the same word twice in a set is told once
+  return hints;
+}
 
 QString FindingPlace(const CFinding& finding) {
   QString place = "Poziom " + QString::number(finding.level + 1);

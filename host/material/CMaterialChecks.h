@@ -22,6 +22,15 @@ struct CFinding {
 // The fewest sets a level needs so that one wrong answer in a pass still reaches the module's default 80 %.
 inline constexpr int kSetsForAPass = 5;
 
+// The screen the readability of a task is judged on: a small laptop's, the smallest the program is made for.
+inline constexpr int kCheckedScreenWidth = 1366;
+inline constexpr int kCheckedScreenHeight = 768;
+// The smallest type a task may be shown in: 24 points, 32 pixels on that screen. Large print, which readers with
+// low vision need (as many patients after a stroke read), is 16 to 18 points on paper read from about 40 cm; a
+// laptop is read from about 60 cm, half as far again, so the same look needs half as large again: 24 points at the
+// least. Everyday words get 32 to 46 points there, so only a word or name much longer than usual falls below it.
+inline constexpr int kReadablePoints = 24;
+
 // What the module's parser made of each set line, kept between two checks so that a check after an edit reads
 // again only the lines the edit changed.
 struct CCheckCache {
@@ -29,6 +38,7 @@ struct CCheckCache {
     QStringList words, names, wordKeys, nameKeys;
     QString category, categoryKey;
     QStringList messages;  // the parser's message boxes for the line
+    QStringList smallType;  // the hints about words and names the screen would shrink below readable
   };
   QHash<QByteArray, CLine> lines;  // by level and the line's text
 };
@@ -48,6 +58,11 @@ struct CLineFinding {
 QList<CLineFinding> CheckReadText(const CReadText& read);
 // What an import tells: how many sets it took, and each set line with a problem, its number and its reasons.
 QString ImportReport(const CReadText& read);
+
+// Hints at each word (in a word box) and name (in an answer box) that alone makes the exercise show its whole task
+// below kReadablePoints on the checked screen, measured with the screen's own fitting. Empty without a
+// QGuiApplication, which measuring type needs.
+QStringList SmallTypeHints(const QStringList& words, const QStringList& names);
 
 // "Poziom 2, przykład 3" or "Poziom 2".
 QString FindingPlace(const CFinding& finding);

@@ -175,6 +175,8 @@ QWidget* TMaterialEditor::BuildSetBox() {
   auto* numbers = new QGridLayout;
   for (int i = 0; i < 4; ++i) {
     numberNames_[i] = new QLabel(box);
+    // A name of several long words wraps instead of widening the window past a small screen.
+    numberNames_[i]->setWordWrap(true);
     numberBoxes_[i] = new QComboBox(box);
     numberBoxes_[i]->addItem("nie podano", int(CNameNumber::Unknown));
     numberBoxes_[i]->addItem("pojedyncza", int(CNameNumber::Singular));
@@ -493,7 +495,9 @@ void TMaterialEditor::RunChecks() {
     summary_->setText("Błędy: " + QString::number(problems) +
                       " — ćwiczenie odczyta materiał inaczej, niż go wpisano, "
                       "albo nie da się na nim ćwiczyć.  Podpowiedzi: " +
-                      QString::number(hints) + " — przykłady, w których odpowiedź widać bez czytania ze zrozumieniem.");
+                      QString::number(hints) +
+                      " — przykłady, w których odpowiedź widać bez czytania ze zrozumieniem albo pismo byłoby za "
+                      "małe.");
 }
 
 // The findings of the level shown, on its rows: a set's first finding is its worst.

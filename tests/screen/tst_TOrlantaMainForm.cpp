@@ -11,6 +11,7 @@
 #include "TPanel.h"
 #include "TRadioButton.h"
 #include "TShape.h"
+#include "TaskFit.h"
 
 using namespace screen_rules;
 using namespace screentest;
@@ -40,6 +41,8 @@ class TOrlantaMainFormTest : public QObject {
   void fontsFitTheLongestText();
   void fontsFitByAdvanceWidth();
   void fontsStayAtOnePointWhenNothingFits();
+  void hostMeasuresTheSizeTheScreenShows_data();
+  void hostMeasuresTheSizeTheScreenShows();
   void correctAnswer();
   void wrongThenCorrect();
   void wrongWithNoCorrectionsShowsTheCorrectAnswer_data();
@@ -333,6 +336,29 @@ void TOrlantaMainFormTest::fontsStayAtOnePointWhenNothingFits() {
   QCOMPARE(form->TaskFontSize(), 1);
   for (int k = 0; k < 4; ++k) QCOMPARE(form->AnswerLabel(k)->FontSize(), 1);
   for (int j = 0; j < 3; ++j) QCOMPARE(form->WordLabel(j)->FontSize(), 1);
+}
+
+void TOrlantaMainFormTest::hostMeasuresTheSizeTheScreenShows_data() {
+  QTest::addColumn<QString>("line");
+  QTest::newRow("everyday words") << "1. kos, wróbel, sikorka – ssaki, ryby, <b>ptaki</b>, owady $M";
+  QTest::newRow("a long word") << "1. konstantynopolitańczyk, kos, wróbel – ssaki, ryby, <b>ptaki</b>, owady $M";
+  QTest::newRow("a long name") << "1. kos, wróbel, sikorka – ssaki, ryby, <b>ptaki przelotne i osiadłe w Polsce</b>, "
+                                  "owady $M";
+  QTest::newRow("a mnemonic ampersand") << "1. R&B, jazz, blues – <b>gatunki muzyczne</b>, ryby, ptaki, owady $M";
+}
+
+// The material editor has no screen to ask: it measures with the shared rule at 96 dpi, and gets what the screen shows.
+void TOrlantaMainFormTest::hostMeasuresTheSizeTheScreenShows() {
+  QFETCH(QString, line);
+  material = QByteArray(W(("POZIOM\n" + line + "\n").toUtf8().constData()).c_str());
+  QVERIFY(Start());
+  const CCwiczenie& task = Task();
+  QStringList words, names;
+  for (int j = 0; j < task.groupWordCount; ++j) words << FromCp1250(task.groupWords[j]);
+  for (int k = 0; k < task.optionCount; ++k) names << FromCp1250(task.options[k]);
+  QCOMPARE(form->WordLabel(0)->font().family(), task_fit::TaskFontAt96Dpi().family());
+  QCOMPARE(task_fit::TaskFontSize(task_fit::TaskFontAt96Dpi(), form->width(), form->height(), words, names),
+           form->TaskFontSize());
 }
 
 void TOrlantaMainFormTest::correctAnswer() {

@@ -441,6 +441,12 @@ void TestCommandLine::checksMaterialFiles_data() {
   QTest::newRow("a hint only")
       << QString(kCleanLevel).replace("krzesło, szafa", "krzesło, meblościanka").toUtf8() << 0
       << "4: podpowiedź: Wyraz „meblościanka” zawiera „mebl” z właściwej nazwy „meble”" << "";
+  // Measured in the exercise's type without a display, as the editor measures it.
+  QTest::newRow("a word the screen would shrink")
+      << QString(kCleanLevel).replace("krzesło, szafa", "krzesło, konstantynopolitańczyków").toUtf8() << 0
+      << "4: podpowiedź: Wyraz „konstantynopolitańczyków” jest tak długi, że na ekranie 1366 × 768 ćwiczenie pokaże "
+         "wszystkie wyrazy i nazwy zadania pismem 23 pkt"
+      << "";
   QTest::newRow("broken lines")
       << QString(kCleanLevel)
              .replace("1. mama, tata, babcia – <b>rodzina</b>", "1. mama, tata, babcia – rodzina")

@@ -39,6 +39,8 @@ class TestMaterialChecks : public QObject {
   void eachCheckAndHint_data();
   void eachCheckAndHint();
   void setPastTheLineStopsTheReader();
+  void smallTypeHintAtTheReadableSize_data();
+  void smallTypeHintAtTheReadableSize();
   void wrongNameRightElsewhereNamesThatSet();
   void phraseHintNeedsEveryNameMarked_data();
   void phraseHintNeedsEveryNameMarked();
@@ -139,6 +141,37 @@ void TestMaterialChecks::setPastTheLineStopsTheReader() {
   QVERIFY(findings[0].text.endsWith("nie zobaczy ani tego przykładu, ani dalszych."));
 }
 
+void TestMaterialChecks::smallTypeHintAtTheReadableSize_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("asName");
+  QTest::addColumn<int>("size");  // what the screen gives the text alone at 1366 × 768
+  // A word's box is narrower than an answer's, so the same length shrinks a word more.
+  QTest::newRow("word at the readable size") << "konstantynopolitańczyka" << false << 24;
+  QTest::newRow("word a point below") << "konstantynopolitańczyków" << false << 23;
+  QTest::newRow("name at the readable size") << "ptaki drapieżne i padlinożerne" << true << 24;
+  QTest::newRow("name a point below") << "ptaki przelotne i osiadłe w lesie" << true << 23;
+}
+
+void TestMaterialChecks::smallTypeHintAtTheReadableSize() {
+  QFETCH(QString, text);
+  QFETCH(bool, asName);
+  QFETCH(int, size);
+  CMaterialModel model = Clean();
+  CMaterialSet& set = model.levels[0].sets[1];
+  (asName ? set.names[0] : set.words[0]) = text;
+  const QString hint = QStringLiteral("hint Poziom 1, przykład 2: ") + (asName ? "Nazwa „" : "Wyraz „") + text +
+                       (asName ? "” jest tak długa" : "” jest tak długi") +
+                       ", że na ekranie 1366 × 768 ćwiczenie pokaże wszystkie wyrazy i nazwy zadania pismem " +
+                       QString::number(size) + " pkt (31 pikseli), mniejszym niż czytelne 24 pkt (32 piksele). Skróć " +
+                       (asName ? "ją albo zastąp krótszą." : "go albo zastąp krótszym.");
+  const QStringList expected = size < kReadablePoints ? QStringList{hint} : QStringList{};
+  QCOMPARE(Findings(model), expected);
+  // Read again from the cache of an earlier check, as after an edit elsewhere.
+  CCheckCache cache;
+  Findings(model, &cache);
+  QCOMPARE(Findings(model, &cache), expected);
+}
+
 void TestMaterialChecks::wrongNameRightElsewhereNamesThatSet() {
   CMaterialModel model = Clean();
   CMaterialLevel second = CleanLevel();
@@ -215,5 +248,6 @@ void TestMaterialChecks::setsCountTakesThePolishPlural() {
   QCOMPARE(SetsCountText(count), text);
 }
 
-QTEST_GUILESS_MAIN(TestMaterialChecks)
+// A GUI application: the readability hints measure type.
+QTEST_MAIN(TestMaterialChecks)
 #include "host_material_checks_test.moc"

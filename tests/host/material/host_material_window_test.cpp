@@ -246,14 +246,12 @@ void TestMaterialWindow::findingOpensItsSet() {
 
 void TestMaterialWindow::shareAndTakeBack_data() {
   QTest::addColumn<QString>("file");
-  QTest::addColumn<bool>("keepsNumbers");
-  QTest::newRow("UTF-8 text") << QString::fromUtf8("rodzina Żanety.txt") << false;
-  QTest::newRow("container") << QString::fromUtf8("rodzina Żanety.dat") << true;
+  QTest::newRow("UTF-8 text") << QString::fromUtf8("rodzina Żanety.txt");
+  QTest::newRow("container") << QString::fromUtf8("rodzina Żanety.dat");
 }
 
 void TestMaterialWindow::shareAndTakeBack() {
   QFETCH(QString, file);
-  QFETCH(bool, keepsNumbers);
   CWindowFixture f;
   CMaterialModel material = Family();
   material.SetNumberOf("rodzina", CNameNumber::Singular);
@@ -267,7 +265,8 @@ void TestMaterialWindow::shareAndTakeBack() {
   QVERIFY(f.window.ImportFrom(path, "Od kolegi"));
   QCOMPARE(f.window.CurrentName(), QString("Od kolegi"));
   QCOMPARE(f.Editor().Material().levels, material.levels);
-  QCOMPARE(f.Editor().Material().numbers == material.numbers, keepsNumbers);
+  // The text carries the names' numbers on its level lines, the container in an entry of its own.
+  QCOMPARE(f.Editor().Material().numbers, material.numbers);
   QVERIFY2(f.told.isEmpty(), qPrintable(f.told.join('\n')));
   QVERIFY(!f.window.ImportFrom(path, "Od kolegi"));
   QCOMPARE(f.told, QStringList{"Materiał „Od kolegi” już istnieje; wybierz inną nazwę."});

@@ -17,6 +17,7 @@
 #include "HostTestSupport.h"
 #include "TBinDialog.h"
 #include "TDatabaseDialog.h"
+#include "TMaterialEditor.h"
 #include "TMainWindow.h"
 #include "TMaterialWindow.h"
 #include "TNoteDialog.h"
@@ -168,7 +169,8 @@ void TestWindowFit::mainWindowFitsTheScreen() {
 
 void TestWindowFit::dialogsFitTheScreen_data() {
   QTest::addColumn<QString>("which");
-  for (const char* which : {"Ustawienia", "Nowy pacjent", "Notatka", "Baza danych", "Raport", "Materiał", "Kosz"})
+  for (const char* which : {"Ustawienia", "Nowy pacjent", "Notatka", "Baza danych", "Raport", "Materiał",
+                            "Materiał z długimi wyrazami", "Kosz"})
     QTest::newRow(which) << QString::fromUtf8(which);
 }
 
@@ -204,9 +206,31 @@ void TestWindowFit::dialogsFitTheScreen() {
     f.journal.Store(SampleRecord(binned, 1));
     f.journal.MoveToBin(binned, QDateTime::currentDateTime());
     dialog = std::make_unique<TBinDialog>(f.journal, TBinDialog::CQuestion(), &main);
-  } else
-    dialog = std::make_unique<TMaterialWindow>(CMaterialStore(module->ContainerPath(), f.data.filePath("material")),
-                                               module, &main);
+  } else {
+    const CMaterialStore store(module->ContainerPath(), f.data.filePath("material"));
+    if (which != "Materiał") {
+      // The longest pieces the fields take, the widest letters, four of them to one name (19 pieces to the line,
+      // one fewer than the reader takes), a line kept as written, and findings that quote them all: nothing of it
+      // may widen the window.
+      std::array<QString, 4> names;
+      for (int i = 0; i < 4; ++i)
+        names[i] = QStringList(i == 0 ? 4 : 2, QString(17, QStringLiteral("WMŚŻ").at(i))).join(' ');
+      const QString word = QString(24, QChar(u'W')) + " " + QString(24, QChar(u'm'));
+      CMaterialLevel level;
+      for (int i = 0; i < 6; ++i) level.sets << CMaterialSet{{word, word, word}, names, i % 4, CPhrase::SaTo, {}};
+      level.sets << CMaterialSet{{}, {}, -1, CPhrase::SaTo, "7. " + QStringList(30, QString(17, u'ż')).join(", ")};
+      CMaterialModel material;
+      material.levels << level;
+      material.SetNumberOf(names[0], CNameNumber::Plural);
+      QVERIFY(store.Save(material, "Długie").isEmpty());
+    }
+    auto window = std::make_unique<TMaterialWindow>(store, module, &main);
+    if (which != "Materiał") {
+      QVERIFY(window->SelectMaterial("Długie"));
+      window->Editor()->SelectSet(0, 0);  // its names above their numbers
+    }
+    dialog = std::move(window);
+  }
   const QSize minimum = MinimumOf(*dialog);
   QVERIFY2(minimum.width() <= kLargestMinimum.width() && minimum.height() <= kLargestMinimum.height(),
            qPrintable(QStringLiteral("%1×%2").arg(minimum.width()).arg(minimum.height())));

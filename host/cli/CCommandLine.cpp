@@ -2,13 +2,13 @@
 #include "CCommandLine.h"
 
 #include <QCommandLineParser>
-#include <QDateTime>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
 
 #include "CCsvWriter.h"
 #include "CDataPaths.h"
+#include "CHostClock.h"
 #include "CJournalBackup.h"
 #include "CJournalCheck.h"
 #include "CJournalCopy.h"
@@ -95,7 +95,7 @@ int Backup(const CCommandLine& command) {
     if (const auto problem = OpenJournal(journal, false)) return Failure(*problem);
   }
   if (const auto problem = CJournalBackup::Write(CDataPaths::JournalPath(), command.file)) return Failure(*problem);
-  CJournalBackup::NoteMade(CDataPaths::SettingsPath(), QDateTime::currentDateTime(),
+  CJournalBackup::NoteMade(CDataPaths::SettingsPath(), CHostClock::Now(),
                            QFileInfo(command.file).absolutePath());
   return 0;
 }

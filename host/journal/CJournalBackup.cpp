@@ -159,15 +159,21 @@ CContents Read(const QString& path, bool checkWhole) {
                            .arg(version);
     return contents;
   }
-  if (!q.exec("SELECT (SELECT count(*) FROM patients), count(*), min(start_time), max(start_time) FROM trainings") ||
+  // A journal older than the bin has no deleted_at; every patient of it is on the lists.
+  const bool withBin = q.exec("SELECT count(*) FROM pragma_table_info('patients') WHERE name = 'deleted_at'") &&
+                       q.next() && q.value(0).toInt() == 1;
+  if (!q.exec(QStringLiteral("SELECT (SELECT count(*) FROM patients), (SELECT count(*) FROM patients WHERE %1), "
+                             "count(*), min(start_time), max(start_time) FROM trainings")
+                  .arg(withBin ? "deleted_at IS NOT NULL" : "0")) ||
       !q.next()) {
     contents.problem = "nie można odczytać kopii: " + q.lastError().text();
     return contents;
   }
-  contents.patients = q.value(0).toInt();
-  contents.trainings = q.value(1).toInt();
-  if (!q.value(2).isNull()) contents.first = DateTimeFromDays(q.value(2).toDouble());
-  if (!q.value(3).isNull()) contents.newest = DateTimeFromDays(q.value(3).toDouble());
+  contents.binned = q.value(1).toInt();
+  contents.patients = q.value(0).toInt() - contents.binned;
+  contents.trainings = q.value(2).toInt();
+  if (!q.value(3).isNull()) contents.first = DateTimeFromDays(q.value(3).toDouble());
+  if (!q.value(4).isNull()) contents.newest = DateTimeFromDays(q.value(4).toDouble());
   return contents;
 }
 

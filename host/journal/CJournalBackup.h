@@ -26,7 +26,8 @@ QString FreeName(const QString& folder, QDate day);
 
 struct CContents {
   QString problem;  // why the file cannot be restored (damaged, not a journal, from a newer program); empty if it can
-  int patients = 0;
+  int patients = 0;  // on the lists, archived ones too
+  int binned = 0;    // in the bin
   int trainings = 0;
   std::optional<QDateTime> first, newest;  // the start of the oldest and of the newest training
 };

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "CDataPaths.h"
+#include "CHostClock.h"
 #include "CJournalBackup.h"
 
 namespace {
@@ -22,11 +23,10 @@ const char* const kOnServer =
     "Baza jest na serwerze PostgreSQL: jej kopie robi i przywraca administrator serwera (np. programami pg_dump i "
     "pg_restore), dla wszystkich stanowisk naraz.";
 
-// The journal's words begin in lower case, for the command line's "talvero: …"; a message begins a sentence.
-QString Sentence(const QString& text) { return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1); }
-
 QString Holds(const CJournalBackup::CContents& contents) {
-  QString text = QStringLiteral("pacjentów %1, treningów %2").arg(contents.patients).arg(contents.trainings);
+  QString text = QStringLiteral("pacjentów %1").arg(contents.patients);
+  if (contents.binned > 0) text += QStringLiteral(" (i w koszu: %1)").arg(contents.binned);
+  text += QStringLiteral(", treningów %1").arg(contents.trainings);
   if (contents.newest) text += ", najnowszy trening z dnia " + contents.newest->toString("yyyy-MM-dd");
   return text;
 }
@@ -39,8 +39,7 @@ CBackupActions::CBackupActions(CJournal& journal, QWidget* window, QStatusBar* s
       journal_(journal),
       window_(window),
       question_(std::move(question)),
-      message_(std::move(message)),
-      clock_([] { return QDateTime::currentDateTime(); }) {
+      message_(std::move(message)) {
   reminder_ = new QLabel(window);
   reminder_->setStyleSheet("QLabel { color: #34495e; padding: 0 6px; }");
   reminder_->setTextFormat(Qt::RichText);
@@ -84,7 +83,7 @@ void CBackupActions::Backup() {
 
 void CBackupActions::BackupInto(const QString& folder) {
   const QString journal = journal_.CheckableFile();
-  const QDateTime now = clock_();
+  const QDateTime now = CHostClock::Now();
   const QString target = CJournalBackup::FreeName(folder, now.date());
   std::optional<QString> problem;
   CJournalWatch::RunWhileWaiting(window_, kBackupTitle, "Zapisywanie kopii zapasowej bazy…",
@@ -196,7 +195,7 @@ void CBackupActions::CheckReminder() {
 
 void CBackupActions::ShowReminder(const std::optional<QDateTime>& lastBackup,
                                   const std::optional<QDateTime>& firstTraining) {
-  const QDateTime now = clock_();
+  const QDateTime now = CHostClock::Now();
   const bool due = CJournalBackup::ReminderDue(lastBackup, firstTraining, now);
   if (due)
     reminder_->setText(

@@ -18,8 +18,6 @@ class QWidget;
 class CBackupActions : public QObject {
   Q_OBJECT
  public:
-  using CClock = std::function<QDateTime()>;
-
   // The reminder goes to the window's status bar; the questions and messages go through the window's handlers.
   CBackupActions(CJournal& journal, QWidget* window, QStatusBar* status, CJournalWatch::CQuestion question,
                  CJournalWatch::CMessage message);
@@ -43,7 +41,6 @@ class CBackupActions : public QObject {
   // Shows or hides the reminder; the journal's first training is looked up on a thread of its own when needed.
   void CheckReminder();
   QLabel* Reminder() const { return reminder_; }
-  void SetClock(CClock clock) { clock_ = std::move(clock); }
 
   QAction* BackupAction() const { return backupAction_; }
   QAction* RestoreAction() const { return restoreAction_; }
@@ -61,7 +58,6 @@ class CBackupActions : public QObject {
   QWidget* window_;
   CJournalWatch::CQuestion question_;
   CJournalWatch::CMessage message_;
-  CClock clock_;
   QLabel* reminder_;
   QThread* looking_ = nullptr;
   QAction* backupAction_ = nullptr;

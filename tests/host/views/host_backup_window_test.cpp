@@ -11,6 +11,7 @@
 
 #include "CBackupActions.h"
 #include "CDataPaths.h"
+#include "CHostClock.h"
 #include "CJournalBackup.h"
 #include "CModuleCatalog.h"
 #include "CRecoveryFile.h"
@@ -49,7 +50,7 @@ struct CPractice {
       return answer;
     });
     window.SetMessage([this](const QString& title, const QString& text, bool) { said.append(title + ": " + text); });
-    window.Backups().SetClock([now] { return now; });
+    CHostClock::Replace([now] { return now; });
   }
   QStringList Kept() const { return QDir(data.path()).entryList({"talvero.zastapiona-*.sqlite"}); }
 };
@@ -89,6 +90,7 @@ class TestBackupWindow : public QObject {
     config_ = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CONFIG_HOME", config_->path().toUtf8());
   }
+  void cleanup() { CHostClock::Replace({}); }
   void aBackupMadeInTheWindowRestores();
   void whatIsNoGoodBackupIsRefusedWithItsReason_data();
   void whatIsNoGoodBackupIsRefusedWithItsReason();
@@ -103,6 +105,8 @@ void TestBackupWindow::aBackupMadeInTheWindowRestores() {
   auto opened = std::make_unique<CSqliteJournal>(practice.Path());
   QVERIFY(opened->Open());
   CWorkerJournal journal(std::move(opened));
+  QCOMPARE(journal.AddPatient("Jan Kowalski", ""), std::optional<qint64>(2));
+  QVERIFY(journal.MoveToBin(2, kNow));
   TMainWindow window(practice.catalog, journal);
   practice.Answer(window);
   window.ReportJournalAtStart();
@@ -123,8 +127,8 @@ void TestBackupWindow::aBackupMadeInTheWindowRestores() {
   practice.answer = false;
   window.Backups().RestoreFrom(backup);
   QCOMPARE(practice.asked.size(), 1);
-  QVERIFY2(practice.asked[0].contains("zawiera: pacjentów 1, treningów 2, najnowszy trening z dnia 2025-12-24.") &&
-               practice.asked[0].contains("Obecna baza zawiera: pacjentów 1, treningów 3,") &&
+  QVERIFY2(practice.asked[0].contains("zawiera: pacjentów 1 (i w koszu: 1), treningów 2, najnowszy trening z dnia 2025-12-24.") &&
+               practice.asked[0].contains("Obecna baza zawiera: pacjentów 1 (i w koszu: 1), treningów 3,") &&
                practice.asked[0].endsWith("[Przywróć]"),
            qPrintable(practice.asked[0]));
   QCOMPARE(Numbers(journal), QList<int>({1, 2, 3, 4}));  // "Anuluj" changed nothing

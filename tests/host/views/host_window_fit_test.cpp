@@ -11,6 +11,7 @@
 
 #include "CBackupActions.h"
 #include "CDatabaseSettings.h"
+#include "CHostClock.h"
 #include "CMaterialStore.h"
 #include "CModuleCatalog.h"
 #include "CSqliteJournal.h"
@@ -144,10 +145,11 @@ void TestWindowFit::mainWindowFitsTheScreen() {
                                "Aleksandra Szczepańska-Wiśniewska");
   window.Tabs()->setCurrentIndex(tab);
   // The status bar with the backup reminder in it: the trainings are a year old and there is no backup.
-  window.Backups().SetClock([] { return QDateTime(QDate(2027, 1, 2), QTime(10, 0)); });
+  CHostClock::Replace([] { return QDateTime(QDate(2027, 1, 2), QTime(10, 0)); });
   QSignalSpy checked(&window.Backups(), &CBackupActions::reminderChecked);
   window.Backups().CheckReminder();
   QVERIFY(checked.wait(10000));
+  CHostClock::Replace({});
   QVERIFY(!window.Backups().Reminder()->isHidden());
   const QSize minimum = MinimumOf(window);
   QVERIFY2(minimum.width() <= kLargestMinimum.width() && minimum.height() <= kLargestMinimum.height(),

@@ -193,7 +193,7 @@ void TMainWindow::OpenWithinScreen() {
 }
 
 QTreeWidget* TMainWindow::ModuleList() const { return modules_->ModuleList(); }
-QListWidget* TMainWindow::PatientList() const { return patients_->PatientList(); }
+QListView* TMainWindow::PatientList() const { return patients_->PatientList(); }
 QLineEdit* TMainWindow::PatientSearch() const { return patients_->PatientSearch(); }
 QCheckBox* TMainWindow::ShowArchived() const { return patients_->ShowArchived(); }
 QPushButton* TMainWindow::ArchiveButton() const { return patients_->ArchiveButton(); }

@@ -15,7 +15,7 @@ class CMaterialSwitch;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -76,7 +76,7 @@ class TMainWindow : public QMainWindow {
   TModuleBox* Modules() const { return modules_; }
   TPatientBox* Patients() const { return patients_; }
   QTreeWidget* ModuleList() const;
-  QListWidget* PatientList() const;
+  QListView* PatientList() const;
   QLineEdit* PatientSearch() const;
   QCheckBox* ShowArchived() const;
   QPushButton* ArchiveButton() const;

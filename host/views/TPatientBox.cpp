@@ -3,12 +3,12 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCollator>
+#include <QScopedValueRollback>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -18,6 +18,8 @@
 
 #include "CHostClock.h"
 #include "CMaterialSwitch.h"
+#include "CPatientFilter.h"
+#include "CPatientModel.h"
 #include "CRecordFormat.h"
 #include "TBinDialog.h"
 #include "TPatientDelegate.h"
@@ -25,47 +27,8 @@
 
 namespace {
 
-constexpr int kPatientRole = Qt::UserRole;
-
 bool SameName(const QString& a, const QString& b) {
   return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
-}
-
-// A letter without its mark (ą→a, ł→l, ż→z …), in lower case.
-QChar Plain(QChar letter) {
-  // Ł has no decomposition: its stroke is part of the letter.
-  if (letter == u'ł' || letter == u'Ł') return u'l';
-  const QString decomposed = QString(letter).normalized(QString::NormalizationForm_D);
-  return decomposed.isEmpty() ? letter : decomposed[0].toCaseFolded();
-}
-
-// Case aside, a plain letter typed finds the letter with or without its mark ("lez" finds "Ślęzak" and
-// "Łężyńska"); a marked letter typed finds only itself, so "łęż" keeps to "Łężyńska".
-bool ContainsTyped(const QString& name, const QString& typed) {
-  const QString text = name.normalized(QString::NormalizationForm_C);
-  const QString wanted = typed.normalized(QString::NormalizationForm_C);
-  const auto same = [](QChar letter, QChar wantedLetter) {
-    if (letter.toCaseFolded() == wantedLetter.toCaseFolded()) return true;
-    return Plain(wantedLetter) == wantedLetter.toCaseFolded() && Plain(letter) == wantedLetter.toCaseFolded();
-  };
-  for (qsizetype start = 0; start + wanted.size() <= text.size(); ++start) {
-    qsizetype i = 0;
-    while (i < wanted.size() && same(text[start + i], wanted[i])) ++i;
-    if (i == wanted.size()) return true;
-  }
-  return false;
-}
-
-// The name, the number, or the number written as "nr 3".
-bool Matches(const CPatient& patient, const QString& search) {
-  const QString wanted = search.simplified();
-  if (wanted.isEmpty()) return true;
-  if (ContainsTyped(patient.name, wanted)) return true;
-  QString number = wanted;
-  if (number.startsWith("nr", Qt::CaseInsensitive)) number = number.mid(2).trimmed();
-  bool isNumber = false;
-  const qint64 id = number.toLongLong(&isNumber);
-  return isNumber && id == patient.id;
 }
 
 // A grey disc with a white cross, the usual sign for emptying a search field.
@@ -109,7 +72,11 @@ TPatientBox::TPatientBox(CJournal& journal, const CMaterialSwitch& materials, QW
   connect(search_, &QLineEdit::returnPressed, this, &TPatientBox::ChooseFromSearch);
   search_->installEventFilter(this);
 
-  patients_ = new QListWidget(this);
+  model_ = new CPatientModel(this);
+  filter_ = new CPatientFilter(this);
+  filter_->setSourceModel(model_);
+  patients_ = new QListView(this);
+  patients_->setModel(filter_);
   // Notes wrap within the list; a horizontal scroll bar would hide their ends.
   patients_->setWordWrap(true);
   patients_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -117,7 +84,9 @@ TPatientBox::TPatientBox(CJournal& journal, const CMaterialSwitch& materials, QW
   patients_->setItemDelegate(new TPatientDelegate(patients_));
   patients_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   patients_->setMinimumHeight(60);
-  connect(patients_, &QListWidget::currentRowChanged, this, &TPatientBox::OnSelectionChanged);
+  connect(patients_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    if (!filling_) OnSelectionChanged();
+  });
   // Alt+P opens the Program menu; A belongs to "Do archiwum".
   showArchived_ = new QCheckBox("Pokaż arc&hiwum", this);
   showArchived_->setToolTip("Pokazuje na liście także pacjentów przeniesionych do archiwum.");
@@ -142,7 +111,7 @@ TPatientBox::TPatientBox(CJournal& journal, const CMaterialSwitch& materials, QW
   connect(archiveButton_, &QPushButton::clicked, this, &TPatientBox::ToggleArchived);
   connect(deleteButton_, &QPushButton::clicked, this, &TPatientBox::DeleteCurrentPatient);
   connect(binButton_, &QPushButton::clicked, this, &TPatientBox::ShowBin);
-  connect(patients_, &QListWidget::itemDoubleClicked, this, &TPatientBox::EditPatient);
+  connect(patients_, &QListView::doubleClicked, this, &TPatientBox::EditPatient);
   auto* buttons = new QGridLayout;
   buttons->addWidget(add, 0, 0);
   buttons->addWidget(editPatientButton_, 0, 1);
@@ -160,39 +129,30 @@ TPatientBox::TPatientBox(CJournal& journal, const CMaterialSwitch& materials, QW
 
 void TPatientBox::Fill(qint64 selectId) {
   {
-    const QSignalBlocker block(patients_);
-    patientList_ = journal_.Patients(showArchived_->isChecked());
-    // By surname (the last word), then the first names, as a practice files its patients, in the order of the
-    // Polish alphabet (Ł after L, Ż after Z), which databases do not keep alike; the name is shown as written.
-    QCollator polish{QLocale(QLocale::Polish, QLocale::Poland)};
-    polish.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto surname = [](const QString& name) { return name.simplified().section(u' ', -1); };
-    const auto firstNames = [](const QString& name) { return name.simplified().section(u' ', 0, -2); };
-    std::stable_sort(patientList_.begin(), patientList_.end(), [&](const CPatient& a, const CPatient& b) {
-      if (const int bySurname = polish.compare(surname(a.name), surname(b.name)); bySurname != 0) return bySurname < 0;
-      return polish.compare(firstNames(a.name), firstNames(b.name)) < 0;
-    });
-    patients_->clear();
-    for (const CPatient& patient : patientList_) {
-      QString text = QStringLiteral("%1  (nr %2)").arg(patient.name).arg(patient.id);
-      if (patient.archived) text += QStringLiteral(" — w archiwum");
-      auto* item = new QListWidgetItem(text, patients_);
-      item->setData(kPatientRole, patient.id);
-      item->setData(TPatientDelegate::kNoteRole, patient.note);
-      if (patient.archived) item->setForeground(Qt::darkGray);
-      if (patient.id == selectId) patients_->setCurrentItem(item);
-    }
+    const QScopedValueRollback filling(filling_, true);
+    model_->SetPatients(journal_.Patients(showArchived_->isChecked()));
+    filter_->SetSearch(search_->text());
+    patients_->setCurrentIndex(IndexOf(selectId));
   }
-  FilterPatients();
   OnSelectionChanged();
 }
 
+QModelIndex TPatientBox::IndexOf(qint64 patientId) const {
+  const auto row = model_->RowOf(patientId);
+  return row ? filter_->mapFromSource(model_->index(*row)) : QModelIndex();
+}
+
 void TPatientBox::FilterPatients() {
-  for (int row = 0; row < patients_->count(); ++row)
-    patients_->item(row)->setHidden(!Matches(patientList_[row], search_->text()));
-  // The chosen patient stays chosen only while it can be seen; typing alone never chooses another.
-  QListWidgetItem* current = patients_->currentItem();
-  if (current && current->isHidden()) patients_->setCurrentItem(nullptr);
+  const auto before = CurrentPatient();
+  {
+    const QScopedValueRollback filling(filling_, true);
+    filter_->SetSearch(search_->text());
+    // The chosen patient stays chosen only while it can be seen; typing alone never chooses another, which the
+    // view would do when the chosen row goes.
+    patients_->setCurrentIndex(before ? IndexOf(before->id) : QModelIndex());
+  }
+  const auto after = CurrentPatient();
+  if (before.has_value() != after.has_value()) OnSelectionChanged();
 }
 
 bool TPatientBox::eventFilter(QObject* watched, QEvent* event) {
@@ -207,35 +167,27 @@ bool TPatientBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPatientBox::ChooseFromSearch() {
-  const QListWidgetItem* current = patients_->currentItem();
-  if (!current || current->isHidden())
-    for (int row = 0; row < patients_->count(); ++row)
-      if (!patients_->item(row)->isHidden()) {
-        patients_->setCurrentRow(row);
-        break;
-      }
+  if (!patients_->currentIndex().isValid() && filter_->rowCount() > 0) patients_->setCurrentIndex(filter_->index(0, 0));
   patients_->setFocus();
 }
 
 std::optional<CPatient> TPatientBox::CurrentPatient() const {
-  const QListWidgetItem* item = patients_->currentItem();
-  if (!item || item->isHidden()) return std::nullopt;
-  const qint64 id = item->data(kPatientRole).toLongLong();
-  for (const CPatient& patient : patientList_)
-    if (patient.id == id) return patient;
-  return std::nullopt;
+  const QModelIndex current = filter_->mapToSource(patients_->currentIndex());
+  if (!current.isValid()) return std::nullopt;
+  return model_->Patient(current.row());
 }
 
 QString TPatientBox::PatientName(qint64 patientId) const {
-  for (const CPatient& patient : patientList_)
-    if (patient.id == patientId) return patient.name;
+  if (const auto row = model_->RowOf(patientId)) return model_->Patient(*row).name;
   const auto patient = journal_.Patient(patientId);
   return patient ? patient->name : QString();
 }
 
+bool TPatientBox::IsEmpty() const { return model_->rowCount() == 0; }
+
 void TPatientBox::SelectPatient(qint64 patientId) {
-  for (int row = 0; row < patients_->count(); ++row)
-    if (patients_->item(row)->data(kPatientRole).toLongLong() == patientId) patients_->setCurrentRow(row);
+  // One the search hides leaves nobody chosen, as choosing it in sight and then searching would.
+  if (model_->RowOf(patientId)) patients_->setCurrentIndex(IndexOf(patientId));
 }
 
 void TPatientBox::OnSelectionChanged() {

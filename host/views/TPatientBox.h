@@ -3,15 +3,18 @@
 
 #include <QGroupBox>
 #include <QHash>
+#include <QModelIndex>
 #include <functional>
 #include <optional>
 
 #include "CJournal.h"
 
 class CMaterialSwitch;
+class CPatientFilter;
+class CPatientModel;
 class QCheckBox;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 class TPatientBox : public QGroupBox {
@@ -28,7 +31,7 @@ class TPatientBox : public QGroupBox {
   void SelectPatient(qint64 patientId);
   std::optional<CPatient> CurrentPatient() const;
   QString PatientName(qint64 patientId) const;
-  bool IsEmpty() const { return patientList_.isEmpty(); }
+  bool IsEmpty() const;
 
   // Adds a patient after asking when the name is already taken; none when nothing was added.
   std::optional<qint64> AddPatientNamed(const QString& name, const QString& note);
@@ -38,7 +41,7 @@ class TPatientBox : public QGroupBox {
   // The bin's dialog, open beside the window; its restored patients come back to the list.
   void ShowBin();
 
-  QListWidget* PatientList() const { return patients_; }
+  QListView* PatientList() const { return patients_; }
   QLineEdit* PatientSearch() const { return search_; }
   QCheckBox* ShowArchived() const { return showArchived_; }
   QPushButton* ArchiveButton() const { return archiveButton_; }
@@ -56,6 +59,8 @@ class TPatientBox : public QGroupBox {
 
  private:
   void FilterPatients();
+  // The patient's row in the list as shown, invalid when it is not listed or the search hides it.
+  QModelIndex IndexOf(qint64 patientId) const;
   void ChooseFromSearch();
   void AddPatient();
   void EditPatient();
@@ -70,9 +75,11 @@ class TPatientBox : public QGroupBox {
   CJournal& journal_;
   const CMaterialSwitch& materials_;
   CQuestion question_;
-  QList<CPatient> patientList_;
+  CPatientModel* model_;
+  CPatientFilter* filter_;
+  bool filling_ = false;  // the list read again or narrowed: one change of the chosen patient is told, at the end
   QLineEdit* search_;
-  QListWidget* patients_;
+  QListView* patients_;
   QCheckBox* showArchived_;
   QPushButton* editPatientButton_;
   QPushButton* archiveButton_;

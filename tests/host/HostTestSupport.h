@@ -13,6 +13,13 @@ inline QString Cell(const QAbstractItemView* view, int row, int column) {
   return view->model()->index(row, column).data().toString();
 }
 
+// The texts a view shows in its first column, row by row.
+inline QStringList Rows(const QAbstractItemView* view) {
+  QStringList rows;
+  for (int row = 0; row < view->model()->rowCount(); ++row) rows.append(Cell(view, row, 0));
+  return rows;
+}
+
 // A fresh folder per test, so every test loads its own copy of a stand-in module.
 class CModuleFolder {
  public:

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -31,9 +31,9 @@ struct CComputer {
   CTrainingOutcome Train(qint64 patient) { return CTrainingRunner(journal).Run(*catalog.Modules().at(0), patient); }
 };
 
-QStringList Listed(const QListWidget* list) {
+QStringList Listed(const QListView* list) {
   QStringList names;
-  for (int row = 0; row < list->count(); ++row) names.append(list->item(row)->text().section("  (", 0, 0));
+  for (const QString& row : Rows(list)) names.append(row.section("  (", 0, 0));
   return names;
 }
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -149,7 +149,7 @@ void TestBackupWindow::aBackupMadeInTheWindowRestores() {
   QCOMPARE(CJournalBackup::Read(kept).trainings, 3);
   QVERIFY(!journal.IsReadOnly());
   QCOMPARE(journal.Store(SampleRecord(1, 5)), CJournal::CStoreOutcome::Stored);
-  QCOMPARE(window.PatientList()->count(), 1);
+  QCOMPARE(window.PatientList()->model()->rowCount(), 1);
 }
 
 void TestBackupWindow::whatIsNoGoodBackupIsRefusedWithItsReason_data() {

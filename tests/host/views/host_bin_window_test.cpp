@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -53,11 +53,7 @@ struct CFixture {
   }
 };
 
-QStringList Shown(const QListWidget* list) {
-  QStringList shown;
-  for (int row = 0; row < list->count(); ++row) shown.append(list->item(row)->text().section(u'\n', 0, 0));
-  return shown;
-}
+QStringList Shown(const QListView* list) { return Rows(list); }
 
 TBinDialog* OpenBin(TMainWindow& window) {
   QTest::mouseClick(window.Patients()->BinButton(), Qt::LeftButton);
@@ -142,7 +138,7 @@ void TestBinWindow::emptyingTheBinAsksAndDeletesForGood() {
   QCOMPARE(bin->List()->topLevelItemCount(), 0);
   QCOMPARE(f.journal.TrainingCount(anna), 0);
   QVERIFY(!f.journal.LoadSettings(anna, "DoubleOk"));
-  QVERIFY(window.PatientList()->count() == 0);
+  QVERIFY(window.PatientList()->model()->rowCount() == 0);
 }
 
 void TestBinWindow::thirtyDaysLaterThePatientIsGone_data() {

@@ -1,7 +1,7 @@
 // The main window on a journal that is only read: a damaged one said plainly, checked in the background, repaired.
 #include <QApplication>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QScreen>
@@ -74,7 +74,7 @@ void TestJournalStateWindow::aDamagedJournalIsSaidAndOnlyRead() {
   QVERIFY2(warning.contains("jest uszkodzona (") && warning.contains("tylko do odczytu") &&
                warning.contains("Napraw dziennik…") && warning.contains(journal.RecoveryPath()),
            qPrintable(warning));
-  QCOMPARE(window.PatientList()->count(), kPatients);
+  QCOMPARE(window.PatientList()->model()->rowCount(), kPatients);
   // Coming back to the window keeps the warning.
   window.RefreshFromJournal();
   QVERIFY(!window.JournalWarning()->isHidden());
@@ -139,7 +139,7 @@ void TestJournalStateWindow::repairInTheWindowBringsAcrossWhatReads() {
   QVERIFY(journal.IsOpen());
   QVERIFY(!journal.IsReadOnly());
   QVERIFY(window.JournalWarning()->isHidden());
-  QCOMPARE(window.PatientList()->count(), kPatients);
+  QCOMPARE(window.PatientList()->model()->rowCount(), kPatients);
   QCOMPARE(CJournalCheck::Damage(practice.Path()), std::nullopt);
   QCOMPARE(QDir(practice.data.path()).entryList({"talvero.uszkodzona-*.sqlite"}).size(), 1);
 }

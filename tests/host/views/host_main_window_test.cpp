@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -54,12 +54,7 @@ struct CWindowFixture {
 
 }  // namespace
 
-QStringList ShownPatients(const QListWidget* list) {
-  QStringList shown;
-  for (int row = 0; row < list->count(); ++row)
-    if (!list->item(row)->isHidden()) shown.append(list->item(row)->text().section(u'\n', 0, 0));
-  return shown;
-}
+QStringList ShownPatients(const QListView* list) { return Rows(list); }
 
 class TestMainWindow : public QObject {
   Q_OBJECT
@@ -244,7 +239,7 @@ void TestMainWindow::deletingAsksWithTheNameAndTheTrainings() {
   f.answer = true;
   QTest::mouseClick(window.DeleteButton(), Qt::LeftButton);
   QVERIFY(!f.journal.Patient(anna));
-  QCOMPARE(window.PatientList()->count(), 0);
+  QCOMPARE(window.PatientList()->model()->rowCount(), 0);
   QCOMPARE(f.journal.Bin().size(), 1);
   QCOMPARE(f.journal.Bin()[0].trainings, 2);
 }
@@ -351,11 +346,11 @@ void TestMainWindow::typingChoosesNobodyUntilEnterOrAnArrow() {
   QTest::keyClicks(window.PatientSearch(), "Ko");
   QCOMPARE(ShownPatients(window.PatientList()), (QStringList{"Józef Kos  (nr 3)", "Jan Kowalski  (nr 2)"}));
   // Anna went out of sight; the partial match is not taken for the therapist's choice.
-  QVERIFY(!window.PatientList()->currentItem());
+  QVERIFY(!window.PatientList()->currentIndex().isValid());
   QVERIFY(!window.StartButton()->isEnabled());
   QTest::keyClick(window.PatientSearch(), Qt::Key(key));
-  QVERIFY(window.PatientList()->currentItem());
-  QCOMPARE(window.PatientList()->currentItem()->text(), QString("Józef Kos  (nr 3)"));
+  QVERIFY(window.PatientList()->currentIndex().isValid());
+  QCOMPARE(window.PatientList()->currentIndex().data().toString(), QString("Józef Kos  (nr 3)"));
   QVERIFY(window.StartButton()->isEnabled());
 }
 
@@ -365,14 +360,15 @@ void TestMainWindow::notesWrapInTheList() {
   TMainWindow window(f.catalog, f.journal);
   window.show();
   QApplication::processEvents();
-  QListWidget* list = window.PatientList();
+  QListView* list = window.PatientList();
   QVERIFY(list->wordWrap());
   QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   // The whole note, below the name, on more lines than one.
-  QCOMPARE(list->item(0)->text(), QString("Anna Nowak  (nr 1)"));
-  QVERIFY(list->item(0)->data(TPatientDelegate::kNoteRole).toString().endsWith("w tygodniu"));
-  QVERIFY(list->visualItemRect(list->item(0)).height() >= 3 * list->fontMetrics().height());
-  QVERIFY(list->visualItemRect(list->item(0)).width() <= list->viewport()->width());
+  const QModelIndex first = list->model()->index(0, 0);
+  QCOMPARE(first.data().toString(), QString("Anna Nowak  (nr 1)"));
+  QVERIFY(first.data(TPatientDelegate::kNoteRole).toString().endsWith("w tygodniu"));
+  QVERIFY(list->visualRect(first).height() >= 3 * list->fontMetrics().height());
+  QVERIFY(list->visualRect(first).width() <= list->viewport()->width());
 }
 
 void TestMainWindow::patientsInPolishAlphabeticalOrder() {
@@ -401,7 +397,7 @@ void TestMainWindow::remembersTheLastPatientAndExercise() {
   }
   QVERIFY(QFile::exists(config_.filePath("Mendrel/Talvero/talvero.conf")));
   TMainWindow window(f.catalog, f.journal);
-  QCOMPARE(window.PatientList()->currentItem()->text(), QString("Jan Kowalski  (nr 2)"));
+  QCOMPARE(window.PatientList()->currentIndex().data().toString(), QString("Jan Kowalski  (nr 2)"));
   QCOMPARE(window.ModuleList()->currentItem()->text(0), QString("Orlanta - Czytanie (moduł testowy)"));
 }
 

@@ -53,8 +53,12 @@ CBackupActions::CBackupActions(CJournal& journal, QWidget* window, QStatusBar* s
 }
 
 CBackupActions::~CBackupActions() {
-  // Its answer has nowhere to go any more; it reads on a connection of its own and ends by itself.
-  if (looking_) looking_->wait();
+  // Its answer has nowhere to go any more; it reads on a connection of its own and ends by itself;
+  // its finished signal never reaches this object, so the thread is deleted here.
+  if (looking_) {
+    looking_->wait();
+    delete looking_;
+  }
 }
 
 void CBackupActions::AddTo(QMenu* menu) {

@@ -15,8 +15,12 @@ CJournalWatch::CJournalWatch(CJournal& journal, QWidget* window)
     : QObject(window), journal_(journal), window_(window) {}
 
 CJournalWatch::~CJournalWatch() {
-  // Its result has nowhere to go any more; it reads the file on a connection of its own and ends by itself.
-  if (checker_) checker_->wait();
+  // Its result has nowhere to go any more; it reads the file on a connection of its own and ends by itself;
+  // its finished signal never reaches this object, so the thread is deleted here.
+  if (checker_) {
+    checker_->wait();
+    delete checker_;
+  }
 }
 
 QString CJournalWatch::Warning(const CJournal& journal) {

@@ -3,8 +3,24 @@
 
 #include "TAccessibleControl.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <climits>
+
+namespace {
+
+// Qt's own BMP reader, asked alone: with the format merely named, every image plugin would be loaded and asked
+// first (GIF, ICO, JPEG and libjpeg), which the first clock picture would pay for.
+QImage ReadBitmap(const unsigned char* bytes, int size) {
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), size);
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, "bmp");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
+}  // namespace
 
 TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) {
   InstallAccessibleKinds();
@@ -18,7 +34,7 @@ void TImage::SetEmptyPicture() {
 
 bool TImage::LoadBitmapFile(const unsigned char* bytes, std::size_t size) {
   const bool fits = size <= static_cast<std::size_t>(INT_MAX);
-  picture_ = fits ? QImage::fromData(bytes, static_cast<int>(size), "BMP") : QImage();
+  picture_ = fits ? ReadBitmap(bytes, static_cast<int>(size)) : QImage();
   PictureChanged();
   return !picture_.isNull();
 }

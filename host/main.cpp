@@ -10,6 +10,7 @@
 
 #include "CCommandLine.h"
 #include "CDataPaths.h"
+#include "CHostStyle.h"
 #include "CPrivateFiles.h"
 #include "CSqlJournal.h"
 #include "CWorkerJournal.h"
@@ -93,6 +94,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("Talvero");
   QApplication::setOrganizationName("Mendrel");
   QApplication::setDesktopFileName("pl.mendrel.talvero");
+  QApplication::setStyle(new CHostStyle);
   // Drawn here rather than looked up in the icon themes, which costs the start a walk through their folders.
   QApplication::setWindowIcon(TalveroIcon());
   // Without it the modules' message boxes would offer an English "Cancel".
@@ -107,7 +109,9 @@ int main(int argc, char* argv[]) {
   // The window never waits on the database: its calls run on a thread of their own, each with a deadline.
   CWorkerJournal journal(std::move(opened));
   CModuleCatalog catalog;
-  catalog.Discover(CDataPaths::ExecutableFolder(), &app, QGuiApplication::primaryScreen());
+  // The modules start once the window is on the screen, or sooner where something needs one.
+  catalog.Discover(CDataPaths::ExecutableFolder(), &app, QGuiApplication::primaryScreen(),
+                   CModuleCatalog::CStart::Later);
 
   int exitCode = 0;
   {

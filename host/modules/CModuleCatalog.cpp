@@ -4,18 +4,44 @@
 #include <QDir>
 #include <algorithm>
 
-void CModuleCatalog::Discover(const QString& folder, QApplication* application, QScreen* screen) {
+namespace {
+
+// The lib*.so files of the folder, by name; matched by hand, as QDir's wildcards would compile a regular expression
+// (and map its library) at every start.
+QStringList ModuleFiles(const QDir& dir) {
+  QStringList files;
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Readable, QDir::Name))
+    if (name.startsWith(QLatin1String("lib"), Qt::CaseInsensitive) &&
+        name.endsWith(QLatin1String(".so"), Qt::CaseInsensitive))
+      files.append(name);
+  return files;
+}
+
+}  // namespace
+
+void CModuleCatalog::Discover(const QString& folder, QApplication* application, QScreen* screen, CStart start) {
   const QDir dir(folder);
-  for (const QString& name : dir.entryList({"lib*.so"}, QDir::Files | QDir::Readable, QDir::Name)) {
+  for (const QString& name : ModuleFiles(dir)) {
     std::unique_ptr<CModuleLibrary> module = CModuleLibrary::Load(dir.absoluteFilePath(name));
     if (!module) continue;
-    module->Initialize(application, screen);
+    if (start == CStart::Now)
+      module->Initialize(application, screen);
+    else
+      module->InitializeLater(application, screen);
     modules_.push_back(std::move(module));
   }
   std::stable_sort(modules_.begin(), modules_.end(), [](const auto& a, const auto& b) {
     const int byGroup = QString::localeAwareCompare(a->Group(), b->Group());
     return byGroup != 0 ? byGroup < 0 : QString::localeAwareCompare(a->DisplayName(), b->DisplayName()) < 0;
   });
+}
+
+bool CModuleCatalog::StartPending() const {
+  return std::any_of(modules_.begin(), modules_.end(), [](const auto& module) { return module->StartPending(); });
+}
+
+void CModuleCatalog::StartAll() {
+  for (const auto& module : modules_) module->Start();
 }
 
 void CModuleCatalog::FinalizeAll() {
@@ -36,7 +62,7 @@ CModuleLibrary* CModuleCatalog::FindByCodeName(const QString& codeName) const {
 QHash<QString, QString> CModuleCatalog::DisplayNames(const QString& folder) {
   QHash<QString, QString> names;
   const QDir dir(folder);
-  for (const QString& name : dir.entryList({"lib*.so"}, QDir::Files | QDir::Readable, QDir::Name))
+  for (const QString& name : ModuleFiles(dir))
     if (const std::unique_ptr<CModuleLibrary> module = CModuleLibrary::Load(dir.absoluteFilePath(name)))
       names.insert(module->CodeName(), module->DisplayName());
   return names;

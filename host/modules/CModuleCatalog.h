@@ -9,8 +9,13 @@
 
 class CModuleCatalog {
  public:
-  // Loads every lib*.so in the folder that exports GetScriptInfo and initialises it.
-  void Discover(const QString& folder, QApplication* application, QScreen* screen);
+  enum class CStart { Now, Later };
+  // Loads every lib*.so in the folder that exports GetScriptInfo and initialises it, at once or when it is first
+  // needed (CModuleLibrary::InitializeLater).
+  void Discover(const QString& folder, QApplication* application, QScreen* screen, CStart start = CStart::Now);
+  // Whether some module's start is still kept for later; StartAll starts each such one.
+  bool StartPending() const;
+  void StartAll();
   // FinalizeScriptForms for every module, last listed first.
   void FinalizeAll();
   ~CModuleCatalog();

@@ -49,6 +49,7 @@ CModuleLibrary::~CModuleLibrary() {
 }
 
 void CModuleLibrary::Initialize(QApplication* application, QScreen* screen) {
+  startPending_ = false;
   if (initialized_ || !reason_.isEmpty()) return;
   initialized_ = true;
   available_ = initializeScriptForms_(application, screen) == 0;
@@ -58,7 +59,20 @@ void CModuleLibrary::Initialize(QApplication* application, QScreen* screen) {
     reason_ = ReasonForFailedStart();
 }
 
+void CModuleLibrary::InitializeLater(QApplication* application, QScreen* screen) {
+  if (initialized_ || !reason_.isEmpty()) return;
+  application_ = application;
+  screen_ = screen;
+  startPending_ = true;
+}
+
+// A start kept for later is not seen from outside: whatever needs the forms has them started first.
+void CModuleLibrary::Start() const {
+  if (startPending_) const_cast<CModuleLibrary*>(this)->Initialize(application_, screen_);
+}
+
 void CModuleLibrary::Finalize() {
+  startPending_ = false;
   if (!initialized_) return;
   initialized_ = false;
   available_ = false;
@@ -84,20 +98,29 @@ QString CModuleLibrary::ReasonForFailedStart() const {
          " (plik jest uszkodzony lub niepełny). Zastąp go poprawną kopią albo zainstaluj program ponownie.";
 }
 
-QWidget* CModuleLibrary::PropForm() const { return initialized_ ? getPropFormAddress_() : nullptr; }
+QWidget* CModuleLibrary::PropForm() const {
+  Start();
+  return initialized_ ? getPropFormAddress_() : nullptr;
+}
 
-QWidget* CModuleLibrary::Panel() const { return initialized_ ? getPanelAddress_() : nullptr; }
+QWidget* CModuleLibrary::Panel() const {
+  Start();
+  return initialized_ ? getPanelAddress_() : nullptr;
+}
 
 int CModuleLibrary::SetCallback(TrainingCallback callback) {
+  Start();
   return initialized_ ? setCallbackFunction_(callback) : -1;
 }
 
 bool CModuleLibrary::SetTaskCallback(TaskCallback callback) {
+  Start();
   if (!initialized_ || !setTaskCallbackFunction_) return false;
   setTaskCallbackFunction_(callback);
   return true;
 }
 
 int CModuleLibrary::ShowExerForm(std::int32_t hostValue1, std::int32_t hostValue2) {
+  Start();
   return available_ ? showExerForm_(hostValue1, hostValue2) : -1;
 }

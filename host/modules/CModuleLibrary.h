@@ -18,6 +18,12 @@ class CModuleLibrary {
 
   // Calls InitializeScriptForms; on failure the module stays listed with a reason the therapist can act on.
   void Initialize(QApplication* application, QScreen* screen);
+  // Keeps what InitializeScriptForms needs and calls it only when first asked for something it gives (its
+  // availability, its panel, a training), or when Start is called: the program's window need not wait for it.
+  void InitializeLater(QApplication* application, QScreen* screen);
+  bool StartPending() const { return startPending_; }
+  // The start kept for later, now; nothing when there is none.
+  void Start() const;
   // Calls FinalizeScriptForms once; later calls do nothing.
   void Finalize();
 
@@ -27,13 +33,22 @@ class CModuleLibrary {
   QString CodeName() const { return codeName_; }
   // The module's container: "<library name without lib and .so>.dat" beside the program.
   QString ContainerPath() const;
-  bool IsAvailable() const { return available_; }
-  QString UnavailableReason() const { return reason_; }
+  bool IsAvailable() const {
+    Start();
+    return available_;
+  }
+  QString UnavailableReason() const {
+    Start();
+    return reason_;
+  }
 
   QWidget* PropForm() const;
   QWidget* Panel() const;
   // The panel's values right after initialisation: what a patient without saved settings starts from.
-  const CPanelValues& DefaultValues() const { return defaults_; }
+  const CPanelValues& DefaultValues() const {
+    Start();
+    return defaults_;
+  }
 
   int SetCallback(TrainingCallback callback);
   // False when the module has no task callback: it hands on no tasks.
@@ -48,6 +63,9 @@ class CModuleLibrary {
   QLibrary library_;
   QString group_, displayName_, codeName_;
   bool initialized_ = false;
+  bool startPending_ = false;
+  QApplication* application_ = nullptr;
+  QScreen* screen_ = nullptr;
   bool available_ = false;
   QString reason_;
   CPanelValues defaults_;

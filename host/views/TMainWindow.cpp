@@ -300,7 +300,9 @@ void TMainWindow::OnSelectionChanged() {
                                         " — tu pojawią się wyniki po zakończeniu treningu. Wcześniejsze treningi "
                                         "są w zakładce „Postępy pacjenta”."
                                   : QStringLiteral("Tu pojawią się wyniki po zakończeniu treningu."));
-  if (module && module->IsAvailable() && patient) CTrainingRunner::LoadPatientSettings(journal_, *module, patient->id);
+  // A module that has not started yet is given the settings when it starts (StartModules).
+  if (module && !module->StartPending() && module->IsAvailable() && patient)
+    CTrainingRunner::LoadPatientSettings(journal_, *module, patient->id);
   ShowProgress();
   UpdateControls();
   RememberSelection();
@@ -308,17 +310,20 @@ void TMainWindow::OnSelectionChanged() {
 
 void TMainWindow::UpdateControls() {
   CModuleLibrary* module = CurrentModule();
-  const bool ready = module && module->IsAvailable() && CurrentPatient() && journal_.IsOpen();
-  settingsButton_->setEnabled(ready && module->Panel());
+  // Until its start, a module is taken for one that can train; asking it would start it now.
+  const bool pending = module && module->StartPending();
+  const bool usable = module && (pending || module->IsAvailable());
+  const bool ready = usable && CurrentPatient() && journal_.IsOpen();
+  settingsButton_->setEnabled(ready && (pending || module->Panel()));
   startButton_->setEnabled(ready);
   const auto patient = CurrentPatient();
   if (!journal_.IsOpen())
     startHint_->setText("Baza pacjentów jest niedostępna (zob. komunikat u góry).");
-  else if (journal_.IsReadOnly() && module && module->IsAvailable() && patient)
+  else if (journal_.IsReadOnly() && usable && patient)
     startHint_->setText(CRecordFormat::PatientLine(patient->name, patient->id) +
                         "\nBaza jest tylko do odczytu (zob. komunikat u góry): wynik treningu trafi do pliku "
                         "awaryjnego.");
-  else if (!module || !module->IsAvailable())
+  else if (!usable)
     startHint_->setText("Wybierz dostępne ćwiczenie.");
   else if (!patient)
     startHint_->setText(patients_->IsEmpty() ? "Dodaj pacjenta przyciskiem „Nowy pacjent…”." : "Wybierz pacjenta.");
@@ -335,6 +340,25 @@ QString TMainWindow::MaterialHint(const CModuleLibrary& module, const CPatient& 
   return "\nPliku materiału „" + patient.material +
          "” już nie ma: przed treningiem program zapyta, czy ćwiczyć na materiale programu. Inny materiał wybierzesz "
          "w „Zmień dane…”.";
+}
+
+void TMainWindow::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  // Once the first frame is on its way to the screen: the window did not wait for the modules.
+  if (!startQueued_) {
+    startQueued_ = true;
+    QTimer::singleShot(0, this, &TMainWindow::StartModules);
+  }
+}
+
+void TMainWindow::StartModules() {
+  if (!catalog_.StartPending()) return;
+  catalog_.StartAll();
+  modules_->ShowAvailability();  // a choice moved off a module that cannot train comes through OnSelectionChanged
+  CModuleLibrary* module = CurrentModule();
+  const auto patient = CurrentPatient();
+  if (module && module->IsAvailable() && patient) CTrainingRunner::LoadPatientSettings(journal_, *module, patient->id);
+  UpdateControls();
 }
 
 void TMainWindow::ShowProgress() {

@@ -92,6 +92,7 @@ class TMainWindow : public QMainWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -106,6 +107,9 @@ class TMainWindow : public QMainWindow {
   void RememberSelection() const;
   void RestoreSelection();
   void UpdateControls();
+  // The modules whose start was left for after the first frame (CModuleCatalog::CStart::Later), started and
+  // shown as they are.
+  void StartModules();
   void UpdateModuleInfo();
   void ShowProgress();
   // waiting: still in the recovery file, so no note can be written to it yet.
@@ -137,6 +141,7 @@ class TMainWindow : public QMainWindow {
   CJournalWatch* journalWatch_;
   CBackupActions* backups_;
   bool restoring_ = false;
+  bool startQueued_ = false;
   qint64 chosenPatientId_ = 0;
   QLabel* journalWarning_;
   TModuleBox* modules_;

@@ -1,6 +1,7 @@
 // The main window's exercise group: the exercise list and the reasons of those that cannot train.
 #include "TModuleBox.h"
 
+#include <QBrush>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -10,6 +11,9 @@
 namespace {
 
 constexpr int kModuleRole = Qt::UserRole;
+
+// A module whose start waits is listed as it will most likely be, able to train; asking would start it.
+bool CanTrain(const CModuleLibrary& module) { return module.StartPending() || module.IsAvailable(); }
 
 }  // namespace
 
@@ -33,7 +37,6 @@ TModuleBox::TModuleBox(CModuleCatalog& catalog, QWidget* parent)
 void TModuleBox::Fill() {
   modules_->clear();
   QTreeWidgetItem* group = nullptr;
-  QTreeWidgetItem* first = nullptr;
   for (const auto& module : catalog_.Modules()) {
     if (!group || group->text(0) != module->Group()) {
       group = new QTreeWidgetItem(modules_, {module->Group().isEmpty() ? "Inne" : module->Group()});
@@ -42,17 +45,26 @@ void TModuleBox::Fill() {
       bold.setBold(true);
       group->setFont(0, bold);
     }
-    const QString name = module->IsAvailable() ? module->DisplayName() : module->DisplayName() + " (niedostępne)";
-    auto* item = new QTreeWidgetItem(group, {name});
+    auto* item = new QTreeWidgetItem(group, {module->DisplayName()});
     item->setData(0, kModuleRole, QVariant::fromValue<void*>(module.get()));
-    if (!module->IsAvailable()) {
-      item->setForeground(0, Qt::gray);
-      item->setToolTip(0, module->UnavailableReason());
-    }
-    if (!first && module->IsAvailable()) first = item;
   }
   modules_->expandAll();
-  if (first) modules_->setCurrentItem(first);
+  ShowAvailability();
+}
+
+void TModuleBox::ShowAvailability() {
+  QTreeWidgetItem* first = nullptr;
+  for (QTreeWidgetItemIterator it(modules_); *it; ++it) {
+    const auto* module = static_cast<const CModuleLibrary*>((*it)->data(0, kModuleRole).value<void*>());
+    if (!module) continue;
+    const bool can = CanTrain(*module);
+    (*it)->setText(0, can ? module->DisplayName() : module->DisplayName() + " (niedostępne)");
+    (*it)->setData(0, Qt::ForegroundRole, can ? QVariant() : QVariant(QBrush(Qt::gray)));
+    (*it)->setToolTip(0, can ? QString() : module->UnavailableReason());
+    if (!first && can) first = *it;
+  }
+  const CModuleLibrary* current = CurrentModule();
+  if (first && (!current || !CanTrain(*current))) modules_->setCurrentItem(first);
   UpdateModuleInfo();
 }
 
@@ -80,7 +92,7 @@ void TModuleBox::UpdateModuleInfo() {
     lines.append("Nie znaleziono żadnego ćwiczenia w folderze programu " +
                  CDataPaths::ExecutableFolder().toHtmlEscaped() + ". Zainstaluj program ponownie.");
   for (const auto& module : catalog_.Modules())
-    if (!module->IsAvailable())
+    if (!CanTrain(*module))
       lines.append("<b>" + module->DisplayName().toHtmlEscaped() + "</b> jest niedostępne. " +
                    module->UnavailableReason().toHtmlEscaped());
   moduleInfo_->setText(lines.join("<br><br>"));

@@ -15,6 +15,9 @@ class TModuleBox : public QGroupBox {
 
   // Lists the catalog's exercises and chooses the first that can train.
   void Fill();
+  // Marks those that cannot train, with their reasons, once their modules have started; moves the choice off one
+  // of them to the first that can.
+  void ShowAvailability();
   void SelectModule(const QString& codeName);
   CModuleLibrary* CurrentModule() const;
   QString ModuleName(const QString& codeName) const;

@@ -12,6 +12,7 @@ class TestModuleCatalog : public QObject {
   void brokenModuleIsListedWithItsReason_data();
   void brokenModuleIsListedWithItsReason();
   void finalizingDropsTheForms();
+  void aLaterStartWaitsUntilTheModuleIsAskedFor();
 };
 
 void TestModuleCatalog::listsModulesByGroupAndSkipsOtherLibraries() {
@@ -81,6 +82,49 @@ void TestModuleCatalog::finalizingDropsTheForms() {
   QVERIFY(form.isNull());
   QCOMPARE(catalog.Modules()[0]->Panel(), nullptr);
   QVERIFY(!catalog.Modules()[0]->IsAvailable());
+}
+
+// Kept for later, a start shows nothing until something needs the module; then it is as if it had started at once.
+void TestModuleCatalog::aLaterStartWaitsUntilTheModuleIsAskedFor() {
+  CModuleFolder folder;
+  folder.AddWorking();
+  folder.AddBroken();
+  const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+  CModuleCatalog catalog;
+  catalog.Discover(folder.Path(), qApp, QGuiApplication::primaryScreen(), CModuleCatalog::CStart::Later);
+
+  QVERIFY(catalog.StartPending());
+  const CModuleLibrary& reading = *catalog.FindByCodeName("Orlanta");
+  CModuleLibrary& broken = *catalog.FindByCodeName("Broken");
+  QVERIFY(reading.StartPending() && broken.StartPending());
+  QCOMPARE(reading.DisplayName(), QString("Orlanta - Czytanie (moduł testowy)"));
+  QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);  // no forms made yet
+
+  QCOMPARE(reading.DefaultValues().value("OrlantaEPoziom"), QString("1"));
+  QVERIFY(!reading.StartPending());
+  QVERIFY(reading.IsAvailable());
+  QVERIFY(reading.Panel() != nullptr);
+  QVERIFY(QApplication::topLevelWidgets().size() > windowsBefore);
+  QVERIFY(broken.StartPending());
+  QVERIFY(catalog.StartPending());
+
+  // Finishing a module that never started starts nothing; StartAll leaves no start waiting.
+  broken.Finalize();
+  QVERIFY(!broken.StartPending());
+  QCOMPARE(broken.Panel(), nullptr);
+  QVERIFY(!catalog.StartPending());
+  catalog.StartAll();
+  QCOMPARE(broken.Panel(), nullptr);
+
+  CModuleFolder other;  // copies of their own: a library loaded twice would share its forms
+  other.AddBroken();
+  CModuleCatalog second;
+  second.Discover(other.Path(), qApp, QGuiApplication::primaryScreen(), CModuleCatalog::CStart::Later);
+  second.StartAll();
+  QVERIFY(!second.StartPending());
+  const CModuleLibrary& failed = *second.FindByCodeName("Broken");
+  QVERIFY(!failed.IsAvailable());
+  QVERIFY(failed.UnavailableReason().startsWith("Brak pliku z materiałem ćwiczenia: "));
 }
 
 QTEST_MAIN(TestModuleCatalog)

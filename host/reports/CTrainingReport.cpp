@@ -10,6 +10,7 @@
 #include "CTrainingReport.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTextLayout>
+#include <memory>
 #include <numeric>
 
 #include "CCsvExport.h"
@@ -72,25 +74,53 @@ struct CLaidOut {
   }
 };
 
-// The text broken into lines no wider than width, at word boundaries (inside a word only when it is longer).
-QStringList WrapLines(const QString& text, const QFont& font, double width, const QPaintDevice* device) {
-  QStringList lines;
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  for (const QString& paragraph : text.split(u'\n')) {
-    QTextLayout layout(paragraph, font, device);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const qsizetype before = lines.size();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(width);
-      lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+// A text broken into lines no wider than width, at word boundaries (inside a word only when it is longer), kept
+// laid out: measured once for the page breaks, then drawn from the same glyphs, never shaped a second time.
+class CWrappedText {
+ public:
+  CWrappedText(const QString& text, const QFont& font, double width, const QPaintDevice* device,
+               Qt::Alignment align = Qt::AlignLeft) {
+    QTextOption option(align);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString& paragraph : text.split(u'\n')) {
+      auto layout = std::make_shared<QTextLayout>(paragraph, font, device);
+      layout->setTextOption(option);
+      layout->setCacheEnabled(true);  // else the glyphs go at endLayout and drawing shapes them again
+      layout->beginLayout();
+      const qsizetype before = lines_.size();
+      for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, 0));
+        lines_.append({layout, line.lineNumber()});
+      }
+      layout->endLayout();
+      if (lines_.size() == before) lines_.append({nullptr, 0});  // an empty line keeps its place
     }
-    layout.endLayout();
-    if (lines.size() == before) lines.append(QString());
   }
-  return lines;
-}
+
+  int LineCount() const { return int(lines_.size()); }
+  QString Line(int i) const {
+    const CLine& at = lines_[i];
+    if (!at.layout) return QString();
+    const QTextLine line = at.layout->lineAt(at.number);
+    return at.layout->text().mid(line.textStart(), line.textLength()).trimmed();
+  }
+  // Line i with its top at y, in the width it was laid out for from x.
+  void DrawLine(QPainter& p, int i, double x, double y) const {
+    if (const CLine& at = lines_[i]; at.layout) at.layout->lineAt(at.number).draw(&p, QPointF(x, y));
+  }
+  // Every line, each lineHeight below the one before.
+  void Draw(QPainter& p, double x, double y, double lineHeight) const {
+    for (int i = 0; i < LineCount(); ++i) DrawLine(p, i, x, y + i * lineHeight);
+  }
+
+ private:
+  struct CLine {
+    std::shared_ptr<QTextLayout> layout;  // shared by the lines of one paragraph; none for an empty one
+    int number;
+  };
+  QList<CLine> lines_;
+};
 
 void DrawLines(QPainter& p, const QFont& font, const QStringList& lines, const QRectF& area, Qt::Alignment align) {
   p.setFont(font);
@@ -98,6 +128,18 @@ void DrawLines(QPainter& p, const QFont& font, const QStringList& lines, const Q
   for (int i = 0; i < lines.size(); ++i)
     p.drawText(QRectF(area.left(), area.top() + i * lineHeight, area.width(), lineHeight), align | Qt::AlignVCenter,
                lines[i]);
+}
+
+struct CWrapKey {
+  QString text;
+  const QFont* font;  // one of the layouter's own
+  double width;
+  int align;
+  bool operator==(const CWrapKey&) const = default;
+};
+
+size_t qHash(const CWrapKey& key, size_t seed = 0) {
+  return qHashMulti(seed, key.text, quintptr(key.font), key.width, key.align);
 }
 
 class CReportLayouter {
@@ -127,10 +169,10 @@ class CReportLayouter {
   void AddParagraph(const QFont& font, const QString& text, double gapAbove = 0) {
     const double height = LineHeight(font);
     double gap = gapAbove;
-    for (const QString& line : WrapLines(text, font, width_, device_)) {
-      out_.Add({gap + height, TakeKeepNext()}, [font, line, gap, height](QPainter& p, const QRectF& r) {
-        DrawLines(p, font, {line}, QRectF(r.left(), r.top() + gap, r.width(), height), Qt::AlignLeft);
-      });
+    const CWrappedText lines(text, font, width_, device_);
+    for (int i = 0; i < lines.LineCount(); ++i) {
+      out_.Add({gap + height, TakeKeepNext()},
+               [lines, i, gap](QPainter& p, const QRectF& r) { lines.DrawLine(p, i, r.left(), r.top() + gap); });
       gap = 0;
     }
   }
@@ -177,6 +219,13 @@ class CReportLayouter {
 
   bool TakeKeepNext() { return std::exchange(keepNext_, false); }
 
+  // Laid out once for each text, font, width and alignment: a thousand rows repeat most of their cells' texts.
+  CWrappedText Wrapped(const QString& text, const QFont& font, double width, Qt::Alignment align) const {
+    const CWrapKey key{text, &font, width, int(align)};
+    if (const auto at = wrapped_.constFind(key); at != wrapped_.constEnd()) return *at;
+    return *wrapped_.insert(key, CWrappedText(text, font, width, device_, align));
+  }
+
   QList<double> ColumnWidths(const CTrainingReport::CTable& table, double width) const {
     QList<double> columns;
     for (double share : table.widths) columns.append(share * width);
@@ -189,21 +238,22 @@ class CReportLayouter {
   }
 
   CPiecePainter Header(const CTrainingReport::CTable& table, const QList<double>& columns, double& height) const {
-    QList<QStringList> headerLines;
+    QList<CWrappedText> headerLines;
     int headerRows = 1;
     for (int c = 0; c < table.headers.size(); ++c) {
-      headerLines.append(WrapLines(table.headers[c], fonts_.small, columns[c] - 2 * kCellPadding, device_));
-      headerRows = std::max(headerRows, int(headerLines.last().size()));
+      headerLines.append(
+          Wrapped(table.headers[c], fonts_.small, columns[c] - 2 * kCellPadding, Aligned(table.rightAligned, c)));
+      headerRows = std::max(headerRows, headerLines.last().LineCount());
     }
-    height = headerRows * LineHeight(fonts_.small) + 2 * kCellPadding;
-    return [this, columns, headerLines, height, right = table.rightAligned](QPainter& p, const QRectF& r) {
+    const double lineHeight = LineHeight(fonts_.small);
+    height = headerRows * lineHeight + 2 * kCellPadding;
+    return [columns, headerLines, height, lineHeight](QPainter& p, const QRectF& r) {
       const QRectF band(r.left(), r.top(), r.width(), height);
       p.fillRect(band, kHeaderBackground);
+      p.setPen(Qt::black);
       double x = r.left();
       for (int c = 0; c < headerLines.size(); ++c) {
-        DrawLines(p, fonts_.small, headerLines[c],
-                  QRectF(x + kCellPadding, band.top() + kCellPadding, columns[c] - 2 * kCellPadding, 0),
-                  Aligned(right, c));
+        headerLines[c].Draw(p, x + kCellPadding, band.top() + kCellPadding, lineHeight);
         x += columns[c];
       }
       p.setPen(QPen(Qt::black, 1));
@@ -226,11 +276,12 @@ class CReportLayouter {
                      }});
       return pieces;
     }
-    QList<QStringList> cells;
+    QList<CWrappedText> cells;
     int lines = 1;
     for (int c = 0; c < columns.size(); ++c) {
-      cells.append(WrapLines(row.cells.value(c), fonts_.text, columns[c] - 2 * kCellPadding, device_));
-      lines = std::max(lines, int(cells.last().size()));
+      cells.append(
+          Wrapped(row.cells.value(c), fonts_.text, columns[c] - 2 * kCellPadding, Aligned(table.rightAligned, c)));
+      lines = std::max(lines, cells.last().LineCount());
     }
     pieces.append({lines * lineHeight + 2 * kCellPadding, first,
                    [this, columns, cells, right = table.rightAligned, first, struckColumn = row.struckColumn,
@@ -242,11 +293,9 @@ class CReportLayouter {
                      }
                      double x = rect.left();
                      for (int c = 0; c < cells.size(); ++c) {
-                       DrawLines(p, fonts_.text, cells[c],
-                                 QRectF(x + kCellPadding, rect.top() + kCellPadding, columns[c] - 2 * kCellPadding, 0),
-                                 Aligned(right, c));
-                       if (c == struckColumn && !struck.isEmpty() && !cells[c].isEmpty() &&
-                           cells[c].first().startsWith(struck) && !right.contains(c)) {
+                       cells[c].Draw(p, x + kCellPadding, rect.top() + kCellPadding, lineHeight);
+                       if (c == struckColumn && !struck.isEmpty() && cells[c].Line(0).startsWith(struck) &&
+                           !right.contains(c)) {
                          const double length = QFontMetricsF(fonts_.text, p.device()).horizontalAdvance(struck);
                          const double y = rect.top() + kCellPadding + lineHeight / 2;
                          p.drawLine(QPointF(x + kCellPadding, y), QPointF(x + kCellPadding + length, y));
@@ -258,13 +307,15 @@ class CReportLayouter {
     // The note reads from the second column on, so the row's number stands out to its left.
     const double indent = columns.value(0) + kCellPadding;
     const double width = std::accumulate(columns.begin(), columns.end(), 0.0);
-    const QStringList noteLines = WrapLines("Notatka: " + row.note, fonts_.note, width - indent, device_);
-    for (int n = 0; n < noteLines.size(); ++n) {
-      const bool last = n + 1 == noteLines.size();
+    const CWrappedText noteLines("Notatka: " + row.note, fonts_.note, width - indent, device_);
+    const double noteHeight = LineHeight(fonts_.note);
+    for (int n = 0; n < noteLines.LineCount(); ++n) {
+      const bool last = n + 1 == noteLines.LineCount();
       pieces.append({lineHeight + (last ? kCellPadding : 0), n == 0,
-                     [this, line = noteLines[n], indent](QPainter& p, const QRectF& rect) {
+                     [noteLines, n, indent, noteHeight](QPainter& p, const QRectF& rect) {
                        p.setPen(Qt::black);
-                       DrawLines(p, fonts_.note, {line}, rect.adjusted(indent, 0, 0, 0), Qt::AlignLeft);
+                       // Centred in its piece, which the last line shares with the row's padding.
+                       noteLines.DrawLine(p, n, rect.left() + indent, rect.top() + (rect.height() - noteHeight) / 2);
                      }});
     }
     return pieces;
@@ -327,6 +378,7 @@ class CReportLayouter {
   CFonts fonts_;
   CLaidOut out_;
   bool keepNext_ = false;
+  mutable QHash<CWrapKey, CWrappedText> wrapped_;
 };
 
 QString ExerciseLine(const QList<CTrainingRecord>& trainings, const CTrainingReport::CModuleName& moduleName) {

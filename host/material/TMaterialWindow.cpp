@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "CDataPaths.h"
+#include "CJournal.h"
 #include "CMaterialChecks.h"
 #include "CMaterialSwitch.h"
 #include "CMaterialText.h"
@@ -436,11 +437,27 @@ void TMaterialWindow::AskAndCreate(bool copy) {
     copy ? CopyAs(*name) : CreateNew(*name);
 }
 
-void TMaterialWindow::AskAndRemove() {
-  if (CurrentIsShipped()) return;
-  const auto answer =
-      QMessageBox::question(this, windowTitle(), "Usunąć materiał „" + currentName_ + "”? Tego nie można cofnąć.");
-  if (answer == QMessageBox::Yes) RemoveCurrent();
+QString TMaterialWindow::RemovalQuestion() const {
+  QString text = "Usunąć materiał „" + currentName_ + "”? Tego nie można cofnąć.";
+  if (!journal_) return text;
+  if (!journal_->IsOpen())
+    return text + "\n\nBaza pacjentów nie odpowiada, więc nie wiadomo, którzy pacjenci ćwiczą na tym materiale.";
+  QStringList users;
+  for (const CPatient& patient : journal_->Patients(true))
+    if (patient.material == currentName_)
+      users << patient.name + " (nr " + QString::number(patient.id) +
+                   (patient.archived ? QStringLiteral(", w archiwum)") : QStringLiteral(")"));
+  if (users.isEmpty()) return text + "\n\nŻaden pacjent nie ćwiczy na tym materiale.";
+  return text + "\n\n" + (users.size() == 1 ? "Ćwiczy na nim: " : "Ćwiczą na nim: ") + users.join(", ") +
+         ".\nPo usunięciu " + (users.size() == 1 ? "będzie" : "będą") +
+         " ćwiczyć na materiale programu, od jego własnego poziomu: przed każdym treningiem program o to zapyta, "
+         "dopóki w „Zmień dane…” nie wybierzesz innego materiału.";
+}
+
+bool TMaterialWindow::AskAndRemove() {
+  if (CurrentIsShipped()) return false;
+  if (confirm_ && !confirm_(RemovalQuestion(), "Usuń materiał")) return false;
+  return RemoveCurrent();
 }
 
 // The folder of the last import or export, kept across runs; else the therapist's documents, never the program's.
@@ -501,9 +518,11 @@ CMaterialStore ReadingMaterialStore(CModuleCatalog& catalog) {
   return CMaterialStore(module ? module->ContainerPath() : CDataPaths::ExecutableFolder() + "/vmx_Orlanta.dat");
 }
 
-void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent, CMaterialSwitch* materials) {
+void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent, CMaterialSwitch* materials,
+                        const CJournal* journal) {
   CModuleLibrary* module = catalog.FindByCodeName(CMaterialSwitch::ModuleCodeName());
   TMaterialWindow window(ReadingMaterialStore(catalog), module, parent);
+  window.SetJournal(journal);
   // Going back to the patient's material would have the module speak of it now, in message boxes; the next
   // training has it read that material again anyway.
   if (module && materials)

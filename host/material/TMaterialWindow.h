@@ -10,6 +10,7 @@
 
 #include "CMaterialStore.h"
 
+class CJournal;
 class QLabel;
 class QLockFile;
 class QListWidget;
@@ -44,6 +45,9 @@ class TMaterialWindow : public QDialog {
   bool CreateNew(const QString& name);
   bool CopyAs(const QString& name);
   bool RemoveCurrent();
+  // Asks first, naming the patients who train on the material and what they will train on after it is gone.
+  bool AskAndRemove();
+  QString RemovalQuestion() const;
   bool ImportFrom(const QString& path, const QString& name);
   bool ExportTo(const QString& path);  // ".dat": a container, anything else: the UTF-8 text
   // The editor's selected sets added at the end of the other own material's last level, which is saved.
@@ -57,6 +61,8 @@ class TMaterialWindow : public QDialog {
   void SetTell(CTell tell) { tell_ = std::move(tell); }
   void SetConfirm(CConfirm confirm);
   void SetTrial(CTrial trial) { trial_ = std::move(trial); }
+  // Where the patients and their materials are; without one the removal question names none.
+  void SetJournal(const CJournal* journal) { journal_ = journal; }
 
   TMaterialEditor* Editor() const { return editor_; }
   QListWidget* MaterialList() const { return materials_; }
@@ -78,7 +84,6 @@ class TMaterialWindow : public QDialog {
   QString NameRefusal(const QString& name) const;
   std::optional<QString> AskForName(const QString& title, QString suggestion);
   void AskAndCreate(bool copy);
-  void AskAndRemove();
   static QString SharingFolder();
   static void RememberSharingFolder(const QString& path);
   void AskAndImport();
@@ -100,6 +105,7 @@ class TMaterialWindow : public QDialog {
   CTell tell_;
   CConfirm confirm_;
   CTrial trial_;
+  const CJournal* journal_ = nullptr;
 
   QListWidget* materials_;
   QPushButton* copy_;
@@ -115,5 +121,7 @@ class TMaterialWindow : public QDialog {
 CMaterialStore ReadingMaterialStore(CModuleCatalog& catalog);
 // Opens the window for the reading exercise's material: its module from the catalog when it is there (for the
 // try-out, after which the module reads the shipped material, which `materials` is told, so that no message about
-// a patient's material shows after it; the next training reads the patient's again).
-void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent, CMaterialSwitch* materials = nullptr);
+// a patient's material shows after it; the next training reads the patient's again), and the journal whose
+// patients a removal names.
+void ShowMaterialWindow(CModuleCatalog& catalog, QWidget* parent, CMaterialSwitch* materials = nullptr,
+                        const CJournal* journal = nullptr);

@@ -214,7 +214,7 @@ void TMainWindow::BuildMenus() {
   connect(repair, &QAction::triggered, this, &TMainWindow::RepairJournal);
   QAction* material = program->addAction("&Materiał…");
   connect(material, &QAction::triggered, this, [this] {
-    ShowMaterialWindow(catalog_, this, materials_.get());
+    ShowMaterialWindow(catalog_, this, materials_.get(), &journal_);
     UpdateControls();
   });
   backups_->AddTo(program);

@@ -96,6 +96,8 @@ class TestMaterialWindow : public QObject {
   void undoAndRedoEachEdit_data();
   void undoAndRedoEachEdit();
   void deletingWhatHoldsSomethingAsks();
+  void removingAMaterialNamesItsPatients_data();
+  void removingAMaterialNamesItsPatients();
   void setsCopyToAnotherMaterial();
   void aRefusedNameIsAskedAgainWithWhatWasTyped();
   void fileDialogsOpenInTheFolderLastUsed();
@@ -466,6 +468,46 @@ void TestMaterialWindow::deletingWhatHoldsSomethingAsks() {
   e.RemoveLevel();
   QCOMPARE(f.confirmQuestions.size(), 2);
   QCOMPARE(e.Material(), Family());
+}
+
+void TestMaterialWindow::removingAMaterialNamesItsPatients_data() {
+  QTest::addColumn<QStringList>("users");  // the patients on the material; "+" before a name: archived
+  QTest::addColumn<bool>("answer");
+  QTest::addColumn<QString>("said");  // after "Tego nie można cofnąć.\n\n"
+  const QString after = "ćwiczyć na materiale programu, od jego własnego poziomu: przed każdym treningiem program o "
+                        "to zapyta, dopóki w „Zmień dane…” nie wybierzesz innego materiału.";
+  QTest::newRow("nobody") << QStringList() << true << "Żaden pacjent nie ćwiczy na tym materiale.";
+  QTest::newRow("one patient, kept") << QStringList{"Anna Nowak"} << false
+                                     << "Ćwiczy na nim: Anna Nowak (nr 2).\nPo usunięciu będzie " + after;
+  QTest::newRow("two, one archived")
+      << QStringList{"Anna Nowak", "+Jan Kowalski"} << true
+      << "Ćwiczą na nim: Anna Nowak (nr 2), Jan Kowalski (nr 3, w archiwum).\nPo usunięciu będą " + after;
+}
+
+void TestMaterialWindow::removingAMaterialNamesItsPatients() {
+  QFETCH(QStringList, users);
+  QFETCH(bool, answer);
+  QFETCH(QString, said);
+  QTemporaryDir folder;
+  CSqliteJournal journal(folder.filePath("talvero.sqlite"));
+  QVERIFY(journal.Open());
+  // One on another material, who is never named.
+  CPatient other = journal.Patient(*journal.AddPatient("Ewa Lis", "")).value();
+  other.material = "Inny";
+  QVERIFY(journal.UpdatePatient(other));
+  for (const QString& user : users) {
+    CPatient patient = journal.Patient(*journal.AddPatient(QString(user).remove('+'), "")).value();
+    patient.material = "Rodzina";
+    QVERIFY(journal.UpdatePatient(patient));
+    if (user.startsWith('+')) QVERIFY(journal.SetArchived(patient.id, true));
+  }
+  CWindowFixture f;
+  f.OpenFamily();
+  f.window.SetJournal(&journal);
+  f.confirmAnswer = answer;
+  QCOMPARE(f.window.AskAndRemove(), answer);
+  QCOMPARE(f.confirmQuestions, QStringList{"Usunąć materiał „Rodzina”? Tego nie można cofnąć.\n\n" + said});
+  QCOMPARE(f.store.Exists("Rodzina"), !answer);
 }
 
 void TestMaterialWindow::setsCopyToAnotherMaterial() {

@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -150,7 +154,107 @@ QString CMaterialStore::Save(const CMaterialModel& model, const QString& name) c
 QString CMaterialStore::Remove(const QString& name) const {
   if (!NameProblem(name).isEmpty() || !QFile::remove(PathOf(name)))
     return "Nie udało się usunąć materiału " + name + ".";
+  DropUnsaved(name);
   return {};
+}
+
+namespace {
+
+QJsonArray Strings(const auto& texts) {
+  QJsonArray array;
+  for (const QString& text : texts) array.append(text);
+  return array;
+}
+
+bool TakeStrings(const QJsonValue& value, auto& into) {
+  const QJsonArray array = value.toArray();
+  if (array.size() != qsizetype(into.size())) return false;
+  for (int i = 0; i < array.size(); ++i) {
+    if (!array[i].isString()) return false;
+    into[i] = array[i].toString();
+  }
+  return true;
+}
+
+std::optional<CMaterialModel> ModelOf(const QJsonObject& object) {
+  CMaterialModel model;
+  for (const QJsonValue& levelValue : object.value("levels").toArray()) {
+    CMaterialLevel level;
+    for (const QJsonValue& setValue : levelValue.toObject().value("sets").toArray()) {
+      const QJsonObject fields = setValue.toObject();
+      CMaterialSet set;
+      const int right = fields.value("right").toInt(-2), phrase = fields.value("phrase").toInt();
+      if (!TakeStrings(fields.value("words"), set.words) || !TakeStrings(fields.value("names"), set.names) ||
+          right < -1 || right > 3 || (phrase != int(CPhrase::JestTo) && phrase != int(CPhrase::SaTo)) ||
+          !fields.value("written").isString())
+        return std::nullopt;
+      set.right = right;
+      set.phrase = CPhrase(phrase);
+      set.written = fields.value("written").toString();
+      level.sets << set;
+    }
+    model.levels << level;
+  }
+  const QJsonObject numbers = object.value("numbers").toObject();
+  for (auto it = numbers.constBegin(); it != numbers.constEnd(); ++it) {
+    if (it.value().toString() != "P" && it.value().toString() != "M") return std::nullopt;
+    model.SetNumberOf(it.key(), it.value().toString() == "M" ? CNameNumber::Plural : CNameNumber::Singular);
+  }
+  return model;
+}
+
+}  // namespace
+
+QString CMaterialStore::KeepUnsaved(const QString& name, const CMaterialModel& model,
+                                    const QByteArray& baseDigest) const {
+  if (const QString problem = NameProblem(name); !problem.isEmpty()) return problem;
+  QJsonArray levels;
+  for (const CMaterialLevel& level : model.levels) {
+    QJsonArray sets;
+    for (const CMaterialSet& set : level.sets)
+      sets.append(QJsonObject{{"words", Strings(set.words)},
+                              {"names", Strings(set.names)},
+                              {"right", set.right},
+                              {"phrase", int(set.phrase)},
+                              {"written", set.written}});
+    levels.append(QJsonObject{{"sets", sets}});
+  }
+  QJsonObject numbers;
+  for (auto it = model.numbers.constBegin(); it != model.numbers.constEnd(); ++it)
+    numbers.insert(it.key(), it.value() == CNameNumber::Plural ? "M" : "P");
+  const QJsonObject copy{{"material", name},
+                         {"written", QDateTime::currentDateTime().toString(Qt::ISODate)},
+                         {"base", QString::fromLatin1(baseDigest.toHex())},
+                         {"levels", levels},
+                         {"numbers", numbers}};
+  // QSaveFile writes beside the target, flushes it to the disk and only then puts it in place.
+  QSaveFile file(UnsavedPathOf(name));
+  if (!QDir().mkpath(folder_) || !file.open(QIODevice::WriteOnly) ||
+      file.write(QJsonDocument(copy).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
+    return "Nie udało się zachować niezapisanych zmian w pliku " + UnsavedPathOf(name) + ".";
+  return {};
+}
+
+std::optional<CUnsavedCopy> CMaterialStore::Unsaved(const QString& name, QString* damage) const {
+  QFile file(UnsavedPathOf(name));
+  if (!NameProblem(name).isEmpty() || !file.exists()) return std::nullopt;
+  const QString damaged = "Kopii niezapisanych zmian materiału „" + name + "” (" + UnsavedPathOf(name) +
+                          ") nie da się odczytać; zostawiono ją bez zmian.";
+  QJsonParseError error;
+  const QJsonDocument document = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error)
+                                                                 : QJsonDocument();
+  const QJsonObject object = document.object();
+  const std::optional<CMaterialModel> model = ModelOf(object);
+  const QDateTime written = QDateTime::fromString(object.value("written").toString(), Qt::ISODate);
+  if (!document.isObject() || !model || !written.isValid() || object.value("material").toString() != name) {
+    if (damage) *damage = damaged;
+    return std::nullopt;
+  }
+  return CUnsavedCopy{*model, QByteArray::fromHex(object.value("base").toString().toLatin1()), written};
+}
+
+void CMaterialStore::DropUnsaved(const QString& name) const {
+  if (NameProblem(name).isEmpty()) QFile::remove(UnsavedPathOf(name));
 }
 
 QString CMaterialStore::ImportContainer(const QString& from, const QString& name) const {

@@ -1,9 +1,12 @@
 // Where the materials live: the shipped container beside the program and the therapist's own containers.
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 
 #include "CMaterialModel.h"
@@ -18,6 +21,13 @@ struct CLoadedMaterial {
   CMaterialModel model;
   QString error;         // empty when the container and its material could be read to the end
   QStringList messages;  // what the module would say about the material when it starts
+};
+
+// Edits not yet saved when the program was told to end (shutdown, logout), kept beside the material's file.
+struct CUnsavedCopy {
+  CMaterialModel model;
+  QByteArray baseDigest;  // SHA-256 of the material's file as the edits' window had read it
+  QDateTime written;
 };
 
 class CMaterialStore {
@@ -47,6 +57,13 @@ class CMaterialStore {
   QString Save(const CMaterialModel& model, const QString& name) const;
   QString Remove(const QString& name) const;
   QString ImportContainer(const QString& from, const QString& name) const;
+
+  // The unsaved edits of an own material: written durably before anything else, read back, dropped once saved or
+  // given up. Unsaved() is empty when there is none; a copy that cannot be read says why in `damage` and stays.
+  QString UnsavedPathOf(const QString& name) const { return PathOf(name) + ".niezapisane"; }
+  QString KeepUnsaved(const QString& name, const CMaterialModel& model, const QByteArray& baseDigest) const;
+  std::optional<CUnsavedCopy> Unsaved(const QString& name, QString* damage = nullptr) const;
+  void DropUnsaved(const QString& name) const;
 
  private:
   QString shipped_;

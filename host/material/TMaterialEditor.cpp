@@ -314,6 +314,16 @@ void TMaterialEditor::SetUnmodified() {
   undo_->setClean();
 }
 
+void TMaterialEditor::TakeRecovered(const CMaterialModel& material) {
+  if (readOnly_) return;
+  stepName_ = QStringLiteral("przywrócenie niezapisanych zmian");
+  material_ = material;
+  sets_->SetMaterial(&material_, -1, readOnly_);
+  FillLevels();
+  SelectLevel(material_.levels.isEmpty() ? -1 : 0);
+  OnEdited();
+}
+
 bool TMaterialEditor::Confirm(const QString& text, const QString& goAhead) const {
   return !confirm_ || confirm_(text, goAhead);
 }

@@ -32,6 +32,8 @@ class TMaterialEditor : public QWidget {
   bool IsReadOnly() const { return readOnly_; }
   bool IsModified() const { return modified_; }
   void SetUnmodified();
+  // Edits kept from an earlier run put over the material as read: one step, so an undo goes back to the file's.
+  void TakeRecovered(const CMaterialModel& material);
   void SetConfirm(CConfirm confirm) { confirm_ = std::move(confirm); }
 
   int CurrentLevel() const;  // -1 when the material has no level

@@ -96,6 +96,14 @@ TMaterialWindow::TMaterialWindow(CMaterialStore store, CModuleLibrary* module, Q
                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   };
   tell_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+  askUnsaved_ = [this](const QString& text) {
+    QMessageBox box(QMessageBox::Question, windowTitle(), text, QMessageBox::NoButton, this);
+    QPushButton* take = box.addButton("&Przywróć zmiany", QMessageBox::AcceptRole);
+    box.addButton("&Odrzuć je", QMessageBox::DestructiveRole);
+    box.setDefaultButton(take);
+    box.exec();
+    return box.clickedButton() == take;
+  };
   confirm_ = [this](const QString& text, const QString& goAhead) {
     QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::NoButton, this);
     QPushButton* ahead = box.addButton(goAhead, QMessageBox::AcceptRole);
@@ -297,7 +305,36 @@ void TMaterialWindow::Load(const QString& name) {
   const CLoadedMaterial loaded = CMaterialStore::Load(path);
   editor_->SetMaterial(loaded.model, shipped || IsHeldElsewhere());
   if (!loaded.error.isEmpty()) Tell(loaded.error);
+  // Only the window that may change the material offers its kept edits; the copy waits for it otherwise.
+  if (!shipped && !IsHeldElsewhere() && loaded.error.isEmpty()) OfferUnsaved();
   UpdateControls();
+}
+
+void TMaterialWindow::OfferUnsaved() {
+  QString damage;
+  const std::optional<CUnsavedCopy> copy = store_.Unsaved(currentName_, &damage);
+  if (!damage.isEmpty()) Tell(damage);
+  if (!copy) return;
+  QString text = "Materiał „" + currentName_ + "” miał niezapisane zmiany, gdy program zamknięto (" +
+                 copy->written.toString("yyyy-MM-dd HH:mm") + "); zachowano je. Przywrócić je? Będą widoczne jako "
+                 "niezapisane; „Zapisz” je zapisze, Ctrl+Z je cofnie.";
+  const bool changed = copy->baseDigest != readDigest_;
+  if (changed)
+    text += "\n\nPlik materiału zmienił się od tamtej pory (zapisało go inne okno albo program); przed zapisaniem "
+            "przywróconych zmian program o to zapyta.";
+  if (!askUnsaved_ || !askUnsaved_(text)) {
+    store_.DropUnsaved(currentName_);
+    return;
+  }
+  editor_->TakeRecovered(copy->model);
+  // A save then asks when the file is no longer the one the edits were made on.
+  readDigest_ = copy->baseDigest;
+}
+
+void TMaterialWindow::KeepUnsavedForShutdown() {
+  if (CurrentIsShipped() || IsHeldElsewhere() || !editor_->IsModified()) return;
+  // Should the copy fail, the window asks as it closes, the only chance left to save.
+  if (store_.KeepUnsaved(currentName_, editor_->Material(), readDigest_).isEmpty()) editor_->SetUnmodified();
 }
 
 bool TMaterialWindow::ConfirmLeave() {
@@ -307,6 +344,7 @@ bool TMaterialWindow::ConfirmLeave() {
       return Save();
     case QMessageBox::Discard:
       editor_->SetUnmodified();
+      store_.DropUnsaved(currentName_);
       return true;
     default:
       return false;
@@ -403,6 +441,7 @@ bool TMaterialWindow::Save() {
     return false;
   if (const QString error = store_.Save(editor_->Material(), currentName_); !error.isEmpty()) return Tell(error), false;
   readDigest_ = FileDigest(store_.PathOf(currentName_));
+  store_.DropUnsaved(currentName_);
   editor_->SetUnmodified();
   UpdateControls();
   return true;

@@ -31,6 +31,7 @@ class TMaterialWindow : public QDialog {
   // The question, the label of the button that goes ahead → whether the therapist chose it.
   using CConfirm = std::function<bool(const QString& text, const QString& goAhead)>;
   using CTrial = std::function<QString(const CMaterialModel& material, int level)>;  // why it could not run
+  using CAskUnsaved = std::function<bool(const QString& text)>;  // true: take the kept edits, false: drop them
 
   // `module` runs the trials; without one the trial button stays off.
   TMaterialWindow(CMaterialStore store, CModuleLibrary* module, QWidget* parent = nullptr);
@@ -54,6 +55,9 @@ class TMaterialWindow : public QDialog {
   bool CopySelectedSetsTo(const QString& name);
   bool Save();
   void TryOut();
+  // The program is told to end: unsaved edits go to a copy beside the material, offered at its next opening, and
+  // the window closes without asking.
+  void KeepUnsavedForShutdown();
 
   void SetAskName(CAskName ask) { askName_ = std::move(ask); }
   void SetAskFile(CAskFile ask) { askFile_ = std::move(ask); }
@@ -61,6 +65,7 @@ class TMaterialWindow : public QDialog {
   void SetTell(CTell tell) { tell_ = std::move(tell); }
   void SetConfirm(CConfirm confirm);
   void SetTrial(CTrial trial) { trial_ = std::move(trial); }
+  void SetAskUnsaved(CAskUnsaved ask) { askUnsaved_ = std::move(ask); }
   // Where the patients and their materials are; without one the removal question names none.
   void SetJournal(const CJournal* journal) { journal_ = journal; }
 
@@ -80,6 +85,7 @@ class TMaterialWindow : public QDialog {
   void FillMaterials(const QString& select);
   void OnMaterialChosen(int row);
   void Load(const QString& name);
+  void OfferUnsaved();
   bool ConfirmLeave();
   QString NameRefusal(const QString& name) const;
   std::optional<QString> AskForName(const QString& title, QString suggestion);
@@ -105,6 +111,7 @@ class TMaterialWindow : public QDialog {
   CTell tell_;
   CConfirm confirm_;
   CTrial trial_;
+  CAskUnsaved askUnsaved_;
   const CJournal* journal_ = nullptr;
 
   QListWidget* materials_;

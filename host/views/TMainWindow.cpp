@@ -475,6 +475,9 @@ bool TMainWindow::AskAboutMaterial(CModuleLibrary& module, const CPatient& patie
 void TMainWindow::EndForShutdown() {
   shuttingDown_ = true;
   journal_.SecureWaiting();
+  // A material's unsaved edits are kept for its next opening, so its window closes without asking.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* material = qobject_cast<TMaterialWindow*>(window)) material->KeepUnsavedForShutdown();
   // The exercise's window and any message over it; the training loop returns into StartTraining, which quits.
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window != this && window->isVisible()) window->close();

@@ -1,5 +1,7 @@
 // The "Materiał…" window as a therapist uses it: the shipped material read-only, typing refused at the key,
 // findings that open their set, saving, sharing and trying a material.
+#include <signal.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QStandardPaths>
+#include <QUndoStack>
 #include <QTest>
 
 #include "CMaterialText.h"
@@ -91,6 +94,8 @@ class TestMaterialWindow : public QObject {
   void shareAndTakeBack();
   void tryOutTakesTheEditedMaterialAndTheLevelShown();
   void aSecondWindowOnlyShowsTheMaterial();
+  void unsavedEditsOutliveAShutdown_data();
+  void unsavedEditsOutliveAShutdown();
   void aChangeOnDiskIsNeverOverwrittenSilently_data();
   void aChangeOnDiskIsNeverOverwrittenSilently();
   void undoAndRedoEachEdit_data();
@@ -349,6 +354,74 @@ void TestMaterialWindow::aSecondWindowOnlyShowsTheMaterial() {
   QCOMPARE(NextLine(second), QString("held elsewhere"));
   second.closeWriteChannel();
   QVERIFY(second.waitForFinished(30000));
+}
+
+void TestMaterialWindow::unsavedEditsOutliveAShutdown_data() {
+  QTest::addColumn<QString>("answer");
+  QTest::newRow("taken") << "take";
+  QTest::newRow("dropped") << "drop";
+  QTest::newRow("a damaged copy") << "damaged";
+}
+
+// A program with an edit not saved gets SIGTERM: it ends by itself with the edit in a copy, and the next opening of
+// the material offers it.
+void TestMaterialWindow::unsavedEditsOutliveAShutdown() {
+  QFETCH(QString, answer);
+  CWindowFixture f;
+  QCOMPARE(f.store.Save(Family(), "Rodzina"), QString());
+  const QString copy = f.store.UnsavedPathOf("Rodzina");
+  if (answer == "damaged") {
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"material\": \"Rodzina\", \"levels\": [");
+  } else {
+    QProcess other;
+    other.start(HOLDER_PATH, HolderArguments(f, "shutdown"));
+    QCOMPARE(NextLine(other), QString("edited"));
+    QCOMPARE(::kill(pid_t(other.processId()), SIGTERM), 0);
+    QVERIFY(other.waitForFinished(60000));
+    QCOMPARE(other.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(other.exitCode(), 0);
+    QCOMPARE(other.readAll(), QByteArray());  // closed without asking
+  }
+  QVERIFY(QFileInfo::exists(copy));
+  QCOMPARE(CMaterialStore::Load(f.store.PathOf("Rodzina")).model, Family());
+
+  QStringList offers;
+  f.window.SetAskUnsaved([&](const QString& text) {
+    offers << text;
+    return answer == "take";
+  });
+  f.window.SetTrial({});
+  QVERIFY(f.window.CopyAs("tymczasowy"));  // the list filled again, with the material in it
+  QVERIFY(f.window.RemoveCurrent());
+  QVERIFY(f.window.SelectMaterial("Rodzina"));
+  const QString& word = f.Editor().Material().levels[0].sets[0].words[0];
+  if (answer == "damaged") {
+    QVERIFY(offers.isEmpty());
+    QCOMPARE(f.told, QStringList{"Kopii niezapisanych zmian materiału „Rodzina” (" + copy +
+                                 ") nie da się odczytać; zostawiono ją bez zmian."});
+    QVERIFY(QFileInfo::exists(copy));
+    return;
+  }
+  QCOMPARE(offers.size(), 1);
+  QVERIFY2(offers[0].startsWith("Materiał „Rodzina” miał niezapisane zmiany, gdy program zamknięto ("), qPrintable(offers[0]));
+  QVERIFY(!offers[0].contains("zmienił się"));
+  QCOMPARE(word, answer == "take" ? QString("mama Ela") : QString("mama Zofia"));
+  QCOMPARE(f.Editor().IsModified(), answer == "take");
+  // Taken, the copy stays until the edits are saved; an undo goes back to the file's material.
+  QCOMPARE(QFileInfo::exists(copy), answer == "take");
+  if (answer == "take") {
+    f.Editor().UndoStack()->undo();
+    QCOMPARE(word, QString("mama Zofia"));
+    f.Editor().UndoStack()->redo();
+    QVERIFY(f.window.Save());
+    QVERIFY(!QFileInfo::exists(copy));
+    QCOMPARE(CMaterialStore::Load(f.store.PathOf("Rodzina")).model.levels[0].sets[0].words[0], QString("mama Ela"));
+  }
+  QVERIFY(f.window.SelectMaterial(CMaterialStore::ShippedName()));
+  QVERIFY(f.window.SelectMaterial("Rodzina"));
+  QCOMPARE(offers.size(), 1);
 }
 
 void TestMaterialWindow::aChangeOnDiskIsNeverOverwrittenSilently_data() {

@@ -5,9 +5,16 @@
 #include <iostream>
 #include <string>
 
+#include <QMessageBox>
+#include <QTemporaryDir>
+
 #include "CMaterialStore.h"
+#include "CModuleCatalog.h"
 #include "CSetTableModel.h"
+#include "CShutdownSignals.h"
+#include "CSqliteJournal.h"
 #include "MaterialTestSupport.h"
+#include "TMainWindow.h"
 #include "TMaterialEditor.h"
 #include "TMaterialWindow.h"
 
@@ -20,15 +27,37 @@ void Say(const QString& line) {
 
 }  // namespace
 
-// material_window_holder hold|write SHIPPED OWN_FOLDER NAME. "hold" opens the material in a window, says
+// material_window_holder hold|write|shutdown SHIPPED OWN_FOLDER NAME. "hold" opens the material in a window, says
 // "open", then takes "edit" and "save" lines from standard input until it ends; "write" saves the family under
-// the name without any window or lock, as a program that does not know of them would.
+// the name without any window or lock, as a program that does not know of them would; "shutdown" opens it over the
+// main window as the program does, edits it, says "edited" and runs until SIGTERM or SIGHUP ends it the program's
+// way, saying "asked" if the window asked about saving.
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   if (args.size() != 5) return 2;
   const CMaterialStore store(args[2], args[3]);
   if (args[1] == "write") return store.Save(Family(), args[4]).isEmpty() ? 0 : 1;
+  if (args[1] == "shutdown") {
+    QTemporaryDir data;
+    CSqliteJournal journal(data.filePath("talvero.sqlite"));
+    if (!journal.Open()) return 3;
+    CModuleCatalog catalog;
+    TMainWindow main(catalog, journal);
+    CShutdownSignals shutdown;
+    QObject::connect(&shutdown, &CShutdownSignals::Requested, &main, &TMainWindow::EndForShutdown);
+    main.show();
+    TMaterialWindow window(store, nullptr, &main);
+    window.SetAskSave([](const QString&) {
+      Say("asked");
+      return int(QMessageBox::Discard);
+    });
+    if (!window.SelectMaterial(args[4])) return 1;
+    window.show();
+    CSetTableModel& sets = *window.Editor()->SetModel();
+    Say(sets.setData(sets.index(0, 0), "mama Ela") ? "edited" : "not edited");
+    return QApplication::exec();
+  }
   TMaterialWindow window(store, nullptr);
   window.SetTell([](const QString& text) { Say("told " + text); });
   // The family's levels are small, so its save asks; this program saves all the same.

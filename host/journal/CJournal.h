@@ -75,6 +75,13 @@ class CJournal {
   // Opens the file now in its place, the damage forgotten; true when it opened.
   virtual bool OpenRepaired() { return false; }
 
+  // When this computer's copy of a journal on a server was last brought up to date; none when there is none.
+  // While the server is away the patients, their settings and recent trainings come from that copy.
+  virtual std::optional<QDateTime> LocalCopyTime() const { return std::nullopt; }
+  // Why patients cannot be added or changed just now (their data live on a server that does not answer), as words
+  // for the therapist; empty when they can. May try to reach the server first.
+  virtual QString PatientChangeRefusal() { return QString(); }
+
   virtual std::optional<qint64> AddPatient(const QString& name, const QString& note) = 0;
   virtual bool UpdatePatient(const CPatient& patient) = 0;
   // Sorted by name; archived patients only when asked for; never those in the bin.
@@ -131,8 +138,9 @@ class CJournal {
 
   virtual std::optional<CPanelValues> LoadSettings(qint64 patientId, const QString& module) const = 0;
   // Where the last LoadSettings found its answer: in the journal (also when it holds none for the patient), in
-  // what this program last read or wrote (the database did not answer), or nowhere (nothing is known).
-  enum class CSettingsSource { Journal, LastKnown, Unknown };
+  // what this program last read or wrote (the database did not answer), or nowhere (nothing is known); or in the
+  // copy this computer keeps of a journal on a server, as the server last answered.
+  enum class CSettingsSource { Journal, LastKnown, Unknown, LocalCopy };
   virtual CSettingsSource LastSettingsSource() const { return CSettingsSource::Journal; }
   virtual bool SaveSettings(qint64 patientId, const QString& module, const CPanelValues& values) = 0;
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "CDataPaths.h"
+#include "CLocalCopy.h"
 #include "CPostgresDialect.h"
 #include "CPrivateFiles.h"
 #include "CSqliteJournal.h"
@@ -23,6 +24,8 @@ bool CPostgresJournal::Open() {
   if (!CPrivateFiles::MakeFolder(folder)) return Fail("Nie można utworzyć folderu " + folder, QString());
   return CSqlJournal::Open();
 }
+
+QString CPostgresJournal::LocalCopyPath() const { return CLocalCopy::PathBeside(RecoveryPath()); }
 
 QString CPostgresJournal::DefaultRecoveryPath(const CDatabaseSettings& settings) {
   CDatabaseSettings where = settings;

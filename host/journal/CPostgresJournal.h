@@ -15,6 +15,8 @@ class CPostgresJournal final : public CSqlJournal {
   bool Open() override;
   // The server's address without any password, as the therapist would look for it.
   QString DatabasePath() const override { return uri_; }
+  // Beside the recovery file, one per server and database like it.
+  QString LocalCopyPath() const override;
   std::unique_ptr<CSqlJournal> Twin() const override {
     return WithPlaces(std::make_unique<CPostgresJournal>(settings_, password_, RecoveryPath()));
   }

@@ -303,6 +303,7 @@ bool CSqlJournal::UpdatePatient(const CPatient& patient) {
 
 QList<CPatient> CSqlJournal::Patients(bool withArchived) const {
   QList<CPatient> patients;
+  lastReadOk_ = false;
   if (!open_) return patients;
   QSqlQuery q(Database());
   q.setForwardOnly(true);
@@ -312,15 +313,19 @@ QList<CPatient> CSqlJournal::Patients(bool withArchived) const {
   q.addBindValue(int(withArchived));
   if (!q.exec()) return patients;
   while (q.next()) patients.append(PatientFromRow(q));
+  lastReadOk_ = q.lastError().type() == QSqlError::NoError;
   return patients;
 }
 
 std::optional<CPatient> CSqlJournal::Patient(qint64 patientId) const {
+  lastReadOk_ = false;
   if (!open_) return std::nullopt;
   QSqlQuery q(Database());
   q.prepare("SELECT id, name, note, archived, material FROM patients WHERE id = ? AND deleted_at IS NULL");
   q.addBindValue(patientId);
-  if (!q.exec() || !q.next()) return std::nullopt;
+  if (!q.exec()) return std::nullopt;
+  lastReadOk_ = true;
+  if (!q.next()) return std::nullopt;
   return PatientFromRow(q);
 }
 
@@ -600,13 +605,15 @@ QList<CTrainingRecord> CSqlJournal::WaitingRecords(qint64 patientId) const {
 
 QList<CTrainingRecord> CSqlJournal::Select(const QString& where, const QVariantList& values) const {
   QList<CTrainingRecord> records;
+  lastReadOk_ = false;
   if (!open_) return records;
   QSqlQuery q(Database());
   q.setForwardOnly(true);
   q.prepare(QStringLiteral("SELECT %1 FROM trainings WHERE %2 ORDER BY start_time, id").arg(kTrainingColumns, where));
   Bind(q, values);
-  if (q.exec())
-    while (q.next()) records.append(RecordFromRow(q));
+  if (!q.exec()) return records;
+  while (q.next()) records.append(RecordFromRow(q));
+  lastReadOk_ = q.lastError().type() == QSqlError::NoError;
   // The tasks of all of them in one more query, put with their trainings by id.
   QHash<qint64, qsizetype> byId;
   for (qsizetype i = 0; i < records.size(); ++i)
@@ -618,11 +625,12 @@ QList<CTrainingRecord> CSqlJournal::Select(const QString& where, const QVariantL
                                " ORDER BY training_id, number")
                     .arg(kTaskColumns, where));
   Bind(tasks, values);
-  if (tasks.exec())
-    while (tasks.next()) {
-      const auto at = byId.constFind(tasks.value(0).toLongLong());
-      if (at != byId.constEnd()) records[*at].tasks->append(TaskFromRow(tasks));
-    }
+  lastReadOk_ = lastReadOk_ && tasks.exec();
+  while (lastReadOk_ && tasks.next()) {
+    const auto at = byId.constFind(tasks.value(0).toLongLong());
+    if (at != byId.constEnd()) records[*at].tasks->append(TaskFromRow(tasks));
+  }
+  lastReadOk_ = lastReadOk_ && tasks.lastError().type() == QSqlError::NoError;
   return records;
 }
 
@@ -700,11 +708,15 @@ QList<CTrainingRecord> CSqlJournal::Trainings(qint64 patientId, QDate from, QDat
 
 qint32 CSqlJournal::NextTrainingNumber(qint64 patientId) const {
   qint32 highest = 0;
+  lastReadOk_ = false;
   if (open_) {
     QSqlQuery q(Database());
     q.prepare("SELECT MAX(host_value2) FROM trainings WHERE patient_id = ?");
     q.addBindValue(patientId);
-    if (q.exec() && q.next()) highest = q.value(0).toInt();
+    if (q.exec() && q.next()) {
+      highest = q.value(0).toInt();
+      lastReadOk_ = true;
+    }
   }
   for (const CTrainingRecord& record : WaitingRecords(patientId)) highest = std::max(highest, record.hostValue2);
   return highest + 1;

@@ -71,6 +71,12 @@ class CSqlJournal : public CJournal {
   // A journal on the same database and files, not yet open: one for another thread.
   virtual std::unique_ptr<CSqlJournal> Twin() const { return nullptr; }
 
+  // Whether the last read of patients, trainings or numbers was answered by the database; an empty list from a
+  // query that failed is no news about the patients.
+  bool LastReadOk() const { return lastReadOk_; }
+  // Where this computer keeps its copy of the journal for when the database is away; empty when it needs none.
+  virtual QString LocalCopyPath() const { return QString(); }
+
   // The open connection, for copying a whole journal table by table.
   QSqlDatabase Connection() const { return Database(); }
 
@@ -110,6 +116,7 @@ class CSqlJournal : public CJournal {
   COutbox outbox_;
   QList<CTrainingRecord> unsafe_;  // kept in memory until a file takes them
   mutable CSettingsSource lastSettingsSource_ = CSettingsSource::Journal;
+  mutable bool lastReadOk_ = false;
   std::atomic<int> socket_{-1};
   QString readOnlyReason_;
   QString readOnlyName_;

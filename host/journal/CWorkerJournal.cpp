@@ -29,6 +29,12 @@ QList<CTrainingRecord> Merged(QList<CTrainingRecord> records, const QList<CTrain
   return records;
 }
 
+// The database itself answered the read, so the answer is news about the patients.
+bool Fresh(const CSqlJournal& journal) { return journal.IsOpen() && journal.LastReadOk(); }
+
+// The call reached the database: it was connected when the call ended.
+bool Reached(const CSqlJournal& journal) { return journal.IsOpen() && journal.Connection().isOpen(); }
+
 QSet<QString> WaitingKeys(const COutbox& outbox) {
   QSet<QString> keys;
   for (const COutbox::CEntry& entry : outbox.Read())
@@ -43,16 +49,21 @@ CWorkerJournal::CWorkerJournal(std::unique_ptr<CSqlJournal> journal, CJournalDea
       databasePath_(journal->DatabasePath()),
       recoveryPath_(journal->RecoveryPath()),
       checkableFile_(journal->CheckableFile()),
-      outbox_(journal->Outbox()) {
+      outbox_(journal->Outbox()),
+      copyPath_(journal->LocalCopyPath()) {
   // The twin connects on the worker; the given journal's connection belongs to this thread and goes now.
   journal_ = journal->Twin();
   // What the given journal brought back from the outbox at its start, for the window to report.
   const CRecoveryImport first = journal->LastImport();
+  // A server that did not answer it a moment ago would only make the start wait its connect time-out again.
+  const bool failedAlready = !journal->IsOpen() && !journal->LastError().isEmpty();
+  if (failedAlready) Note(*journal);
   journal.reset();
   worker_ = std::thread([this] { Work(); });
   watch_.setInterval(1000);
   connect(&watch_, &QTimer::timeout, this, &CWorkerJournal::Watch);
   watch_.start();
+  if (failedAlready) return;
   Open();
   const std::lock_guard lock(mutex_);
   state_.lastImport.imported += first.imported;
@@ -80,6 +91,8 @@ void CWorkerJournal::Post(CJob job) const {
 }
 
 void CWorkerJournal::Work() {
+  // Its connection belongs to this thread, as the journal's does.
+  if (!copyPath_.isEmpty()) copyWriter_ = std::make_unique<CLocalCopy>(copyPath_);
   for (;;) {
     CJob job;
     {
@@ -97,6 +110,7 @@ void CWorkerJournal::Work() {
     --outstanding_;
   }
   // Its connection belongs to this thread.
+  copyWriter_.reset();
   const std::lock_guard lock(mutex_);
   journal_.reset();
 }
@@ -121,14 +135,15 @@ void CWorkerJournal::Note(CSqlJournal& journal) const {
 
 template <class R>
 std::optional<R> CWorkerJournal::Ask(std::function<R(CSqlJournal&)> call,
-                                     std::optional<std::chrono::milliseconds> wait) const {
+                                     std::optional<std::chrono::milliseconds> wait, bool connectFirst) const {
+  refusal_.clear();
   // A call that hangs already would hold this one up as well: the window goes on with what it knows.
   if (away_ && outstanding_ > 0) return std::nullopt;
   auto promise = std::make_shared<std::promise<R>>();
   std::future<R> answer = promise->get_future();
-  Post([this, call = std::move(call), promise](CSqlJournal& journal) {
+  Post([this, call = std::move(call), promise, connectFirst](CSqlJournal& journal) {
     // Before every read and write: a connection the server dropped is made again first.
-    journal.EnsureConnected();
+    if (connectFirst) journal.EnsureConnected();
     R result = call(journal);
     // What the window reads next (open, the last error) is this call's, before it has the answer.
     Note(journal);
@@ -144,6 +159,56 @@ std::optional<R> CWorkerJournal::Ask(std::function<R(CSqlJournal&)> call,
 
 QString CWorkerJournal::AwayText() const {
   return "Serwer bazy " + databasePath_ + " nie odpowiada w porę; program pracuje dalej na tym, co już ma";
+}
+
+QString CWorkerJournal::PatientsWaitText() const {
+  return "Serwer bazy " + databasePath_ +
+         " nie odpowiada. Dane pacjentów (także archiwum i notatki do treningów) zmienia się tylko w bazie na "
+         "serwerze, więc trzeba z tym poczekać, aż serwer znów odpowie. Do tego czasu program pracuje na kopii danych "
+         "z tego komputera: treningi można prowadzić, a ich wyniki trafią do bazy, gdy serwer odpowie";
+}
+
+const CLocalCopy* CWorkerJournal::Copy() const {
+  if (copyPath_.isEmpty()) return nullptr;
+  if (!copyReader_) copyReader_ = std::make_unique<CLocalCopy>(copyPath_, false);
+  return copyReader_.get();
+}
+
+std::optional<QDateTime> CWorkerJournal::LocalCopyTime() const {
+  return Copy() ? Copy()->Refreshed() : std::nullopt;
+}
+
+QString CWorkerJournal::PatientChangeRefusal() {
+  if (copyPath_.isEmpty()) return QString();
+  // One try within the usual deadline: the server may be back since the window last asked.
+  if (!(away_ && outstanding_ > 0) && Reconnect()) return QString();
+  return PatientsWaitText();
+}
+
+template <class R>
+R CWorkerJournal::Change(std::function<R(CSqlJournal&)> call) {
+  // Not even sent while a call hangs: it would wait behind it, and the therapist would not know whether it went.
+  if (away_ && outstanding_ > 0) {
+    if (!copyPath_.isEmpty()) refusal_ = PatientsWaitText();
+    return R{};
+  }
+  using CDone = std::pair<R, bool>;
+  const std::optional<CDone> done = Ask<CDone>(
+      [call = std::move(call)](CSqlJournal& j) {
+        R result = call(j);
+        return CDone{std::move(result), Reached(j)};
+      },
+      deadlines_.answer);
+  if (!done) {
+    // Sent, so it may still arrive; the list read once the server answers tells.
+    if (!copyPath_.isEmpty())
+      refusal_ = "Serwer bazy " + databasePath_ +
+                 " nie odpowiedział w porę. Zmiana może jeszcze dotrzeć do bazy; lista pacjentów pokaże to, gdy "
+                 "serwer znów odpowie";
+    return R{};
+  }
+  if (!bool(done->first) && !done->second && !copyPath_.isEmpty()) refusal_ = PatientsWaitText();
+  return done->first;
 }
 
 bool CWorkerJournal::Open() {
@@ -212,6 +277,7 @@ bool CWorkerJournal::IsOpen() const {
 }
 
 QString CWorkerJournal::LastError() const {
+  if (!refusal_.isEmpty()) return refusal_;
   if (away_) return AwayText();
   const std::lock_guard lock(mutex_);
   return state_.lastError;
@@ -224,49 +290,77 @@ const CRecoveryImport& CWorkerJournal::LastImport() const {
 }
 
 std::optional<qint64> CWorkerJournal::AddPatient(const QString& name, const QString& note) {
-  return Ask<std::optional<qint64>>([=](CSqlJournal& j) { return j.AddPatient(name, note); }, deadlines_.answer)
-      .value_or(std::nullopt);
+  return Change<std::optional<qint64>>([=](CSqlJournal& j) { return j.AddPatient(name, note); });
 }
 
 bool CWorkerJournal::UpdatePatient(const CPatient& patient) {
-  return Ask<bool>([=](CSqlJournal& j) { return j.UpdatePatient(patient); }, deadlines_.answer).value_or(false);
+  return Change<bool>([=](CSqlJournal& j) { return j.UpdatePatient(patient); });
+}
+
+const QList<CPatient>& CWorkerJournal::KnownPatients() const {
+  // Nothing read from the server yet this session: what it said the last time it answered.
+  if (!patientsKnown_ && Copy()) {
+    patients_ = Copy()->Patients();
+    patientsKnown_ = !patients_.isEmpty();
+  }
+  return patients_;
 }
 
 QList<CPatient> CWorkerJournal::Patients(bool withArchived) const {
-  if (const auto read =
-          Ask<QList<CPatient>>([=](CSqlJournal& j) { return j.Patients(withArchived); }, deadlines_.answer)) {
-    // An empty answer from a journal that could not read is no news about the patients.
-    if (!read->isEmpty() || IsOpen()) patients_[withArchived] = *read;
-    return *read;
+  using CRead = std::pair<QList<CPatient>, bool>;
+  // All of them, so that the copy holds the archived ones too and forgets the deleted ones.
+  const auto read = Ask<CRead>(
+      [this](CSqlJournal& j) {
+        QList<CPatient> all = j.Patients(true);
+        const bool fresh = Fresh(j);
+        if (fresh && copyWriter_) copyWriter_->SavePatients(all);
+        return CRead{std::move(all), fresh};
+      },
+      deadlines_.answer);
+  if (read && read->second) {
+    patients_ = read->first;
+    patientsKnown_ = true;
   }
-  return patients_.value(withArchived);
+  QList<CPatient> shown = KnownPatients();
+  if (!withArchived) shown.removeIf([](const CPatient& p) { return p.archived; });
+  return shown;
 }
 
 std::optional<CPatient> CWorkerJournal::Patient(qint64 patientId) const {
-  if (const auto read =
-          Ask<std::optional<CPatient>>([=](CSqlJournal& j) { return j.Patient(patientId); }, deadlines_.answer))
-    return *read;
-  for (bool archived : {false, true})
-    for (const CPatient& patient : patients_.value(archived))
-      if (patient.id == patientId) return patient;
+  using CRead = std::pair<std::optional<CPatient>, bool>;
+  if (const auto read = Ask<CRead>([=](CSqlJournal& j) { return CRead{j.Patient(patientId), Fresh(j)}; },
+                                   deadlines_.answer);
+      read && read->second)
+    return read->first;
+  for (const CPatient& patient : KnownPatients())
+    if (patient.id == patientId) return patient;
   return std::nullopt;
 }
 
 bool CWorkerJournal::SetArchived(qint64 patientId, bool archived) {
-  return Ask<bool>([=](CSqlJournal& j) { return j.SetArchived(patientId, archived); }, deadlines_.answer)
-      .value_or(false);
+  return Change<bool>([=](CSqlJournal& j) { return j.SetArchived(patientId, archived); });
 }
 
 bool CWorkerJournal::DeletePatient(qint64 patientId) {
-  return Ask<bool>([=](CSqlJournal& j) { return j.DeletePatient(patientId); }, deadlines_.answer).value_or(false);
+  return Change<bool>([=, this](CSqlJournal& j) {
+    const bool deleted = j.DeletePatient(patientId);
+    // Nothing of a deleted patient stays on this computer.
+    if (deleted && copyWriter_) copyWriter_->ForgetPatient(patientId);
+    return deleted;
+  });
 }
 
 bool CWorkerJournal::MoveToBin(qint64 patientId, const QDateTime& when) {
-  return Ask<bool>([=](CSqlJournal& j) { return j.MoveToBin(patientId, when); }, deadlines_.answer).value_or(false);
+  return Change<bool>([=, this](CSqlJournal& j) {
+    const bool binned = j.MoveToBin(patientId, when);
+    // A patient in the bin leaves every list, so this computer's copy too.
+    if (binned && copyWriter_) copyWriter_->ForgetPatient(patientId);
+    return binned;
+  });
 }
 
 bool CWorkerJournal::RestoreFromBin(qint64 patientId) {
-  return Ask<bool>([=](CSqlJournal& j) { return j.RestoreFromBin(patientId); }, deadlines_.answer).value_or(false);
+  return Change<bool>([=](CSqlJournal& j) { return j.RestoreFromBin(patientId); });
 }
 
 QList<CBinnedPatient> CWorkerJournal::Bin() const {
@@ -278,8 +372,7 @@ QList<CBinnedPatient> CWorkerJournal::Bin() const {
 }
 
 std::optional<int> CWorkerJournal::EmptyBin(const QList<qint64>& patientIds) {
-  return Ask<std::optional<int>>([=](CSqlJournal& j) { return j.EmptyBin(patientIds); }, deadlines_.answer)
-      .value_or(std::nullopt);
+  return Change<std::optional<int>>([=](CSqlJournal& j) { return j.EmptyBin(patientIds); });
 }
 
 std::optional<int> CWorkerJournal::ExpireBin(const QDateTime& now) {
@@ -288,8 +381,11 @@ std::optional<int> CWorkerJournal::ExpireBin(const QDateTime& now) {
 }
 
 int CWorkerJournal::TrainingCount(qint64 patientId) const {
-  if (const auto read = Ask<int>([=](CSqlJournal& j) { return j.TrainingCount(patientId); }, deadlines_.answer))
-    return *read;
+  using CRead = std::pair<int, bool>;
+  if (const auto read = Ask<CRead>([=](CSqlJournal& j) { return CRead{j.TrainingCount(patientId), Reached(j)}; },
+                                   deadlines_.answer);
+      read && read->second)
+    return read->first;
   return int(Trainings(patientId).size());
 }
 
@@ -349,19 +445,34 @@ bool CWorkerJournal::SecureWaiting() {
   return unsafe_.isEmpty();
 }
 
+const QList<CTrainingRecord>& CWorkerJournal::KnownTrainings(qint64 patientId) const {
+  if (!trainings_.contains(patientId) && Copy()) trainings_.insert(patientId, Copy()->Trainings(patientId));
+  return trainings_[patientId];
+}
+
 QList<CTrainingRecord> CWorkerJournal::Trainings(qint64 patientId) const {
-  if (const auto read =
-          Ask<QList<CTrainingRecord>>([=](CSqlJournal& j) { return j.Trainings(patientId); }, deadlines_.answer)) {
-    if (IsOpen()) trainings_[patientId] = *read;
-    return *read;
+  using CRead = std::pair<QList<CTrainingRecord>, bool>;
+  const auto read = Ask<CRead>(
+      [=, this](CSqlJournal& j) {
+        QList<CTrainingRecord> trainings = j.Trainings(patientId);
+        const bool fresh = Fresh(j);
+        if (fresh && copyWriter_) copyWriter_->SaveTrainings(patientId, trainings);
+        return CRead{std::move(trainings), fresh};
+      },
+      deadlines_.answer);
+  if (read && read->second) {
+    trainings_[patientId] = read->first;
+    return read->first;
   }
-  return Merged(trainings_.value(patientId), WaitingFor(patientId));
+  return Merged(KnownTrainings(patientId), WaitingFor(patientId));
 }
 
 QList<CTrainingRecord> CWorkerJournal::Trainings(qint64 patientId, QDate from, QDate to) const {
-  if (const auto read = Ask<QList<CTrainingRecord>>(
-          [=](CSqlJournal& j) { return j.Trainings(patientId, from, to); }, deadlines_.answer))
-    return *read;
+  using CRead = std::pair<QList<CTrainingRecord>, bool>;
+  if (const auto read = Ask<CRead>(
+          [=](CSqlJournal& j) { return CRead{j.Trainings(patientId, from, to), Fresh(j)}; }, deadlines_.answer);
+      read && read->second)
+    return read->first;
   const double first = double(kDayZero.daysTo(from)), end = double(kDayZero.daysTo(to.addDays(1)));
   QList<CTrainingRecord> known = Trainings(patientId);
   known.removeIf([&](const CTrainingRecord& r) { return r.startTime < first || r.startTime >= end; });
@@ -376,38 +487,56 @@ void CWorkerJournal::RunDetached(std::function<void(const CJournal&)> job) const
 }
 
 qint32 CWorkerJournal::NextTrainingNumber(qint64 patientId) const {
-  if (const auto read =
-          Ask<qint32>([=](CSqlJournal& j) { return j.NextTrainingNumber(patientId); }, deadlines_.answer)) {
-    nextNumbers_[patientId] = std::max(nextNumbers_.value(patientId), *read);
+  using CRead = std::pair<qint32, bool>;
+  const auto read = Ask<CRead>(
+      [=, this](CSqlJournal& j) {
+        const qint32 next = j.NextTrainingNumber(patientId);
+        const bool fresh = Fresh(j);
+        if (fresh && copyWriter_) copyWriter_->SaveNextNumber(patientId, next);
+        return CRead{next, fresh};
+      },
+      deadlines_.answer);
+  if (read && read->second) {
+    nextNumbers_[patientId] = std::max(nextNumbers_.value(patientId), read->first);
     return nextNumbers_[patientId];
   }
   // Never "nr 1" again while the server is away: the highest number known here, and one more.
   qint32 highest = 0;
   for (const CTrainingRecord& record : Trainings(patientId)) highest = std::max(highest, record.hostValue2);
-  return std::max(nextNumbers_.value(patientId), highest + 1);
+  const qint32 copied = Copy() ? Copy()->NextNumber(patientId) : 0;
+  return std::max({nextNumbers_.value(patientId), highest + 1, copied});
 }
 
 bool CWorkerJournal::SetNote(const CTrainingRecord& training, const QString& note) {
-  return Ask<bool>([=](CSqlJournal& j) { return j.SetNote(training, note); }, deadlines_.answer).value_or(false);
+  return Change<bool>([=](CSqlJournal& j) { return j.SetNote(training, note); });
 }
 
 std::optional<CPanelValues> CWorkerJournal::LoadSettings(qint64 patientId, const QString& module) const {
   using CRead = std::pair<std::optional<CPanelValues>, CSettingsSource>;
   const auto read = Ask<CRead>(
-      [=](CSqlJournal& j) {
+      [=, this](CSqlJournal& j) {
         std::optional<CPanelValues> values = j.LoadSettings(patientId, module);
-        return CRead{values, j.LastSettingsSource()};
+        const CSettingsSource source = j.LastSettingsSource();
+        if (source == CSettingsSource::Journal && copyWriter_) copyWriter_->SaveSettings(patientId, module, values);
+        return CRead{values, source};
       },
       deadlines_.answer);
   const QPair<qint64, QString> which{patientId, module};
   if (read && read->second == CSettingsSource::Journal) {
     settings_[which] = read->first;
+    settingsFromCopy_.remove(which);
     settingsSource_ = CSettingsSource::Journal;
     return read->first;
   }
-  // Never the defaults in silence: what this program last read or wrote for the patient, or nothing known.
+  // Never the defaults in silence: what this program last read or wrote for the patient, what the server said
+  // the last time it answered, or nothing known.
+  if (!settings_.contains(which) && Copy())
+    if (const std::optional<CPanelValues> copied = Copy()->Settings(patientId, module)) {
+      settings_[which] = copied->isEmpty() ? std::nullopt : copied;
+      settingsFromCopy_.insert(which);
+    }
   if (settings_.contains(which)) {
-    settingsSource_ = CSettingsSource::LastKnown;
+    settingsSource_ = settingsFromCopy_.contains(which) ? CSettingsSource::LocalCopy : CSettingsSource::LastKnown;
     return settings_.value(which);
   }
   settingsSource_ = CSettingsSource::Unknown;
@@ -417,6 +546,7 @@ std::optional<CPanelValues> CWorkerJournal::LoadSettings(qint64 patientId, const
 bool CWorkerJournal::SaveSettings(qint64 patientId, const QString& module, const CPanelValues& values) {
   // The patient's next training in this program starts from them, saved or not.
   settings_[{patientId, module}] = values;
+  settingsFromCopy_.remove({patientId, module});
   return Ask<bool>([=](CSqlJournal& j) { return j.SaveSettings(patientId, module, values); }, deadlines_.answer)
       .value_or(false);
 }
@@ -437,5 +567,6 @@ CRecoveryImport CWorkerJournal::ImportRecovery() {
 
 bool CWorkerJournal::Reconnect() {
   SecureWaiting();
-  return Ask<bool>([](CSqlJournal& j) { return j.Reconnect(); }, deadlines_.answer).value_or(false);
+  // It connects by itself, and so says how many waiting results it sent on.
+  return Ask<bool>([](CSqlJournal& j) { return j.Reconnect(); }, deadlines_.answer, false).value_or(false);
 }

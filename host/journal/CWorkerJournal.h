@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QTimer>
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "CLocalCopy.h"
 #include "COutbox.h"
 #include "CSqlJournal.h"
 
@@ -30,6 +32,9 @@ class CWorkerJournal final : public QObject, public CJournal {
   Q_OBJECT
  public:
   // Opens a twin of `journal` on the worker thread (the given one is closed: a connection belongs to its thread).
+  // A journal whose Open failed already is not tried again at once: the next call connects. For a journal on a
+  // server the worker keeps this computer's copy of it up to date, and while the server is away the answers come
+  // from that copy.
   explicit CWorkerJournal(std::unique_ptr<CSqlJournal> journal, CJournalDeadlines deadlines = CJournalDeadlines());
   ~CWorkerJournal() override;
 
@@ -39,6 +44,9 @@ class CWorkerJournal final : public QObject, public CJournal {
   QString DatabasePath() const override { return databasePath_; }
   QString RecoveryPath() const override { return recoveryPath_; }
   const CRecoveryImport& LastImport() const override;
+
+  std::optional<QDateTime> LocalCopyTime() const override;
+  QString PatientChangeRefusal() override;
 
   std::optional<qint64> AddPatient(const QString& name, const QString& note) override;
   bool UpdatePatient(const CPatient& patient) override;
@@ -93,9 +101,11 @@ class CWorkerJournal final : public QObject, public CJournal {
   void Post(CJob job) const;
   void Work();
   void Watch();
-  // Runs the call on the worker; none when the answer did not come in time (the call goes on there).
+  // Runs the call on the worker; none when the answer did not come in time (the call goes on there). It connects
+  // again first when the connection is gone, unless the call does that itself.
   template <class R>
-  std::optional<R> Ask(std::function<R(CSqlJournal&)> call, std::optional<std::chrono::milliseconds> wait) const;
+  std::optional<R> Ask(std::function<R(CSqlJournal&)> call, std::optional<std::chrono::milliseconds> wait,
+                       bool connectFirst = true) const;
   // What the worker's journal says after each call, for the window to read without asking.
   struct CState {
     bool open = false;
@@ -110,12 +120,24 @@ class CWorkerJournal final : public QObject, public CJournal {
   void RunAndWait(CJob job);
   void Note(CSqlJournal& journal) const;
   QString AwayText() const;
+  QString PatientsWaitText() const;
   QList<CTrainingRecord> WaitingFor(qint64 patientId) const;
+  // A change of patients or notes, refused with the reason when the server does not take it.
+  template <class R>
+  R Change(std::function<R(CSqlJournal&)> call);
+  // This computer's copy, for the window's thread to read; none for a journal that needs none.
+  const CLocalCopy* Copy() const;
+  // What is known of the patients: read this session, else from the copy.
+  const QList<CPatient>& KnownPatients() const;
+  const QList<CTrainingRecord>& KnownTrainings(qint64 patientId) const;
 
   CJournalDeadlines deadlines_;
   QString databasePath_, recoveryPath_, checkableFile_;
   COutbox outbox_;
   std::unique_ptr<CSqlJournal> journal_;  // used only on the worker thread, but for cutting its connection
+  QString copyPath_;
+  std::unique_ptr<CLocalCopy> copyWriter_;          // on the worker thread: written after each answer
+  mutable std::unique_ptr<CLocalCopy> copyReader_;  // on the window's thread: read while the server is away
   QList<CTrainingRecord> unsafe_;          // no file took them yet
 
   mutable std::mutex mutex_;
@@ -130,11 +152,15 @@ class CWorkerJournal final : public QObject, public CJournal {
   std::thread worker_;
   QTimer watch_;
 
-  // What the window last read, for when the server does not answer.
-  mutable QHash<bool, QList<CPatient>> patients_;
+  // What the window last read, or took from the copy, for when the server does not answer.
+  mutable QList<CPatient> patients_;  // archived ones too
+  mutable bool patientsKnown_ = false;
   mutable QList<CBinnedPatient> bin_;
   mutable QHash<qint64, QList<CTrainingRecord>> trainings_;
   mutable QHash<qint64, qint32> nextNumbers_;
   mutable QHash<QPair<qint64, QString>, std::optional<CPanelValues>> settings_;
+  mutable QSet<QPair<qint64, QString>> settingsFromCopy_;
   mutable CSettingsSource settingsSource_ = CSettingsSource::Journal;
+  // Why the last change was not made, when the server did not take it; LastError says it.
+  mutable QString refusal_;
 };

@@ -33,6 +33,9 @@ CTrainingOutcome CTrainingRunner::Run(CModuleLibrary& module, qint64 patientId) 
   if (source == CJournal::CSettingsSource::LastKnown)
     outcome_.settingsNote = "Serwer bazy nie odpowiedział w porę, więc trening zaczął się od ustawień pacjenta, "
                             "które program zna z tej sesji.";
+  if (source == CJournal::CSettingsSource::LocalCopy)
+    outcome_.settingsNote = "Serwer bazy nie odpowiada, więc trening zaczął się od ustawień pacjenta z kopii danych "
+                            "na tym komputerze (takich, jakie serwer podał, gdy ostatnio odpowiadał).";
   if (material_) {
     materials_->KeepLevelOfMaterial(module, journal_.Trainings(patientId));
     materials_->FitLevels(module);

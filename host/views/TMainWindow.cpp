@@ -614,7 +614,20 @@ void TMainWindow::ChooseDatabase() {
 
 void TMainWindow::ShowJournalProblem() {
   // A server comes back by itself; RefreshFromJournal connects again whenever the window is activated.
-  if (journal_.DatabasePath().startsWith("postgresql://") && QSqlDatabase::isDriverAvailable("QPSQL")) {
+  const bool server = journal_.DatabasePath().startsWith("postgresql://") && QSqlDatabase::isDriverAvailable("QPSQL");
+  if (const std::optional<QDateTime> copied = journal_.LocalCopyTime(); server && copied) {
+    journalWarning_->setText("Serwer bazy " + journal_.DatabasePath() + " nie odpowiada: " + journal_.LastError() +
+                             ". Program pracuje na kopii danych z tego komputera z " +
+                             copied->toString("yyyy-MM-dd HH:mm") +
+                             ": pacjenci, ich ustawienia i ostatnie treningi są takie, jakie były wtedy. Treningi "
+                             "można prowadzić; ich wyniki czekają w pliku awaryjnym " +
+                             journal_.RecoveryPath() +
+                             " i trafią do bazy, gdy serwer znów odpowie (program sprawdza to przy każdym powrocie "
+                             "do tego okna). Dodawanie i zmiany pacjentów poczekają na serwer.");
+    journalWarning_->show();
+    return;
+  }
+  if (server) {
     journalWarning_->setText("Serwer bazy " + journal_.DatabasePath() + " nie odpowiada: " + journal_.LastError() +
                              ". Program połączy się sam, gdy serwer odpowie (sprawdza to przy każdym powrocie do "
                              "tego okna); wyniki czekające w pliku awaryjnym " +

@@ -326,7 +326,16 @@ QHash<QString, QString> TPatientBox::MaterialProblems() const {
   return problems;
 }
 
+// Said before the dialog opens, so nothing typed into it is lost.
+bool TPatientBox::ChangesCanBeMade(const QString& title) {
+  const QString refusal = journal_.PatientChangeRefusal();
+  if (refusal.isEmpty()) return true;
+  QMessageBox::information(this, title, refusal + ".");
+  return false;
+}
+
 void TPatientBox::AddPatient() {
+  if (!ChangesCanBeMade("Nowy pacjent")) return;
   TPatientDialog dialog("Nowy pacjent", QString(), QString(), OwnMaterials(), QString(), this);
   dialog.MarkMaterials(MaterialProblems());
   // Asked while the dialog is open, so "Anuluj" to the question leaves what was typed in it.
@@ -344,7 +353,7 @@ void TPatientBox::AddPatient() {
 
 void TPatientBox::EditPatient() {
   auto patient = CurrentPatient();
-  if (!patient) return;
+  if (!patient || !ChangesCanBeMade("Dane pacjenta")) return;
   TPatientDialog dialog(QStringLiteral("Dane pacjenta nr %1").arg(patient->id), patient->name, patient->note,
                         OwnMaterials(), patient->material, this);
   dialog.MarkMaterials(MaterialProblems());

@@ -62,6 +62,7 @@ class TPatientBox : public QGroupBox {
   // The patient's row in the list as shown, invalid when it is not listed or the search hides it.
   QModelIndex IndexOf(qint64 patientId) const;
   void ChooseFromSearch();
+  bool ChangesCanBeMade(const QString& title);
   void AddPatient();
   void EditPatient();
   void ToggleArchived();

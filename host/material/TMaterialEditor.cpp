@@ -314,6 +314,14 @@ void TMaterialEditor::SetUnmodified() {
   undo_->setClean();
 }
 
+// The view commits an open editor when its current cell changes.
+void TMaterialEditor::CommitOpenEdit() {
+  const QModelIndex current = table_->currentIndex();
+  if (!current.isValid()) return;
+  table_->setCurrentIndex(QModelIndex());
+  table_->setCurrentIndex(current);
+}
+
 void TMaterialEditor::TakeRecovered(const CMaterialModel& material) {
   if (readOnly_) return;
   stepName_ = QStringLiteral("przywrócenie niezapisanych zmian");

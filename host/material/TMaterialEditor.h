@@ -32,6 +32,8 @@ class TMaterialEditor : public QWidget {
   bool IsReadOnly() const { return readOnly_; }
   bool IsModified() const { return modified_; }
   void SetUnmodified();
+  // A cell still being typed in is put into the material, as leaving the cell would.
+  void CommitOpenEdit();
   // Edits kept from an earlier run put over the material as read: one step, so an undo goes back to the file's.
   void TakeRecovered(const CMaterialModel& material);
   void SetConfirm(CConfirm confirm) { confirm_ = std::move(confirm); }

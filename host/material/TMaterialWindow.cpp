@@ -332,7 +332,9 @@ void TMaterialWindow::OfferUnsaved() {
 }
 
 void TMaterialWindow::KeepUnsavedForShutdown() {
-  if (CurrentIsShipped() || IsHeldElsewhere() || !editor_->IsModified()) return;
+  if (CurrentIsShipped() || IsHeldElsewhere()) return;
+  editor_->CommitOpenEdit();
+  if (!editor_->IsModified()) return;
   // Should the copy fail, the window asks as it closes, the only chance left to save.
   if (store_.KeepUnsaved(currentName_, editor_->Material(), readDigest_).isEmpty()) editor_->SetUnmodified();
 }

@@ -408,6 +408,8 @@ void TestMaterialWindow::unsavedEditsOutliveAShutdown() {
   QVERIFY2(offers[0].startsWith("Materiał „Rodzina” miał niezapisane zmiany, gdy program zamknięto ("), qPrintable(offers[0]));
   QVERIFY(!offers[0].contains("zmienił się"));
   QCOMPARE(word, answer == "take" ? QString("mama Ela") : QString("mama Zofia"));
+  // What was being typed when the signal came is in the copy too.
+  QCOMPARE(f.Editor().Material().levels[0].sets[0].words[1], answer == "take" ? "tata Adam" : "tata Łukasz");
   QCOMPARE(f.Editor().IsModified(), answer == "take");
   // Taken, the copy stays until the edits are saved; an undo goes back to the file's material.
   QCOMPARE(QFileInfo::exists(copy), answer == "take");

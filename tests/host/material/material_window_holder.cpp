@@ -5,7 +5,10 @@
 #include <iostream>
 #include <string>
 
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "CMaterialStore.h"
@@ -30,7 +33,7 @@ void Say(const QString& line) {
 // material_window_holder hold|write|shutdown SHIPPED OWN_FOLDER NAME. "hold" opens the material in a window, says
 // "open", then takes "edit" and "save" lines from standard input until it ends; "write" saves the family under
 // the name without any window or lock, as a program that does not know of them would; "shutdown" opens it over the
-// main window as the program does, edits it, says "edited" and runs until SIGTERM or SIGHUP ends it the program's
+// main window as the program does, edits a cell, types into another without leaving it, says "edited" and runs until SIGTERM or SIGHUP ends it the program's
 // way, saying "asked" if the window asked about saving.
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -55,7 +58,16 @@ int main(int argc, char* argv[]) {
     if (!window.SelectMaterial(args[4])) return 1;
     window.show();
     CSetTableModel& sets = *window.Editor()->SetModel();
-    Say(sets.setData(sets.index(0, 0), "mama Ela") ? "edited" : "not edited");
+    const bool edited = sets.setData(sets.index(0, 0), "mama Ela");
+    // A second cell still being typed in when the signal comes.
+    QTableView* table = window.Editor()->SetTable();
+    table->setCurrentIndex(sets.index(0, 1));
+    table->edit(sets.index(0, 1));
+    QLineEdit* typing = table->viewport()->findChild<QLineEdit*>();
+    if (!typing) return 4;
+    typing->selectAll();
+    QTest::keyClicks(typing, "tata Adam");
+    Say(edited && sets.index(0, 1).data().toString() == "tata Łukasz" ? "edited" : "not edited");
     return QApplication::exec();
   }
   TMaterialWindow window(store, nullptr);

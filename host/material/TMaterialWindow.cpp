@@ -20,12 +20,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSaveFile>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "CDataPaths.h"
 #include "CJournal.h"
+#include "CLastFolder.h"
 #include "CMaterialChecks.h"
 #include "CMaterialSwitch.h"
 #include "CMaterialText.h"
@@ -38,7 +37,6 @@ namespace {
 
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kShippedRole = Qt::UserRole + 1;
-const QString kSharingFolderKey = QStringLiteral("material/sharingFolder");
 
 // A new material starts with one level and one empty set, ready for typing.
 CMaterialModel NewMaterial() {
@@ -501,30 +499,17 @@ bool TMaterialWindow::AskAndRemove() {
   return RemoveCurrent();
 }
 
-// The folder of the last import or export, kept across runs; else the therapist's documents, never the program's.
-QString TMaterialWindow::SharingFolder() {
-  const QString last = QSettings(CDataPaths::SettingsPath(), QSettings::IniFormat).value(kSharingFolderKey).toString();
-  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return documents.isEmpty() ? QDir::homePath() : documents;
-}
-
-void TMaterialWindow::RememberSharingFolder(const QString& path) {
-  QSettings(CDataPaths::SettingsPath(), QSettings::IniFormat)
-      .setValue(kSharingFolderKey, QFileInfo(path).absolutePath());
-}
-
 void TMaterialWindow::AskAndImport() {
-  const QString path = askFile_(false, SharingFolder());
+  const QString path = askFile_(false, CLastFolder::For(CLastFolder::kMaterial));
   if (path.isEmpty()) return;
-  RememberSharingFolder(path);
+  CLastFolder::Remember(CLastFolder::kMaterial, path);
   if (const auto name = AskForName("Importuj materiał", QFileInfo(path).completeBaseName())) ImportFrom(path, *name);
 }
 
 void TMaterialWindow::AskAndExport() {
-  const QString path = askFile_(true, SharingFolder() + "/" + currentName_ + ".txt");
+  const QString path = askFile_(true, CLastFolder::For(CLastFolder::kMaterial) + "/" + currentName_ + ".txt");
   if (path.isEmpty()) return;
-  RememberSharingFolder(path);
+  CLastFolder::Remember(CLastFolder::kMaterial, path);
   ExportTo(path);
 }
 

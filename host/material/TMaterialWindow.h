@@ -90,8 +90,6 @@ class TMaterialWindow : public QDialog {
   QString NameRefusal(const QString& name) const;
   std::optional<QString> AskForName(const QString& title, QString suggestion);
   void AskAndCreate(bool copy);
-  static QString SharingFolder();
-  static void RememberSharingFolder(const QString& path);
   void AskAndImport();
   void AskAndExport();
   void UpdateControls();

@@ -6,15 +6,19 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 
+#include "CDataPaths.h"
+#include "CLastFolder.h"
+#include "CProgramSettings.h"
 #include "CTrainingReport.h"
 
 namespace CReportCommands {
 
-QString OfferedFolder() {
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+QString OfferedFolder() { return CLastFolder::For(CLastFolder::kReports); }
+
+void SignWithProgramNames(CTrainingReport& report) {
+  const CProgramSettings program = CProgramSettings::Load(CDataPaths::SettingsPath());
+  report.SetAuthors(program.practice, program.therapist);
 }
 
 void PreparePrinter(QPrinter& printer, const CTrainingReport& report) {
@@ -32,6 +36,8 @@ bool Print(QWidget* parent, const CTrainingReport& report) {
   QPrintDialog dialog(&printer, parent);
   dialog.setWindowTitle("Drukuj – " + report.Title());
   if (dialog.exec() != QDialog::Accepted) return false;
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    CLastFolder::Remember(CLastFolder::kReports, printer.outputFileName());
   if (report.Print(printer) > 0) return true;
   QMessageBox::warning(parent, "Drukuj", "Nie udało się wydrukować raportu. Sprawdź, czy drukarka jest dostępna.");
   return false;
@@ -41,6 +47,7 @@ std::optional<QString> SavePdf(QWidget* parent, const CTrainingReport& report) {
   QString path = QFileDialog::getSaveFileName(
       parent, "Zapisz jako PDF", QDir(OfferedFolder()).filePath(report.FileName()), "Dokumenty PDF (*.pdf)");
   if (path.isEmpty()) return std::nullopt;
+  CLastFolder::Remember(CLastFolder::kReports, path);
   if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
   QString error;
   if (!report.WritePdf(path, &error)) {

@@ -10,14 +10,16 @@ class QWidget;
 
 namespace CReportCommands {
 
-// Where files for the patient's documentation are offered: the Documents folder, else home when it is missing.
+// Where reports are offered: the folder one was last saved in, else the Documents folder, else home.
 QString OfferedFolder();
+// Puts the practice's and the therapist's names from "Ustawienia programu" on the report.
+void SignWithProgramNames(CTrainingReport& report);
 // A4, the report's title as the job's name, and for "print to file" the report's own file name in OfferedFolder.
 void PreparePrinter(QPrinter& printer, const CTrainingReport& report);
 
 // The print dialog, on A4 unless the therapist chooses another paper; false when cancelled or failed.
 bool Print(QWidget* parent, const CTrainingReport& report);
-// Asks where to save, offering the Documents folder; the file written, none when cancelled or failed.
+// Asks where to save, offering OfferedFolder(); the file written, none when cancelled or failed.
 std::optional<QString> SavePdf(QWidget* parent, const CTrainingReport& report);
 
 }  // namespace CReportCommands

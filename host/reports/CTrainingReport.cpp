@@ -586,9 +586,13 @@ int CTrainingReport::Paint(QPagedPaintDevice& device) const {
   const double room = device.height() - footerHeight;
 
   CReportLayouter layouter(&device, width, room);
+  // The practice heads the page as on its letter paper; the therapist closes the head lines.
+  if (!practice_.isEmpty()) layouter.AddParagraph(fonts.head, practice_);
   layouter.AddLine(fonts.heading, heading_, 6);
-  for (int i = 0; i < headLines_.size(); ++i)
-    layouter.AddLine(fonts.head, headLines_[i], i + 1 == headLines_.size() ? 4 : 1, true);
+  QStringList headLines = headLines_;
+  if (!therapist_.isEmpty()) headLines.append("Terapeuta: " + therapist_);
+  for (int i = 0; i < headLines.size(); ++i)
+    layouter.AddLine(fonts.head, headLines[i], i + 1 == headLines.size() ? 4 : 1, true);
   for (const CSection& section : sections_) {
     if (!section.caption.isEmpty()) layouter.AddCaption(section.caption);
     if (section.chart)

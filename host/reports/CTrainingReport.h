@@ -49,6 +49,12 @@ class CTrainingReport {
   // The pages' font, metric-compatible with Arial and installed with the host; a chart painted in may use it too.
   static QString FontFamily();
 
+  // Who made the report: the practice above the heading, the therapist among the head lines; an empty name is left
+  // out.
+  void SetAuthors(const QString& practice, const QString& therapist) {
+    practice_ = practice;
+    therapist_ = therapist;
+  }
   // The day the report was made, in the foot of every page; today unless set.
   void SetPrintedOn(QDate date) { printedOn_ = date; }
   // The PDF's title and the print job's name.
@@ -82,5 +88,7 @@ class CTrainingReport {
   QList<CTable> tables_;
   QList<CTrainingRecord> chartTrainings_;
   CChartPainter chart_;
+  QString practice_;
+  QString therapist_;
   QDate printedOn_ = QDate::currentDate();
 };

@@ -35,6 +35,7 @@
 #include "TModuleBox.h"
 #include "TNoteDialog.h"
 #include "TPatientBox.h"
+#include "TProgramSettingsDialog.h"
 #include "TProgressView.h"
 #include "TResultsView.h"
 #include "TSettingsDialog.h"
@@ -218,6 +219,8 @@ void TMainWindow::BuildMenus() {
     UpdateControls();
   });
   backups_->AddTo(program);
+  QAction* settings = program->addAction("&Ustawienia programu…");
+  connect(settings, &QAction::triggered, this, &TMainWindow::ChooseProgramSettings);
   program->addSeparator();
   QAction* quit = program->addAction("Zakończ");
   quit->setShortcut(QKeySequence::Quit);
@@ -610,6 +613,14 @@ void TMainWindow::ChooseDatabase() {
   if (dialog.exec() != QDialog::Accepted) return;
   if (!dialog.Settings().Save(CDataPaths::SettingsPath()))
     QMessageBox::warning(this, "Baza danych", "Nie udało się zapisać ustawień w pliku " + CDataPaths::SettingsPath());
+}
+
+void TMainWindow::ChooseProgramSettings() {
+  TProgramSettingsDialog dialog(CProgramSettings::Load(CDataPaths::SettingsPath()), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!dialog.Settings().Save(CDataPaths::SettingsPath()))
+    QMessageBox::warning(this, "Ustawienia programu",
+                         "Nie udało się zapisać ustawień w pliku " + CDataPaths::SettingsPath());
 }
 
 void TMainWindow::ShowJournalProblem() {

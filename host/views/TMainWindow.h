@@ -61,6 +61,7 @@ class TMainWindow : public QMainWindow {
   // server is reached again if it went away. Runs whenever the window is activated.
   void RefreshFromJournal();
   void ChooseDatabase();
+  void ChooseProgramSettings();
   // "Program → Napraw dziennik…".
   void RepairJournal();
   void SetQuestion(CQuestion question) { question_ = std::move(question); }

@@ -51,7 +51,7 @@ QString ManualSectionOf(const QWidget* window) {
   } kSections[] = {{"TPatientDialog", "pacjenci"},    {"TNoteDialog", "notatki"},
                    {"TDatabaseDialog", "baza"},       {"TSettingsDialog", "ustawienia"},
                    {"TReportRangeDialog", "raporty"}, {"TMaterialWindow", "material"},
-                   {"TBinDialog", "kosz"}};
+                   {"TBinDialog", "kosz"},            {"TProgramSettingsDialog", "program"}};
   for (const auto& known : kSections)
     if (window && window->inherits(known.className)) return QString::fromLatin1(known.section);
   return {};

@@ -18,6 +18,7 @@
 
 #include "CCsvExport.h"
 #include "CExportRun.h"
+#include "CLastFolder.h"
 #include "CProgressModel.h"
 #include "CPrivateFiles.h"
 #include "CRecordFormat.h"
@@ -277,10 +278,11 @@ bool TProgressView::ExportCsvTo(const QString& path, bool tasks) {
 void TProgressView::ExportCsv(bool tasks) {
   if (!patient_) return;
   const QString title = tasks ? "Eksport zadań" : "Eksport treningów";
-  const QString suggested = CReportCommands::OfferedFolder() + "/" +
-                            (tasks ? TasksCsvFileName(patient_->name, patient_->id)
-                                   : CsvFileName(patient_->name, patient_->id));
+  const QString suggested =
+      CLastFolder::For(CLastFolder::kCsv) + "/" +
+      (tasks ? TasksCsvFileName(patient_->name, patient_->id) : CsvFileName(patient_->name, patient_->id));
   const QString path = QFileDialog::getSaveFileName(this, title, suggested, "Pliki CSV (*.csv)");
+  CLastFolder::Remember(CLastFolder::kCsv, path);
   if (!path.isEmpty() && ExportCsvTo(path, tasks)) warnTitle_ = title;
 }
 
@@ -291,8 +293,10 @@ CTrainingReport TProgressView::Report(QDate from, QDate to) const {
     const QDate day = training.StartDate();
     if (day >= from && day <= to) chosen.append(training);
   }
-  return CTrainingReport::ForRange(patient_.value_or(CPatient{}), chosen, from, to, moduleName_,
-                                   TProgressChart::PaintInto);
+  CTrainingReport report = CTrainingReport::ForRange(patient_.value_or(CPatient{}), chosen, from, to, moduleName_,
+                                                     TProgressChart::PaintInto);
+  CReportCommands::SignWithProgramNames(report);
+  return report;
 }
 
 void TProgressView::OutputReport(bool asPdf) {

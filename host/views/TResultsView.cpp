@@ -234,8 +234,10 @@ void TResultsView::ShowNothing(const QString& why) {
 CTrainingReport TResultsView::Report() const {
   const CTrainingRecord record = record_.value_or(CTrainingRecord{});
   const QString moduleName = moduleName_;
-  return CTrainingReport::ForTraining({record.patientId, patientName_, QString(), false}, record,
-                                      [moduleName](const QString&) { return moduleName; });
+  CTrainingReport report = CTrainingReport::ForTraining({record.patientId, patientName_, QString(), false}, record,
+                                                        [moduleName](const QString&) { return moduleName; });
+  CReportCommands::SignWithProgramNames(report);
+  return report;
 }
 
 void TResultsView::OutputReport(bool asPdf) {

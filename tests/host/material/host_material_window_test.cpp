@@ -637,8 +637,10 @@ void TestMaterialWindow::fileDialogsOpenInTheFolderLastUsed() {
       if (button->text() == text) button->click();
   };
   click("&Eksportuj…");  // cancelled: nothing remembered
+  // Nothing remembered yet: the Documents folder when there is one, else home, as for every kind of file.
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QCOMPARE(suggestions.value(0), (documents.isEmpty() ? QDir::homePath() : documents) + "/Rodzina.txt");
+  QCOMPARE(suggestions.value(0),
+           (!documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath()) + "/Rodzina.txt");
   QDir().mkpath(f.shipped.Scratch("wymiana"));
   answer = f.shipped.Scratch("wymiana") + "/rodzina.txt";
   click("&Eksportuj…");

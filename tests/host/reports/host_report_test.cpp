@@ -1,15 +1,21 @@
 // The printed and saved reports: their text as pdftotext reads it, their pages, and how pieces fall onto pages.
+#include <QApplication>
 #include <QDateEdit>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <cmath>
 #include <numeric>
 
+#include "CDataPaths.h"
+#include "CLastFolder.h"
+#include "CProgramSettings.h"
 #include "CReportCommands.h"
 #include "CReportPages.h"
 #include "CTrainingReport.h"
@@ -95,7 +101,10 @@ Q_DECLARE_METATYPE(CSlices)
 
 class TestReport : public QObject {
   Q_OBJECT
+  QTemporaryDir config_;
+
  private slots:
+  void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toUtf8()); }
   void rangeHoldsThePatientTheDatesTheFiguresAndTheNotes();
   void longRangeGoesOnPagesWithTheHeaderRepeated_data();
   void longRangeGoesOnPagesWithTheHeaderRepeated();
@@ -122,6 +131,9 @@ class TestReport : public QObject {
   void resultsViewReportsTheTrainingShown();
   void oneTrainingListsItsTasks();
   void rangeAnalysesTheTasks();
+  void practiceAndTherapistStandOnTheReports_data();
+  void practiceAndTherapistStandOnTheReports();
+  void fileDialogsOpenInTheFolderLastUsedForTheirKind();
 };
 
 void TestReport::rangeHoldsThePatientTheDatesTheFiguresAndTheNotes() {
@@ -567,3 +579,123 @@ void TestReport::rangeAnalysesTheTasks() {
 
 QTEST_MAIN(TestReport)
 #include "host_report_test.moc"
+
+void TestReport::practiceAndTherapistStandOnTheReports_data() {
+  QTest::addColumn<QString>("report");
+  QTest::addColumn<bool>("printed");
+  QTest::newRow("one training, PDF") << "training" << false;
+  QTest::newRow("one training, printed") << "training" << true;
+  QTest::newRow("range, PDF") << "range" << false;
+  QTest::newRow("range, printed") << "range" << true;
+}
+
+void TestReport::practiceAndTherapistStandOnTheReports() {
+  QFETCH(QString, report);
+  QFETCH(bool, printed);
+  // Set once, as "Ustawienia programu…" saves them; a pasted line break stays out of the head line.
+  QVERIFY((CProgramSettings{"Gabinet Logopedyczny „Słowo”,\nul. Polna 3, Lublin", "mgr Anna Kowalska"}.Save(
+      CDataPaths::SettingsPath())));
+  TResultsView results;
+  results.ShowRecord(SampleRecord(kPatient.id, 4), "Orlanta - Czytanie", kPatient.name);
+  TProgressView progress(Module);
+  progress.ShowTrainings(kPatient, Trainings(3));
+  const CTrainingReport made =
+      report == "training" ? results.Report() : progress.Report(QDate(2025, 12, 23), QDate(2025, 12, 25));
+  QTemporaryDir dir;
+  const QString path = dir.filePath("report.pdf");
+  if (printed) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QVERIFY(made.Print(printer) > 0);
+  } else {
+    QVERIFY(made.WritePdf(path));
+  }
+  const QStringList pages = PagesOf(path);
+  QVERIFY(!pages.isEmpty());
+  const QStringList lines = pages.first().split(u'\n', Qt::SkipEmptyParts);
+  // The practice heads the first page; the therapist stands with the patient.
+  QCOMPARE(lines.value(0).trimmed(), QStringLiteral("Gabinet Logopedyczny „Słowo”, ul. Polna 3, Lublin"));
+  QVERIFY2(Simplified(pages.first()).contains("Terapeuta: mgr Anna Kowalska"), qPrintable(pages.first()));
+
+  // Emptied again, neither name nor its caption is left on the report.
+  QVERIFY(CProgramSettings{}.Save(CDataPaths::SettingsPath()));
+  const CPdf plain(report == "training" ? results.Report() : progress.Report(QDate(2025, 12, 23), QDate(2025, 12, 25)));
+  QVERIFY(plain.Written());
+  QVERIFY(!plain.Text().contains("Terapeuta"));
+  QVERIFY(!plain.Text().contains("Słowo"));
+}
+
+namespace {
+
+// Answers the next file dialog with a file in a folder, or cancels it (empty name); the folder it opened in.
+class CFileDialogAnswer : public QObject {
+ public:
+  explicit CFileDialogAnswer(QString answer) : answer_(std::move(answer)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      timer_.stop();
+      opened_ = dialog->directory().absolutePath();
+      if (answer_.isEmpty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(answer_);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    timer_.start();
+  }
+  QString Opened() const { return opened_; }
+
+ private:
+  QString answer_;
+  QString opened_;
+  QTimer timer_;
+};
+
+}  // namespace
+
+void TestReport::fileDialogsOpenInTheFolderLastUsedForTheirKind() {
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.path().toUtf8());
+  QVERIFY(QDir(home.path()).mkpath("Documents"));
+  QVERIFY(QDir(home.path()).mkpath("raporty"));
+  QVERIFY(QDir(home.path()).mkpath("arkusze"));
+  const QString documents = home.filePath("Documents");
+  for (const char* kind : {CLastFolder::kReports, CLastFolder::kCsv, CLastFolder::kMaterial})
+    QCOMPARE(CLastFolder::For(kind), documents);
+
+  TResultsView results;
+  results.ShowRecord(SampleRecord(kPatient.id, 4), "Orlanta - Czytanie", kPatient.name);
+  TProgressView progress(Module);
+  progress.ShowTrainings(kPatient, Trainings(3));
+  {
+    CFileDialogAnswer answer(home.filePath("raporty/trening.pdf"));
+    QVERIFY(CReportCommands::SavePdf(&results, results.Report()));
+    QCOMPARE(answer.Opened(), documents);
+  }
+  {
+    CFileDialogAnswer answer(home.filePath("arkusze/treningi.csv"));
+    progress.ExportButton()->click();
+    QCOMPARE(answer.Opened(), documents);  // a report went elsewhere: the spreadsheets keep their own folder
+    QCOMPARE(QDir(home.filePath("arkusze")).entryList({"*.csv"}).size(), 1);
+  }
+  {
+    CFileDialogAnswer cancelled{QString()};
+    QVERIFY(!CReportCommands::SavePdf(&results, results.Report()));
+    QCOMPARE(cancelled.Opened(), home.filePath("raporty"));
+  }
+  {
+    CFileDialogAnswer cancelled{QString()};
+    progress.ExportButton()->click();
+    QCOMPARE(cancelled.Opened(), home.filePath("arkusze"));
+  }
+  QCOMPARE(CLastFolder::For(CLastFolder::kMaterial), documents);
+  // A folder that went away is not offered; the Documents folder stands in.
+  QVERIFY(QDir(home.filePath("raporty")).removeRecursively());
+  QCOMPARE(CLastFolder::For(CLastFolder::kReports), documents);
+  qputenv("HOME", oldHome);
+}

@@ -24,6 +24,7 @@
 #include "TMainWindow.h"
 #include "TNoteDialog.h"
 #include "TPatientDialog.h"
+#include "TProgramSettingsDialog.h"
 #include "TReportRangeDialog.h"
 #include "TSettingsDialog.h"
 
@@ -77,6 +78,7 @@ std::unique_ptr<QDialog> MakeDialog(const QString& which, CFixture& f, QWidget* 
   if (which == "note") return std::make_unique<TNoteDialog>("Pacjent: Anna Nowak (nr 1)", QString(), parent);
   if (which == "database") return std::make_unique<TDatabaseDialog>(CDatabaseSettings{}, parent);
   if (which == "bin") return std::make_unique<TBinDialog>(f.journal, TBinDialog::CQuestion(), parent);
+  if (which == "program") return std::make_unique<TProgramSettingsDialog>(CProgramSettings{}, parent);
   if (which == "report")
     return std::make_unique<TReportRangeDialog>(
         "Raport", "Pacjent: Anna Nowak (nr 1)", QDate(2026, 1, 1), QDate(2026, 1, 9), [](QDate, QDate) { return 3; },
@@ -116,8 +118,9 @@ void TestAccessKeys::namedCommandsCarryAKey() {
     for (const QAction* action : menu->menu()->actions()) texts.append(action->text());
   TPatientDialog patient("Nowy pacjent", QString(), QString(), QStringList{}, QString(), &window);
   texts += KeyedTexts(patient);
-  for (const char* command : {"Imię i nazwisko:", "Uwagi:", "Baza danych…", "Materiał…", "O programie",
-                              "Szczegóły treningu", "Notatka do treningu…", "Wyniki treningu", "Postępy pacjenta"}) {
+  for (const char* command :
+       {"Imię i nazwisko:", "Uwagi:", "Baza danych…", "Materiał…", "Ustawienia programu…", "O programie",
+        "Szczegóły treningu", "Notatka do treningu…", "Wyniki treningu", "Postępy pacjenta"}) {
     const auto keyed = std::find_if(texts.begin(), texts.end(), [&](const QString& text) {
       return QString(text).remove(u'&') == QString::fromUtf8(command);
     });
@@ -139,7 +142,8 @@ void TestAccessKeys::eachMenuGivesEachKeyOneMeaning() {
 
 void TestAccessKeys::dialogsGiveEachKeyOneMeaning_data() {
   QTest::addColumn<QString>("which");
-  for (const char* which : {"patient", "note", "database", "report", "settings", "bin"}) QTest::newRow(which) << which;
+  for (const char* which : {"patient", "note", "database", "program", "report", "settings", "bin"})
+    QTest::newRow(which) << which;
 }
 
 void TestAccessKeys::dialogsGiveEachKeyOneMeaning() {

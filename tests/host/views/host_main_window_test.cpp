@@ -13,9 +13,12 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
+#include "CDataPaths.h"
 #include "CModuleCatalog.h"
+#include "CProgramSettings.h"
 #include "CSqliteJournal.h"
 #include "HostTestSupport.h"
 #include "TMainWindow.h"
@@ -23,6 +26,7 @@
 #include "TNoteView.h"
 #include "TPatientDelegate.h"
 #include "TPatientDialog.h"
+#include "TProgramSettingsDialog.h"
 #include "TProgressView.h"
 #include "TResultsView.h"
 
@@ -75,6 +79,7 @@ class TestMainWindow : public QObject {
   void typingChoosesNobodyUntilEnterOrAnArrow_data();
   void typingChoosesNobodyUntilEnterOrAnArrow();
   void notesWrapInTheList();
+  void aLongNoteIsCutInTheListAndWholeInItsTooltip();
   void patientsInPolishAlphabeticalOrder();
   void remembersTheLastPatientAndExercise();
   void noteToATrainingShowsEverywhere();
@@ -86,12 +91,42 @@ class TestMainWindow : public QObject {
   void aChangedNoteIsNotThrownAwayUnasked();
   void accessKeysStayUnique();
   void quitIsUnderProgram();
+  void programSettingsKeepTheNamesForTheReports();
   void aboutNamesTheVersion();
   void trainingNeedsAPatient();
   void trainingShowsResultsAndProgress();
   void unavailableModuleShowsItsReason();
   void hintsLeaveTheTabsTheirRoom();
 };
+
+// Set once under "Program → Ustawienia programu…", kept for the next run; Anuluj keeps what was there.
+void TestMainWindow::programSettingsKeepTheNamesForTheReports() {
+  CWindowFixture f;
+  TMainWindow window(f.catalog, f.journal);
+  QAction* item = nullptr;
+  for (QAction* menu : window.menuBar()->actions())
+    for (QAction* action : menu->menu()->actions())
+      if (action->text() == "&Ustawienia programu…") item = action;
+  QVERIFY(item);
+  const auto answer = [&](const QString& practice, const QString& therapist, bool save) {
+    QTimer::singleShot(0, &window, [=] {
+      auto* dialog = qobject_cast<TProgramSettingsDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->PracticeEdit()->setText(practice);
+      dialog->TherapistEdit()->setText(therapist);
+      save ? dialog->accept() : dialog->reject();
+    });
+    item->trigger();
+  };
+  answer("  Gabinet „Słowo”  ", "mgr Anna Kowalska", true);
+  QCOMPARE(CProgramSettings::Load(CDataPaths::SettingsPath()),
+           (CProgramSettings{"Gabinet „Słowo”", "mgr Anna Kowalska"}));
+  answer("Inny", "", false);
+  QCOMPARE(CProgramSettings::Load(CDataPaths::SettingsPath()).practice, QString("Gabinet „Słowo”"));
+  // The dialog opens on what is kept.
+  TProgramSettingsDialog again(CProgramSettings::Load(CDataPaths::SettingsPath()), &window);
+  QCOMPARE(again.TherapistEdit()->text(), QString("mgr Anna Kowalska"));
+}
 
 void TestMainWindow::trainingNeedsAPatient() {
   CWindowFixture f;
@@ -369,6 +404,44 @@ void TestMainWindow::notesWrapInTheList() {
   QVERIFY(first.data(TPatientDelegate::kNoteRole).toString().endsWith("w tygodniu"));
   QVERIFY(list->visualRect(first).height() >= 3 * list->fontMetrics().height());
   QVERIFY(list->visualRect(first).width() <= list->viewport()->width());
+}
+
+void TestMainWindow::aLongNoteIsCutInTheListAndWholeInItsTooltip() {
+  CWindowFixture f;
+  QString note = "Afazja ruchowa po udarze <lewa półkula>;\nćwiczy czytanie.";
+  for (int i = 0; i < 40; ++i) note += QStringLiteral(" Zdanie %1 z wywiadu.").arg(i);
+  note += " Koniec notatki.";
+  f.journal.AddPatient("Anna Nowak", note);
+  f.journal.AddPatient("Jan Kowalski", "krótka uwaga");
+  TMainWindow window(f.catalog, f.journal);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QListView* list = window.PatientList();
+  const int line = list->fontMetrics().lineSpacing();
+  const auto row = [list](const QString& name) {
+    const QModelIndexList found =
+        list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    return found.value(0);
+  };
+  const QModelIndex anna = row("Anna Nowak  (nr 1)");
+  const QModelIndex jan = row("Jan Kowalski  (nr 2)");
+  QVERIFY(anna.isValid() && jan.isValid());
+  // The name and two lines of the note, whatever the note's length.
+  QVERIFY(list->visualRect(anna).height() >= 3 * list->fontMetrics().height());
+  QVERIFY2(list->visualRect(anna).height() <= 3 * line + 16,
+           qPrintable(QString::number(list->visualRect(anna).height())));
+  const auto tooltipOf = [&](const QModelIndex& item) {
+    QToolTip::hideText();
+    const QPoint at = list->visualRect(item).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    return QToolTip::text();
+  };
+  // The whole note, as typed, where the list cut it.
+  const QString tip = tooltipOf(anna);
+  QVERIFY2(tip.contains("Koniec notatki.") && tip.contains("&lt;lewa półkula&gt;") && tip.contains("<br>ćwiczy"),
+           qPrintable(tip));
+  QVERIFY(!tooltipOf(jan).contains("krótka uwaga"));  // a short note is all there already
 }
 
 void TestMainWindow::patientsInPolishAlphabeticalOrder() {

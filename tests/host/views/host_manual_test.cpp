@@ -19,6 +19,7 @@
 #include "TManualWindow.h"
 #include "TNoteDialog.h"
 #include "TPatientDialog.h"
+#include "TProgramSettingsDialog.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void TestManual::everyTopicHasItsSection() {
   QVERIFY(file.open(QIODevice::ReadOnly));
   const QString html = QString::fromUtf8(file.readAll());
   for (const char* section : {"pierwszy-trening", "klawisze", "ustawienia", "pacjenci", "wyniki", "notatki", "raporty",
-                              "material", "baza", "kopia", "dane"}) {
+                              "material", "baza", "program", "kopia", "dane"}) {
     QVERIFY2(html.contains(QStringLiteral("id=\"%1\"").arg(section)), section);
     QVERIFY2(html.contains(QStringLiteral("href=\"#%1\"").arg(section)), section);
   }
@@ -105,6 +106,8 @@ void TestManual::f1InADialogOpensItsSection_data() {
                             << "baza";
   QTest::newRow("bin") << "bin"
                        << "kosz";
+  QTest::newRow("program") << "program"
+                           << "program";
 }
 
 void TestManual::f1InADialogOpensItsSection() {
@@ -119,8 +122,10 @@ void TestManual::f1InADialogOpensItsSection() {
     dialog = std::make_unique<TNoteDialog>("Pacjent: Anna Nowak (nr 1)", QString(), &window);
   else if (which == "bin")
     dialog = std::make_unique<TBinDialog>(f.journal, TBinDialog::CQuestion(), &window);
-  else
+  else if (which == "database")
     dialog = std::make_unique<TDatabaseDialog>(CDatabaseSettings{}, &window);
+  else
+    dialog = std::make_unique<TProgramSettingsDialog>(CProgramSettings{}, &window);
   dialog->show();
   QApplication::setActiveWindow(dialog.get());
   QVERIFY(QTest::qWaitForWindowActive(dialog.get()));

@@ -23,6 +23,7 @@
 #include "TMaterialWindow.h"
 #include "TNoteDialog.h"
 #include "TPatientDialog.h"
+#include "TProgramSettingsDialog.h"
 #include "TProgressView.h"
 #include "TReportRangeDialog.h"
 #include "TResultsView.h"
@@ -172,7 +173,7 @@ void TestWindowFit::mainWindowFitsTheScreen() {
 void TestWindowFit::dialogsFitTheScreen_data() {
   QTest::addColumn<QString>("which");
   for (const char* which : {"Ustawienia", "Nowy pacjent", "Notatka", "Baza danych", "Raport", "Materiał",
-                            "Materiał z długimi wyrazami", "Kosz"})
+                            "Materiał z długimi wyrazami", "Kosz", "Ustawienia programu"})
     QTest::newRow(which) << QString::fromUtf8(which);
 }
 
@@ -198,6 +199,11 @@ void TestWindowFit::dialogsFitTheScreen() {
         "Dobra współpraca.", &main);
   else if (which == "Baza danych")
     dialog = std::make_unique<TDatabaseDialog>(CDatabaseSettings{}, &main);
+  else if (which == "Ustawienia programu")
+    dialog = std::make_unique<TProgramSettingsDialog>(
+        CProgramSettings{"Poradnia Psychologiczno-Pedagogiczna nr 2, ul. Długa 15, Bielsko-Biała",
+                         "mgr Aleksandra Szczepańska-Wiśniewska, neurologopeda"},
+        &main);
   else if (which == "Raport")
     dialog = std::make_unique<TReportRangeDialog>(
         "Raport postępów", "Aleksandra Szczepańska-Wiśniewska (nr 1)", QDate(2025, 12, 23), QDate(2026, 1, 3),

@@ -1,0 +1,16 @@
+// The program's own settings, set once under "Program → Ustawienia programu…" and kept in the host's settings file.
+#pragma once
+
+#include <QString>
+
+struct CProgramSettings {
+  QString practice;   // the practice's name, at the head of every report
+  QString therapist;  // the therapist's name, on every report
+
+  // The "program" group of the settings file; empty names when nothing was set.
+  static CProgramSettings Load(const QString& settingsPath);
+  // Each name as one line without blanks around it; false when the file could not be written.
+  bool Save(const QString& settingsPath) const;
+
+  bool operator==(const CProgramSettings&) const = default;
+};

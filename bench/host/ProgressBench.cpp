@@ -209,6 +209,8 @@ int RunChild(int argc, char** argv) {
       std::fprintf(stderr, "the progress view was never painted (%d of %d shows)\n", int(again.size()), kAgain);
       result = 1;
     } else {
+      // PROGRESS_BENCH_GRAB=FILE.png keeps a picture of the window as it was timed.
+      if (const QString grab = qEnvironmentVariable("PROGRESS_BENCH_GRAB"); !grab.isEmpty()) window.grab().save(grab);
       std::printf("first %.3f\n", first);
       for (double ms : again) std::printf("again %.3f\n", ms);
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "CProgressModel.h"
@@ -66,7 +67,7 @@ void DrawGrid(QPainter& p, const CFrame& f) {
 void DrawDates(QPainter& p, const CFrame& f, const QStringList& labels, double widest) {
   p.setPen(Qt::black);
   const double room = widest + 12;
-  const int every = std::max(1, int(std::ceil(room / std::max(1.0, f.Slot()))));
+  const int every = TProgressChart::DateLabelEvery(room, f.Slot());
   for (int i = 0; i < labels.size(); i += every)
     p.drawText(QRectF(f.X(i) - room / 2, f.plot.bottom() + 4, room, 16), Qt::AlignHCenter | Qt::AlignTop, labels[i]);
 }
@@ -179,6 +180,12 @@ QStringList TProgressChart::DateLabels(const QList<CTrainingRecord>& trainings) 
   for (int i = 0; i < trainings.size(); ++i)
     labels.append(perDay.value(days[i]) > 1 ? CRecordFormat::DateTime(trainings[i]) : CRecordFormat::Date(days[i]));
   return labels;
+}
+
+int TProgressChart::DateLabelEvery(double labelWidth, double slotWidth) {
+  // Slots narrower than a pixel (a thousand trainings in a few hundred) still each take their share of the room.
+  if (!(slotWidth > 0)) return std::numeric_limits<int>::max();
+  return int(std::clamp(std::ceil(labelWidth / slotWidth), 1.0, double(std::numeric_limits<int>::max())));
 }
 
 void TProgressChart::PaintInto(QPainter& painter, const QRectF& area, const QList<CTrainingRecord>& trainings) {

@@ -19,6 +19,8 @@ class TProgressChart : public QWidget {
   void SetModel(const CProgressModel* model);
   // The date under each training; the time is added on days with more than one training, so they differ.
   static QStringList DateLabels(const QList<CTrainingRecord>& trainings);
+  // Every how many trainings a date is written, so that labels of the width never overlap.
+  static int DateLabelEvery(double labelWidth, double slotWidth);
   QSize minimumSizeHint() const override { return {360, 220}; }
   // Preferred over the table below it, which the splitter would otherwise favour.
   QSize sizeHint() const override { return {640, 340}; }

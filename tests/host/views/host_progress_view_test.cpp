@@ -25,6 +25,8 @@ class TestProgressView : public QObject {
   void columnsShowTheirTextWhole();
   void chartGetsTheLargerShare();
   void chartDatesTellSameDayTrainingsApart();
+  void chartDatesNeverOverlap_data();
+  void chartDatesNeverOverlap();
   void showsOneMessageAtATime();
   void showsTheNoteOfTheChosenTraining();
   void keepsTheChosenTrainingWhenReadAgain_data();
@@ -89,6 +91,23 @@ void TestProgressView::chartDatesTellSameDayTrainingsApart() {
   QCOMPARE(TProgressChart::DateLabels({monday, tuesday}), (QStringList{"23.12.2025", "24.12.2025"}));
   QCOMPARE(TProgressChart::DateLabels({monday, mondayEvening, tuesday}),
            (QStringList{"23.12.2025 12:00", "23.12.2025 18:00", "24.12.2025"}));
+}
+
+void TestProgressView::chartDatesNeverOverlap_data() {
+  QTest::addColumn<double>("labelWidth");
+  QTest::addColumn<double>("slotWidth");
+  QTest::addColumn<int>("every");
+  QTest::newRow("wide slots: every training") << 80.0 << 100.0 << 1;
+  QTest::newRow("a label over two slots") << 80.0 << 40.0 << 2;
+  QTest::newRow("a thousand trainings in 400 pixels") << 80.0 << 0.4 << 200;
+  QTest::newRow("no room at all") << 80.0 << 0.0 << std::numeric_limits<int>::max();
+}
+
+void TestProgressView::chartDatesNeverOverlap() {
+  QFETCH(double, labelWidth);
+  QFETCH(double, slotWidth);
+  QFETCH(int, every);
+  QCOMPARE(TProgressChart::DateLabelEvery(labelWidth, slotWidth), every);
 }
 
 void TestProgressView::showsOneMessageAtATime() {

@@ -20,11 +20,13 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "CDataPaths.h"
 #include "CDatabaseSettings.h"
 #include "CModuleCatalog.h"
 #include "CSqliteJournal.h"
+#include "CTaskAnalysis.h"
 #include "CWorkerJournal.h"
 #include "TDatabaseDialog.h"
 #include "TMainWindow.h"
@@ -171,13 +173,25 @@ bool WaitPainted(const CPaintWatch& watch) {
   return true;
 }
 
-double ChooseAndTime(TMainWindow& window, CPaintWatch& watch, qint64 patientId) {
+// Processor time of the whole process, both its threads: what the choice cost apart from waiting for a core.
+double ProcessorMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct CTimes {
+  double wall = -1, processor = -1;
+};
+
+CTimes ChooseAndTime(TMainWindow& window, CPaintWatch& watch, qint64 patientId) {
   watch.Reset();
   QElapsedTimer timer;
+  const double processorBefore = ProcessorMs();
   timer.start();
   window.SelectPatient(patientId);
-  if (!WaitPainted(watch)) return -1;
-  return timer.nsecsElapsed() / 1e6;
+  if (!WaitPainted(watch)) return {};
+  return {timer.nsecsElapsed() / 1e6, ProcessorMs() - processorBefore};
 }
 
 int RunChild(int argc, char** argv) {
@@ -199,20 +213,33 @@ int RunChild(int argc, char** argv) {
     RunFor(300);
     const qint64 longId = 1, shortId = 2;
     CPaintWatch watch({window.Progress()->Chart(), window.Progress()->Table()->viewport()});
-    const double first = ChooseAndTime(window, watch, longId);
-    QList<double> again;
-    for (int i = 0; i < kAgain && first >= 0; ++i) {
-      if (ChooseAndTime(window, watch, shortId) < 0) break;
+    const CTimes first = ChooseAndTime(window, watch, longId);
+    QList<CTimes> again;
+    for (int i = 0; i < kAgain && first.wall >= 0; ++i) {
+      if (ChooseAndTime(window, watch, shortId).wall < 0) break;
       again.append(ChooseAndTime(window, watch, longId));
     }
-    if (first < 0 || again.size() < kAgain || again.contains(-1)) {
+    const bool allPainted =
+        std::all_of(again.begin(), again.end(), [](const CTimes& times) { return times.wall >= 0; });
+    if (first.wall < 0 || again.size() < kAgain || !allPainted) {
       std::fprintf(stderr, "the progress view was never painted (%d of %d shows)\n", int(again.size()), kAgain);
       result = 1;
     } else {
       // PROGRESS_BENCH_GRAB=FILE.png keeps a picture of the window as it was timed.
       if (const QString grab = qEnvironmentVariable("PROGRESS_BENCH_GRAB"); !grab.isEmpty()) window.grab().save(grab);
-      std::printf("first %.3f\n", first);
-      for (double ms : again) std::printf("again %.3f\n", ms);
+      std::printf("first %.3f %.3f\n", first.wall, first.processor);
+      for (const CTimes& times : again) std::printf("again %.3f %.3f\n", times.wall, times.processor);
+      // Two parts of it apart: the journal's answer (on its thread, as the window waits for it) and the analysis
+      // of the tasks in the progress tab's box.
+      for (int i = 0; i < kAgain; ++i) {
+        QElapsedTimer part;
+        part.start();
+        const QList<CTrainingRecord> trainings = journal.Trainings(longId);
+        std::printf("read %.3f\n", part.nsecsElapsed() / 1e6);
+        part.restart();
+        const CTaskAnalysis analysis = CTaskAnalysis::Of(trainings);
+        std::printf("analysis %.3f\n", part.nsecsElapsed() / 1e6);
+      }
     }
   }
   catalog.FinalizeAll();
@@ -249,7 +276,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "journals built in %.1f s in %s\n", timer.elapsed() / 1000.0, qPrintable(folder.path()));
 
   struct CFigures {
-    QList<double> first, again;
+    QList<double> first, firstProcessor, again, againProcessor, read, analysis;
   };
   CFigures figures[2];
   const CPractice* practices[2] = {&plain, &tasks};
@@ -273,8 +300,16 @@ int main(int argc, char** argv) {
       }
       for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() != 2) continue;
-        (parts[0] == "first" ? figures[which].first : figures[which].again).append(parts[1].toDouble());
+        if (parts.size() < 2) continue;
+        CFigures& f = figures[which];
+        const double ms = parts[1].toDouble();
+        if (parts[0] == "first") f.first.append(ms);
+        if (parts[0] == "again") f.again.append(ms);
+        if (parts[0] == "read") f.read.append(ms);
+        if (parts[0] == "analysis") f.analysis.append(ms);
+        if (parts.size() < 3) continue;
+        if (parts[0] == "first") f.firstProcessor.append(parts[2].toDouble());
+        if (parts[0] == "again") f.againProcessor.append(parts[2].toDouble());
       }
     }
   std::printf("patient with %d trainings chosen, until the chart and the table are painted; %d starts each\n",
@@ -282,7 +317,11 @@ int main(int argc, char** argv) {
   for (int which = 0; which < 2; ++which) {
     std::printf("%s\n", which == 0 ? "trainings without tasks:" : "trainings of 40 tasks:");
     Report("first show after the start", figures[which].first);
+    Report("... its processor time", figures[which].firstProcessor);
     Report("again (after another patient)", figures[which].again);
+    Report("... its processor time", figures[which].againProcessor);
+    Report("of it, the journal's answer", figures[which].read);
+    Report("of it, the analysis of the tasks", figures[which].analysis);
   }
   return 0;
 }

@@ -125,6 +125,26 @@ int main(int argc, char* argv[]) {
     journal.Settle();
   }
   journal.Settle();
+  // Started while the server is frozen: the program's own Open waits its connect time-out once, the window's
+  // journal does not wait it again, and the patient list comes at once from this computer's copy.
+  proxy.Stop();
+  QElapsedTimer timer;
+  timer.start();
+  auto opened = std::make_unique<CPostgresJournal>(settings, QString(), folder.filePath("r.jsonl"));
+  const bool openedAtStart = opened->Open();
+  const double openMs = timer.nsecsElapsed() / 1e6;
+  timer.start();
+  double workerMs = 0, listMs = 0;
+  qsizetype listed = 0;
+  {
+    CWorkerJournal frozenAtStart(std::move(opened));
+    workerMs = timer.nsecsElapsed() / 1e6;
+    timer.start();
+    listed = frozenAtStart.Patients().size();
+    listMs = timer.nsecsElapsed() / 1e6;
+    proxy.Go();
+    frozenAtStart.Settle();
+  }
   const int waiting = journal.WaitingCount();
   std::printf("rounds %d\n", rounds);
   std::printf("server answering: longest call %.2f ms, median %.2f ms, %d of %d records left in the outbox\n",
@@ -134,6 +154,9 @@ int main(int argc, char* argv[]) {
               stalled.Max(), stalled.Median(), keptWhileStalled, rounds);
   std::printf("server frozen while the window is idle, first call: longest %.2f ms, median %.2f ms\n",
               idleFreeze.Max(), idleFreeze.Median());
+  std::printf("started while the server is frozen: its Open %.0f ms (%s), the window's journal %.2f ms, the first "
+              "patient list %.2f ms with %d patient(s) from this computer's copy\n",
+              openMs, openedAtStart ? "connected" : "not connected", workerMs, listMs, int(listed));
   std::printf("records still waiting at the end: %d (stored: %d)\n", waiting,
               int(journal.Trainings(patient).size()) - waiting);
   return waiting == 0 ? 0 : 1;

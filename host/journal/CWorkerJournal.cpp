@@ -63,7 +63,16 @@ CWorkerJournal::CWorkerJournal(std::unique_ptr<CSqlJournal> journal, CJournalDea
   watch_.setInterval(1000);
   connect(&watch_, &QTimer::timeout, this, &CWorkerJournal::Watch);
   watch_.start();
-  if (failedAlready) return;
+  if (failedAlready) {
+    // Tried once more in the background, so that the window's first reads answer at once from what is known
+    // (this computer's copy) instead of each waiting its deadline on a server that does not answer.
+    connecting_ = true;
+    Post([this](CSqlJournal& j) {
+      j.EnsureConnected();
+      connecting_ = false;
+    });
+    return;
+  }
   Open();
   const std::lock_guard lock(mutex_);
   state_.lastImport.imported += first.imported;
@@ -138,7 +147,7 @@ std::optional<R> CWorkerJournal::Ask(std::function<R(CSqlJournal&)> call,
                                      std::optional<std::chrono::milliseconds> wait, bool connectFirst) const {
   refusal_.clear();
   // A call that hangs already would hold this one up as well: the window goes on with what it knows.
-  if (away_ && outstanding_ > 0) return std::nullopt;
+  if (Hanging()) return std::nullopt;
   auto promise = std::make_shared<std::promise<R>>();
   std::future<R> answer = promise->get_future();
   Post([this, call = std::move(call), promise, connectFirst](CSqlJournal& journal) {
@@ -181,14 +190,14 @@ std::optional<QDateTime> CWorkerJournal::LocalCopyTime() const {
 QString CWorkerJournal::PatientChangeRefusal() {
   if (copyPath_.isEmpty()) return QString();
   // One try within the usual deadline: the server may be back since the window last asked.
-  if (!(away_ && outstanding_ > 0) && Reconnect()) return QString();
+  if (!Hanging() && Reconnect()) return QString();
   return PatientsWaitText();
 }
 
 template <class R>
 R CWorkerJournal::Change(std::function<R(CSqlJournal&)> call) {
   // Not even sent while a call hangs: it would wait behind it, and the therapist would not know whether it went.
-  if (away_ && outstanding_ > 0) {
+  if (Hanging()) {
     if (!copyPath_.isEmpty()) refusal_ = PatientsWaitText();
     return R{};
   }
@@ -438,7 +447,7 @@ bool CWorkerJournal::SecureWaiting() {
   const bool hadUnsafe = !unsafe_.isEmpty();
   while (!unsafe_.isEmpty() && outbox_.Append(unsafe_.first())) unsafe_.removeFirst();
   // Now in a file: the worker sends them on, the window does not wait for it.
-  if (hadUnsafe && !(away_ && outstanding_ > 0))
+  if (hadUnsafe && !Hanging())
     Post([](CSqlJournal& j) {
       if (j.EnsureConnected()) j.ImportRecovery();
     });

@@ -149,6 +149,9 @@ class CWorkerJournal final : public QObject, public CJournal {
   std::atomic<qint64> callStarted_{0};  // steady-clock ms of the call in progress; 0 when idle
   mutable std::atomic<int> outstanding_{0};
   mutable std::atomic<bool> away_{false};
+  std::atomic<bool> connecting_{false};  // the connection tried again in the background after a failed start
+  // A call hangs on the server (or the start's connection is being tried): others would only wait behind it.
+  bool Hanging() const { return (away_ || connecting_) && outstanding_ > 0; }
   std::thread worker_;
   QTimer watch_;
 

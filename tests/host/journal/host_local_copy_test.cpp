@@ -174,6 +174,7 @@ void TestLocalCopy::aServerAwayAtTheStartLeavesTheCopyToTrainFrom() {
   QCOMPARE(journal.NextTrainingNumber(anna), 4);
 
   // Back: the record is stored once and leaves the outbox, and the window says so.
+  journal.Settle();
   QVERIFY(server.Start());
   window.RefreshFromJournal();
   QVERIFY(window.JournalWarning()->isHidden());
@@ -216,6 +217,7 @@ void TestLocalCopy::changesWaitForTheServerAndItsNewerDataWin() {
   QVERIFY(!journal.SaveSettings(anna, Module().CodeName(), {{"OrlantaEPoziom", "6"}}));
 
   // Meanwhile another computer, which reaches the server again first, changes her.
+  journal.Settle();
   QVERIFY(server.Start());
   {
     CPostgresJournal other(db, QString(), folder_.filePath("newer"));

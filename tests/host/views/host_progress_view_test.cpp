@@ -46,9 +46,17 @@ void TestProgressView::columnsShowTheirTextWhole() {
   brokenOff.usrBreak = true;
   CTrainingRecord tooShort = SampleRecord(1, 3);
   tooShort.percent = 0;
+  // Wider figures in a later row: the columns are sized from every row's text, not the first row's.
+  CTrainingRecord wide = SampleRecord(1, 1004);
+  wide.levelStart = 10;
+  wide.levelStop = 12;
+  wide.correct = 48;
+  wide.incorrect = 52;
+  wide.total = 100;
+  wide.score = -98.7f;
   TProgressView view([](const QString& code) { return code + " - Czytanie"; });
   view.resize(760, 600);  // the tab beside the left column of a 1180-pixel main window
-  view.ShowTrainings(CPatient{1, "Anna Wiśniewska", "", false}, {SampleRecord(1, 1), brokenOff, tooShort});
+  view.ShowTrainings(CPatient{1, "Anna Wiśniewska", "", false}, {SampleRecord(1, 1), brokenOff, tooShort, wide});
   view.show();
   QApplication::processEvents();
 
@@ -61,7 +69,7 @@ void TestProgressView::columnsShowTheirTextWhole() {
   QVERIFY(view.Message()->text().endsWith("(Orlanta - Czytanie)"));
   for (int column = 0; column < table->model()->columnCount(); ++column) {
     if (table->isColumnHidden(column)) continue;
-    QVERIFY(header->sectionSize(column) >= header->sectionSizeHint(column));
+    QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column), qPrintable(QString::number(column)));
     for (int row = 0; row < table->model()->rowCount(); ++row) {
       const QString text = Cell(table, row, column);
       QVERIFY2(table->fontMetrics().horizontalAdvance(text) + margins <= header->sectionSize(column), qPrintable(text));

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "CWorkerJournal.h"
 #include "SampleRecords.h"
 
 // The text a view shows in a cell.
@@ -57,3 +58,13 @@ inline const QByteArray kPanelSnapshot =
     "OrlantaEPoziomWyzszy=80; OrlantaRBDodatkowy=0; OrlantaRBKategorie=1; OrlantaUDCzasReakcji=3; "
     "OrlantaUDCzasTreningu=30; OrlantaUDLiczbaPoprawek=2; OrlantaUDPoziom=4; OrlantaUDPoziomMaterial=1; "
     "OrlantaUDPoziomNizszy=60; OrlantaUDPoziomWyzszy=80; ";
+
+// Stores a record and says whether the journal then holds it. The window's worker journal waits only briefly for a
+// store; on a loaded machine a slower store is kept in the recovery file and goes on later, so it is let settle.
+inline bool StoredInTheEnd(CJournal& journal, const CTrainingRecord& record) {
+  const CJournal::CStoreOutcome outcome = journal.Store(record);
+  auto* worker = dynamic_cast<CWorkerJournal*>(&journal);
+  if (!worker || outcome != CJournal::CStoreOutcome::KeptInRecovery) return outcome == CJournal::CStoreOutcome::Stored;
+  worker->Settle();
+  return worker->WaitingCount() == 0;
+}

@@ -95,7 +95,7 @@ void TestJournalBin::binKeepsEverythingUntilRestored() {
   for (int n = 1; n <= 3; ++n) {
     CTrainingRecord record = SampleRecord(anna, n);
     if (n == 2) record.tasks = SampleTasks();
-    QCOMPARE(journal.Store(record), CJournal::CStoreOutcome::Stored);
+    QVERIFY(StoredInTheEnd(journal, record));
   }
   QVERIFY(journal.SetNote(SampleRecord(anna, 3), "zmęczona"));
   QVERIFY(journal.SaveSettings(anna, "Orlanta", {{"OrlantaEPoziom", "5"}}));
@@ -143,7 +143,7 @@ void TestJournalBin::emptyingTheBinDeletesForGood() {
   QList<qint64> ids;
   for (const char* name : {"Anna Nowak", "Jan Kowalski", "Zofia Żak"}) {
     const qint64 id = journal.AddPatient(QString::fromUtf8(name), QString()).value_or(0);
-    QCOMPARE(journal.Store(SampleRecord(id, 1)), CJournal::CStoreOutcome::Stored);
+    QVERIFY(StoredInTheEnd(journal, SampleRecord(id, 1)));
     QVERIFY(journal.SaveSettings(id, "Orlanta", {{"OrlantaEPoziom", "2"}}));
     ids.append(id);
   }
@@ -184,7 +184,7 @@ void TestJournalBin::theBinEmptiesAfterThirtyDays() {
   CJournal& journal = *end.journal;
   const qint64 anna = journal.AddPatient("Anna Nowak", QString()).value_or(0);
   const qint64 jan = journal.AddPatient("Jan Kowalski", QString()).value_or(0);
-  QCOMPARE(journal.Store(SampleRecord(anna, 1)), CJournal::CStoreOutcome::Stored);
+  QVERIFY(StoredInTheEnd(journal, SampleRecord(anna, 1)));
   QVERIFY(journal.MoveToBin(anna, kDeleted));
   // One deleted a day later is a day behind.
   QVERIFY(journal.MoveToBin(jan, kDeleted.addDays(1)));

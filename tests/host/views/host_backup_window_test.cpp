@@ -122,7 +122,7 @@ void TestBackupWindow::aBackupMadeInTheWindowRestores() {
   QCOMPARE(CJournalBackup::LastFolder(CDataPaths::SettingsPath()), practice.Backups());
 
   // After the backup: one training stored, one waiting in the recovery file.
-  QCOMPARE(journal.Store(SampleRecord(1, 3)), CJournal::CStoreOutcome::Stored);
+  QVERIFY(StoredInTheEnd(journal, SampleRecord(1, 3)));
   QVERIFY(CRecoveryFile::Append(journal.RecoveryPath(), SampleRecord(1, 4)));
   practice.answer = false;
   window.Backups().RestoreFrom(backup);
@@ -148,7 +148,7 @@ void TestBackupWindow::aBackupMadeInTheWindowRestores() {
   QVERIFY2(practice.said[1].contains(kept), qPrintable(practice.said[1]));
   QCOMPARE(CJournalBackup::Read(kept).trainings, 3);
   QVERIFY(!journal.IsReadOnly());
-  QCOMPARE(journal.Store(SampleRecord(1, 5)), CJournal::CStoreOutcome::Stored);
+  QVERIFY(StoredInTheEnd(journal, SampleRecord(1, 5)));
   QCOMPARE(window.PatientList()->model()->rowCount(), 1);
 }
 

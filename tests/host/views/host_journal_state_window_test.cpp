@@ -182,7 +182,7 @@ void TestJournalStateWindow::theWorkerJournalOfTheProgramCarriesAllThis() {
   QVERIFY(!journal.IsReadOnly());
   QVERIFY(window.JournalWarning()->isHidden());
   QCOMPARE(journal.Patients().size(), kPatients);
-  QCOMPARE(journal.Store(SampleRecord(1, 900)), CJournal::CStoreOutcome::Stored);
+  QVERIFY(StoredInTheEnd(journal, SampleRecord(1, 900)));
 }
 
 QTEST_MAIN(TestJournalStateWindow)

@@ -14,14 +14,16 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 #include "CDataPaths.h"
 #include "CModuleCatalog.h"
 #include "CSqliteJournal.h"
 #include "CTrainingReport.h"
+#include "CWorkerJournal.h"
 #include "TMainWindow.h"
 #include "TProgressChart.h"
 #include "TProgressView.h"
@@ -272,31 +274,74 @@ void BM_RangeReportOfThousand(benchmark::State& state) {
 }
 BENCHMARK(BM_RangeReportOfThousand)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The built program as a process, the way a practice's script would run it.
+// The progress tab's export of the patient's 1 000 trainings, as the program runs it: read from the journal on its
+// own thread and written there, until the window hears it has ended; meanwhile a 1 ms timer on the window's thread
+// measures the longest the window went without its events.
+void BM_WindowExportOfThousand(benchmark::State& state) {
+  UsePractice(gFull);
+  auto opened = std::make_unique<CSqliteJournal>(CDataPaths::JournalPath());
+  opened->Open();
+  CWorkerJournal journal(std::move(opened));
+  const CPatient patient = journal.Patient(kLongPatient).value_or(CPatient{});
+  TProgressView view([](const QString& code) { return code + " - Czytanie"; });
+  view.ReadExportsFrom(&journal);
+  view.ShowTrainings(patient, journal.Trainings(kLongPatient));
+  QTemporaryDir out;
+  const QString path = out.filePath("pacjent.csv");
+  double longestGapMs = 0;
+  bool written = true;
+  for (auto _ : state) {
+    bool finished = false;
+    QObject::connect(
+        &view, &TProgressView::exportFinished, &view,
+        [&](bool ok) {
+          finished = true;
+          written = ok;
+        },
+        Qt::SingleShotConnection);
+    QElapsedTimer since;
+    since.start();
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+      longestGapMs = std::max(longestGapMs, since.nsecsElapsed() / 1e6);
+      since.start();
+    });
+    beat.start(1);
+    view.ExportCsvTo(path);
+    while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    longestGapMs = std::max(longestGapMs, since.nsecsElapsed() / 1e6);
+  }
+  if (!written) state.SkipWithError("the export failed");
+  state.counters["kB"] = double(QFileInfo(path).size()) / 1e3;
+  state.counters["longest_gap_ms"] = longestGapMs;
+}
+BENCHMARK(BM_WindowExportOfThousand)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The built program as a process, the way a practice's script would run it; started through peak_of, which says
+// how much memory it took at most.
 void BM_ExportCsvOfEverything(benchmark::State& state) {
-  const QString program = QCoreApplication::applicationDirPath() + "/talvero";
+  const QString folder = QCoreApplication::applicationDirPath();
   QTemporaryDir out;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("XDG_DATA_HOME", gFull.data);
   environment.insert("XDG_CONFIG_HOME", gFull.config);
   qint64 bytes = 0;
+  long peakKiB = 0;
   for (auto _ : state) {
     const QString file = out.filePath("wszyscy.csv");
     QFile::remove(file);
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(program, {"--export-csv", file});
+    process.start(folder + "/peak_of", {folder + "/talvero", "--export-csv", file});
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
       state.SkipWithError(qPrintable("talvero --export-csv failed: " + process.readAllStandardError()));
       break;
     }
+    peakKiB = std::max(peakKiB, process.readAllStandardOutput().trimmed().toLong());
     bytes = QFileInfo(file).size();
   }
   state.counters["MB"] = double(bytes) / 1e6;
-  // The largest resident memory any child of this program reached; the exports are its only children.
-  rusage children{};
-  getrusage(RUSAGE_CHILDREN, &children);
-  state.counters["peak_MB"] = double(children.ru_maxrss) * 1024 / 1e6;
+  state.counters["peak_MB"] = double(peakKiB) * 1024 / 1e6;
 }
 BENCHMARK(BM_ExportCsvOfEverything)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QSet>
 
 #include "CRecordFormat.h"
 
@@ -59,10 +60,10 @@ int CProgressModel::WidestText(int column, const QFontMetrics& metrics) const {
   // Every date has the same pattern; the module's name is asked for once for each exercise.
   if (column == kDate) return trainings_.isEmpty() ? 0 : metrics.horizontalAdvance(Text(0, column));
   QHash<QString, QString> byPattern;
-  QHash<QString, bool> modules;
+  QSet<QString> modules;
   for (int row = 0; row < trainings_.size(); ++row) {
     if (column == kModule && modules.contains(trainings_[row].module)) continue;
-    if (column == kModule) modules.insert(trainings_[row].module, true);
+    if (column == kModule) modules.insert(trainings_[row].module);
     const QString text = Text(row, column);
     byPattern.insert(Pattern(text), text);
   }

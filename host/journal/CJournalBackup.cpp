@@ -25,7 +25,6 @@ namespace {
 
 const char* const kLastKey = "backup/last";
 const char* const kFolderKey = "backup/folder";
-const char* const kRemindKey = "backup/remind";
 
 // A connection of its own for the length of one call, from any thread.
 class CConnection {
@@ -233,14 +232,6 @@ void NoteMade(const QString& settingsPath, const QDateTime& when, const QString&
 
 QString LastFolder(const QString& settingsPath) {
   return QSettings(settingsPath, QSettings::IniFormat).value(kFolderKey).toString();
-}
-
-bool Reminds(const QString& settingsPath) {
-  return QSettings(settingsPath, QSettings::IniFormat).value(kRemindKey, true).toBool();
-}
-
-void SetReminds(const QString& settingsPath, bool on) {
-  QSettings(settingsPath, QSettings::IniFormat).setValue(kRemindKey, on);
 }
 
 }  // namespace CJournalBackup

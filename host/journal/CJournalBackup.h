@@ -54,12 +54,11 @@ inline constexpr int kReminderDays = 30;
 bool ReminderDue(const std::optional<QDateTime>& lastBackup, const std::optional<QDateTime>& firstTraining,
                  const QDateTime& now);
 
-// In the program's settings file: when the last backup was made, the folder it went to, whether to remind.
+// In the program's settings file: when the last backup was made, the folder it went to. Whether to remind is one of
+// the program's settings (CProgramSettings).
 std::optional<QDateTime> LastMade(const QString& settingsPath);
 // Records a backup made at `when` into `folder`.
 void NoteMade(const QString& settingsPath, const QDateTime& when, const QString& folder);
 QString LastFolder(const QString& settingsPath);
-bool Reminds(const QString& settingsPath);
-void SetReminds(const QString& settingsPath, bool on);
 
 }  // namespace CJournalBackup

@@ -12,13 +12,15 @@ QString OneLine(const QString& text) { return text.simplified(); }
 
 CProgramSettings CProgramSettings::Load(const QString& settingsPath) {
   const QSettings file(settingsPath, QSettings::IniFormat);
-  return {OneLine(file.value("program/practice").toString()), OneLine(file.value("program/therapist").toString())};
+  return {OneLine(file.value("program/practice").toString()), OneLine(file.value("program/therapist").toString()),
+          file.value("backup/remind", true).toBool()};
 }
 
 bool CProgramSettings::Save(const QString& settingsPath) const {
   QSettings file(settingsPath, QSettings::IniFormat);
   file.setValue("program/practice", OneLine(practice));
   file.setValue("program/therapist", OneLine(therapist));
+  file.setValue("backup/remind", backupReminder);
   file.sync();
   return file.status() == QSettings::NoError;
 }

@@ -14,6 +14,7 @@
 #include "CDataPaths.h"
 #include "CHostClock.h"
 #include "CJournalBackup.h"
+#include "CProgramSettings.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ CBackupActions::CBackupActions(CJournal& journal, QWidget* window, QStatusBar* s
   reminder_->setStyleSheet("QLabel { color: #34495e; padding: 0 6px; }");
   reminder_->setTextFormat(Qt::RichText);
   reminder_->setToolTip(
-      "Kopia zapasowa chroni pacjentów i ich wyniki przed awarią dysku, kradzieżą lub zgubieniem komputera.");
+      "Kopia zapasowa chroni pacjentów i ich wyniki przed awarią dysku, kradzieżą lub zgubieniem komputera. "
+      "Przypomnienie wyłączysz w „Program → Ustawienia programu…”.");
   connect(reminder_, &QLabel::linkActivated, this, [this](const QString& link) {
     if (link == "kopia") Backup();
   });
@@ -173,7 +175,7 @@ void CBackupActions::RestoreFrom(const QString& backup) {
 
 void CBackupActions::CheckReminder() {
   const QString settings = CDataPaths::SettingsPath();
-  if (!Serves() || !journal_.IsOpen() || !CJournalBackup::Reminds(settings)) {
+  if (!Serves() || !journal_.IsOpen() || !CProgramSettings::Load(settings).backupReminder) {
     reminder_->hide();
     emit reminderChecked();
     return;

@@ -621,6 +621,7 @@ void TMainWindow::ChooseProgramSettings() {
   if (!dialog.Settings().Save(CDataPaths::SettingsPath()))
     QMessageBox::warning(this, "Ustawienia programu",
                          "Nie udało się zapisać ustawień w pliku " + CDataPaths::SettingsPath());
+  backups_->CheckReminder();
 }
 
 void TMainWindow::ShowJournalProblem() {

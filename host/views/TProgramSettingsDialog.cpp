@@ -1,6 +1,7 @@
-// "Program → Ustawienia programu…": the practice's and the therapist's names for the reports.
+// "Program → Ustawienia programu…": the practice's and the therapist's names for the reports, the backup reminder.
 #include "TProgramSettingsDialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -37,6 +38,8 @@ TProgramSettingsDialog::TProgramSettingsDialog(const CProgramSettings& settings,
       "nie pojawia się w raporcie.",
       this);
   hint->setWordWrap(true);
+  backupReminder_ = new QCheckBox("&Przypominaj o kopii zapasowej bazy, gdy nie było jej od 30 dni", this);
+  backupReminder_->setChecked(settings.backupReminder);
 
   QDialogButtonBox* buttons = SaveCancelButtons(this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -45,10 +48,11 @@ TProgramSettingsDialog::TProgramSettingsDialog(const CProgramSettings& settings,
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(hint);
+  layout->addWidget(backupReminder_);
   layout->addStretch(1);
   layout->addWidget(buttons);
 }
 
 CProgramSettings TProgramSettingsDialog::Settings() const {
-  return {practice_->text().simplified(), therapist_->text().simplified()};
+  return {practice_->text().simplified(), therapist_->text().simplified(), backupReminder_->isChecked()};
 }

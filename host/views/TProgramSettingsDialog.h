@@ -5,6 +5,7 @@
 
 #include "CProgramSettings.h"
 
+class QCheckBox;
 class QLineEdit;
 
 class TProgramSettingsDialog : public QDialog {
@@ -16,8 +17,10 @@ class TProgramSettingsDialog : public QDialog {
 
   QLineEdit* PracticeEdit() const { return practice_; }
   QLineEdit* TherapistEdit() const { return therapist_; }
+  QCheckBox* BackupReminder() const { return backupReminder_; }
 
  private:
   QLineEdit* practice_;
   QLineEdit* therapist_;
+  QCheckBox* backupReminder_;
 };

@@ -1,12 +1,14 @@
 // Backup and restore in the main window: a backup that restores, files refused with their reason, no file written
 // over, the reminder after 30 days.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 #include <memory>
 
 #include "CBackupActions.h"
@@ -14,10 +16,12 @@
 #include "CHostClock.h"
 #include "CJournalBackup.h"
 #include "CModuleCatalog.h"
+#include "CProgramSettings.h"
 #include "CRecoveryFile.h"
 #include "CWorkerJournal.h"
 #include "JournalDamage.h"
 #include "TMainWindow.h"
+#include "TProgramSettingsDialog.h"
 
 namespace {
 
@@ -97,6 +101,7 @@ class TestBackupWindow : public QObject {
   void noBackupIsWrittenOverAFile();
   void theReminderComesAfterThirtyDays_data();
   void theReminderComesAfterThirtyDays();
+  void theReminderIsSwitchedOffInTheProgramSettings();
 };
 
 // As the program runs it: the window's journal on a thread of its own.
@@ -127,7 +132,8 @@ void TestBackupWindow::aBackupMadeInTheWindowRestores() {
   practice.answer = false;
   window.Backups().RestoreFrom(backup);
   QCOMPARE(practice.asked.size(), 1);
-  QVERIFY2(practice.asked[0].contains("zawiera: pacjentów 1 (i w koszu: 1), treningów 2, najnowszy trening z dnia 2025-12-24.") &&
+  QVERIFY2(practice.asked[0].contains(
+               "zawiera: pacjentów 1 (i w koszu: 1), treningów 2, najnowszy trening z dnia 2025-12-24.") &&
                practice.asked[0].contains("Obecna baza zawiera: pacjentów 1 (i w koszu: 1), treningów 3,") &&
                practice.asked[0].endsWith("[Przywróć]"),
            qPrintable(practice.asked[0]));
@@ -245,7 +251,7 @@ void TestBackupWindow::theReminderComesAfterThirtyDays() {
   CPractice practice(trainings);
   const QDateTime now = SampleRecord(1, 1).StartDateTime().addDays(firstTrainingDaysAgo).addSecs(-3600);
   if (backupDaysAgo >= 0) CJournalBackup::NoteMade(CDataPaths::SettingsPath(), now.addDays(-backupDaysAgo), "/tmp");
-  CJournalBackup::SetReminds(CDataPaths::SettingsPath(), reminds);
+  QVERIFY((CProgramSettings{QString(), QString(), reminds}.Save(CDataPaths::SettingsPath())));
   CSqliteJournal journal(practice.Path());
   QVERIFY(journal.Open());
   TMainWindow window(practice.catalog, journal);
@@ -256,6 +262,28 @@ void TestBackupWindow::theReminderComesAfterThirtyDays() {
   QCOMPARE(window.Backups().Reminder()->isHidden(), shown.isEmpty());
   if (!shown.isEmpty())
     QVERIFY2(window.Backups().Reminder()->text().startsWith(shown), qPrintable(window.Backups().Reminder()->text()));
+}
+
+void TestBackupWindow::theReminderIsSwitchedOffInTheProgramSettings() {
+  CPractice practice;
+  CSqliteJournal journal(practice.Path());
+  QVERIFY(journal.Open());
+  TMainWindow window(practice.catalog, journal);
+  practice.Answer(window);
+  QSignalSpy checked(&window.Backups(), &CBackupActions::reminderChecked);
+  window.Backups().CheckReminder();
+  QVERIFY(checked.wait(10000));
+  QVERIFY(!window.Backups().Reminder()->isHidden());
+  QTimer::singleShot(0, &window, [] {
+    auto* dialog = qobject_cast<TProgramSettingsDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    QVERIFY(dialog->BackupReminder()->isChecked());
+    dialog->BackupReminder()->click();
+    dialog->accept();
+  });
+  window.ChooseProgramSettings();
+  QVERIFY(window.Backups().Reminder()->isHidden());
+  QVERIFY(!CProgramSettings::Load(CDataPaths::SettingsPath()).backupReminder);
 }
 
 QTEST_MAIN(TestBackupWindow)

@@ -73,4 +73,11 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
   }
 }
 
+QString MarkAccessKey(const QString& text, char key) {
+  if (key == 0) return text;
+  const qsizetype at = text.indexOf(QLatin1Char(key), 0, Qt::CaseInsensitive);
+  if (at < 0) return text;
+  return text.left(at) + u'&' + text.mid(at);
+}
+
 }  // namespace controls_detail

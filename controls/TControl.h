@@ -33,6 +33,9 @@ void RealignChildren(QWidget* parent);  // every aligned child of parent, in chi
 TMouseButton ButtonOf(Qt::MouseButton button);
 void SetSelectedOf(QWidget* control, bool selected);
 bool SelectedOf(const QWidget* control);
+// The text with "&" put before the first letter key of it (either case), so Qt underlines it and takes Alt and that
+// letter as its access key; the text itself when key is 0 or not in it.
+QString MarkAccessKey(const QString& text, char key);
 }  // namespace controls_detail
 
 // The kinds derive from TControl<QtWidget> and add Q_OBJECT, so className() is the kind's own name.

@@ -2,6 +2,7 @@
 #include "TLabel.h"
 
 #include <QPainter>
+#include <QShortcutEvent>
 
 #include "TAccessibleControl.h"
 
@@ -13,9 +14,40 @@ TLabel::TLabel(QWidget* parent) : TControl<QWidget>(parent) {
 
 void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;
+  UpdateShortcut();
   AdjustSize();
   update();
   controls_detail::AnnounceTextChange(this);
+}
+
+void TLabel::SetFocusControl(QWidget* control) {
+  focusControl_ = control;
+  UpdateShortcut();
+}
+
+void TLabel::SetAccessKey(char key) {
+  accessKey_ = key;
+  UpdateShortcut();
+  update();
+}
+
+QString TLabel::ShownMarkup() const { return controls_detail::MarkAccessKey(FromCp1250(caption_), accessKey_); }
+
+// As Qt's labels do for their buddies: the key belongs to the label, which hands the focus on.
+void TLabel::UpdateShortcut() {
+  if (shortcutId_ != 0) releaseShortcut(shortcutId_);
+  shortcutId_ = 0;
+  if (focusControl_) shortcutId_ = grabShortcut(QKeySequence::mnemonic(ShownMarkup()));
+}
+
+bool TLabel::event(QEvent* event) {
+  if (event->type() == QEvent::Shortcut && shortcutId_ != 0 &&
+      static_cast<QShortcutEvent*>(event)->shortcutId() == shortcutId_) {
+    if (focusControl_ && focusControl_->isEnabled() && focusControl_->isVisible())
+      focusControl_->setFocus(Qt::ShortcutFocusReason);
+    return true;
+  }
+  return TControl<QWidget>::event(event);
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
@@ -81,7 +113,7 @@ int TLabel::TextFlags() const {
 // label keeps the height of a line.
 void TLabel::AdjustSize() {
   if (!autoSize_) return;
-  const QString text = caption_.empty() ? QStringLiteral(" ") : FromCp1250(caption_);
+  const QString text = caption_.empty() ? QStringLiteral(" ") : ShownMarkup();
   const QFontMetrics metrics(font());
   if (wordWrap_) {
     const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, width()), 1 << 20), TextFlags(), text);
@@ -97,5 +129,5 @@ void TLabel::paintEvent(QPaintEvent*) {
   if (!transparent_ && colorSet_) painter.fillRect(rect(), ToQColor(Color()));
   painter.setFont(font());
   painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  painter.drawText(rect(), TextFlags(), FromCp1250(caption_));
+  painter.drawText(rect(), TextFlags(), ShownMarkup());
 }

@@ -1,6 +1,7 @@
 // TLabel: static text with alignment, vertical layout, word wrap, auto-size and transparency.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "TControl.h"
@@ -27,17 +28,29 @@ class TLabel : public TControl<QWidget> {
   void SetTransparent(bool transparent);
   void SetColor(TColor color);
   void Refresh() { update(); }
+  // The control that Alt and the access key focus; as the class library's focus control of a label.
+  QWidget* FocusControl() const { return focusControl_; }
+  void SetFocusControl(QWidget* control);
+  // Underlines the first letter key of the caption and makes Alt and it focus the focus control; the caption stays
+  // as it is.
+  void SetAccessKey(char key);
 
  protected:
   bool FillsOwnBackground() const override { return false; }
   void FontChanged() override { AdjustSize(); }
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   int TextFlags() const;
   void AdjustSize();
+  QString ShownMarkup() const;  // the caption with the access key's mark
+  void UpdateShortcut();
 
   std::string caption_;
+  char accessKey_ = 0;
+  QPointer<QWidget> focusControl_;
+  int shortcutId_ = 0;
   TAlignment alignment_ = taLeftJustify;
   TTextLayout layout_ = tlTop;
   bool wordWrap_ = false;

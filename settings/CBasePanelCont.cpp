@@ -13,13 +13,20 @@
 // Polish literals are Windows-1250 bytes written as escapes.
 namespace {
 
-// A combo box beside its caption says nothing of it to a screen reader: its name there is the chosen item, and the
-// caption reaches it only as a label whose buddy it is. The label stays hidden; the caption drawn is the panel's own.
-void NameForReaders(TComboBox* combo, const TLabel* caption) {
-  combo->setAccessibleName(FromCp1250(caption->Caption()));
-  auto* label = new QLabel(FromCp1250(caption->Caption()), combo->parentWidget());
-  label->setBuddy(combo);
+// A field beside its caption learns of it only from a label whose buddy it is: a combo box's name on Linux is its
+// chosen item, and a screen reader tells a field's access key from that label. The label stays hidden; the caption
+// drawn, which carries the key itself, is the panel's own.
+void LabelForReaders(QWidget* field, const TLabel* caption, char key) {
+  auto* label = new QLabel(controls_detail::MarkAccessKey(FromCp1250(caption->Caption()), key), field->parentWidget());
+  label->setBuddy(field);
   label->hide();
+}
+
+// Alt and the key focus the field from its caption, which shows the key underlined.
+void GiveAccessKey(TLabel* caption, QWidget* field, char key) {
+  caption->SetAccessKey(key);
+  caption->SetFocusControl(field);
+  LabelForReaders(field, caption, key);
 }
 
 constexpr TColor kInfoBackground = 0x80000018;  // the system tooltip background, behind every edit and list
@@ -158,6 +165,12 @@ CBasePanelCont::Row CBasePanelCont::BuildValueRow(TPanel* group, int row, int pi
   return r;
 }
 
+// A row shows its check box, whose key toggles it, or its caption, whose key goes to the edit.
+void CBasePanelCont::GiveAccessKey(const Row& row, char key) {
+  row.check->SetAccessKey(key);
+  if (row.label->Visible()) ::GiveAccessKey(row.label, row.edit, key);
+}
+
 // The row's edit and up-down are usable exactly while its check box is checked.
 void CBasePanelCont::AttachRowSwitch(const Row& row) {
   auto apply = [check = row.check, edit = row.edit, upDown = row.upDown](QObject*) {
@@ -208,6 +221,9 @@ void CBasePanelCont::BuildBasicGroup(TPanel* container, TColor color, int height
   SyncPoziomEnabled();
   CkPoziom->OnClick = [this](QObject*) { SyncPoziomEnabled(); };
   for (const Row& row : {poziom, trening, reakcja, poprawki}) AttachEntryCheck(row.edit, row.upDown, savedEntryText_);
+  // Each letter once in the whole dialog; Z and A belong to its Zastosuj and Anuluj.
+  for (const auto& [r, key] : {std::pair{poziom, 'p'}, {trening, 't'}, {reakcja, 'r'}, {poprawki, 'l'}})
+    GiveAccessKey(r, key);
 
   int row = 5;
   if (rowMinLiczbaZadan_) {
@@ -225,6 +241,7 @@ void CBasePanelCont::BuildBasicGroup(TPanel* container, TColor color, int height
     SetHints({LMinLiczbaZadan, EMinLiczbaZadan, UDMinLiczbaZadan},
              "Minimalna liczba wykonanych zada\xf1\npotrzebnych do kwalifikacji poziomu.");
     AttachEntryCheck(EMinLiczbaZadan, UDMinLiczbaZadan, savedEntryText_);
+    ::GiveAccessKey(LMinLiczbaZadan, EMinLiczbaZadan, 'b');
     ++row;
   }
   if (rowLiczbaPowtPrez_) {
@@ -238,6 +255,7 @@ void CBasePanelCont::BuildBasicGroup(TPanel* container, TColor color, int height
     ELiczbaPowtPrez->SetReadOnly(true);
     CkLiczbaPowtPrez->SetChecked(true);
     AttachRowSwitch(powt);  // only the arrows change this number, so its edit has no entry check
+    GiveAccessKey(powt, 'c');
     ++row;
   }
   if (rowInformacja_) {
@@ -251,7 +269,8 @@ void CBasePanelCont::BuildBasicGroup(TPanel* container, TColor color, int height
     CBInfoPanel->SetItemIndex(1);
     CBInfoPanel->SetBounds(LInformacja->Left() + 100, CentredOn(LInformacja, 24), 80, 24);
     SetHints({LInformacja, CBInfoPanel}, "Informacja wyswietlana na pasku\nkontrolnym cwiczenia.");
-    NameForReaders(CBInfoPanel, LInformacja);
+    CBInfoPanel->setAccessibleName(FromCp1250(LInformacja->Caption()));
+    ::GiveAccessKey(LInformacja, CBInfoPanel, 'i');
     ++row;
   }
   LSzybkosc = Make<TLabel>(PBasic, "LSzybkosc");
@@ -262,7 +281,8 @@ void CBasePanelCont::BuildBasicGroup(TPanel* container, TColor color, int height
   for (const char* item : {"wolne", "normalne", "szybkie"}) CBSzybkosc->AddItem(item);
   CBSzybkosc->SetItemIndex(1);
   CBSzybkosc->SetBounds(LSzybkosc->Left() + 100, row * pitch + 4, 80, 24);
-  NameForReaders(CBSzybkosc, LSzybkosc);
+  CBSzybkosc->setAccessibleName(FromCp1250(LSzybkosc->Caption()));
+  ::GiveAccessKey(LSzybkosc, CBSzybkosc, 'd');
   SetHints({LSzybkosc, CBSzybkosc},
            "Op\xf3\x9fnienia pomi\xea"
            "dzy zdarzeniami podczas zadania.");
@@ -325,6 +345,9 @@ void CBasePanelCont::BuildThresholdsGroup(TPanel* container, TColor color) {
   EPoziomAktualny->SetReadOnly(true);
   EPoziomAktualny->SetText("60-80");
   NameAfter(current, {EPoziomAktualny});
+  ::GiveAccessKey(upper, EPoziomWyzszy, 'w');
+  ::GiveAccessKey(lower, EPoziomNizszy, 'n');
+  ::GiveAccessKey(current, EPoziomAktualny, 'u');
 
   UDPoziomWyzszy->OnClick = [this](QObject*, TUDBtnType) {
     const int upper = UDPoziomWyzszy->Position();
@@ -365,14 +388,19 @@ void CBasePanelCont::BuildFeedbackGroup(TPanel* container, TColor color) {
   const int width = 175;
   const int height = 86;
   PFeedback = MakeGroup(container, "Inf. zwrotna o wykonaniu", QRect(420, 15, width, height), color);
-  const std::pair<QPointer<TCheckBox>*, std::pair<const char*, const char*>> boxes[] = {
-      {&CkInformacjaWzrokowa, {"CkInformacjaWzrokowa", "wzrokowa"}},
-      {&CkInformacjaSluchowa, {"CkInformacjaSluchowa", "s\xb3uchowa"}},
-      {&CkInformacjaZmianyPoziomu, {"CkInformacjaZmianyPoziomu", "zmiana poziomu"}}};
+  const struct {
+    QPointer<TCheckBox>* member;
+    const char* name;
+    const char* caption;
+    char key;
+  } boxes[] = {{&CkInformacjaWzrokowa, "CkInformacjaWzrokowa", "wzrokowa", 'o'},
+               {&CkInformacjaSluchowa, "CkInformacjaSluchowa", "s\xb3uchowa", 'h'},
+               {&CkInformacjaZmianyPoziomu, "CkInformacjaZmianyPoziomu", "zmiana poziomu", 'm'}};
   int k = 6;
-  for (const auto& [member, text] : boxes) {
-    auto* box = Make<TCheckBox>(PFeedback.data(), text.first);
-    box->SetCaption(text.second);
+  for (const auto& [member, name, caption, key] : boxes) {
+    auto* box = Make<TCheckBox>(PFeedback.data(), name);
+    box->SetCaption(caption);
+    box->SetAccessKey(key);
     box->SetBounds(width / 8, height * k / 20, width * 4 / 5, kCheckHeight);
     *member = box;
     k += 4;
@@ -387,15 +415,20 @@ void CBasePanelCont::BuildDevicesGroup(TPanel* container, TColor color) {
                        "Urz\xb9"
                        "dzenia peryferyjne",
                        QRect(420, container->Height() - 135, width, height), color);
-  const std::pair<QPointer<TCheckBox>*, std::pair<const char*, const char*>> boxes[] = {
-      {&CkKlawiatura, {"CkKlawiatura", "klawiatura"}},
-      {&CkPanel, {"CkPanel", "panel"}},
-      {&CkMysz, {"CkMysz", "mysz"}},
-      {&CkEkran, {"CkEkran", "ekran dotykowy"}}};
+  const struct {
+    QPointer<TCheckBox>* member;
+    const char* name;
+    const char* caption;
+    char key;
+  } boxes[] = {{&CkKlawiatura, "CkKlawiatura", "klawiatura", 'k'},
+               {&CkPanel, "CkPanel", "panel", 'e'},
+               {&CkMysz, "CkMysz", "mysz", 's'},
+               {&CkEkran, "CkEkran", "ekran dotykowy", 'y'}};
   int k = 3;
-  for (const auto& [member, text] : boxes) {
-    auto* box = Make<TCheckBox>(PDevices.data(), text.first);
-    box->SetCaption(text.second);
+  for (const auto& [member, name, caption, key] : boxes) {
+    auto* box = Make<TCheckBox>(PDevices.data(), name);
+    box->SetCaption(caption);
+    box->SetAccessKey(key);
     box->SetBounds(width / 8, height * k / 12, width * 4 / 5, kCheckHeight);
     *member = box;
     k += 2;

@@ -89,6 +89,7 @@ class CBasePanelCont : public TForm {
   Row BuildValueRow(TPanel* group, int row, int pitch, const char* suffix, const std::string& caption,
                     const std::string& hint, bool showCheck, int min, int max, int position);
   void AttachRowSwitch(const Row& row);
+  void GiveAccessKey(const Row& row, char key);
   void ApplyUpperThreshold();
   void ApplyLowerThreshold();
   void WriteThresholds(int lower, int upper);

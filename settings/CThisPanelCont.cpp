@@ -74,6 +74,7 @@ void CThisPanelCont::BuildTaskOptionsGroup(TPanel* container, TColor color) {
   LOpcje = POpcje->findChild<TLabel*>();
   CkFrazaPomocnicza = Make<TCheckBox>(POpcje.data(), "CkFrazaPomocnicza");
   CkFrazaPomocnicza->SetCaption("fraza pomocnicza");
+  CkFrazaPomocnicza->SetAccessKey('f');
   CkFrazaPomocnicza->SetBounds(width / 8, 25, width * 4 / 6, 17);
   CkFrazaPomocnicza->SetChecked(true);
   CkFrazaPomocnicza->SetEnabled(false);

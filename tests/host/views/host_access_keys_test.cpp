@@ -2,6 +2,8 @@
 // keys, and a key whose button is off typing nothing into a field.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,18 +44,36 @@ struct CFixture {
   }
 };
 
+#ifdef ORLANTA_MODULE_PATH
+// The real exercise beside its container, whose settings panel the dialog lends.
+struct CRealModule {
+  CModuleCatalog catalog;
+  CModuleLibrary* module = nullptr;
+  CRealModule() {
+    catalog.Discover(QFileInfo(QString::fromUtf8(ORLANTA_MODULE_PATH)).absolutePath(), qApp,
+                     QGuiApplication::primaryScreen());
+    for (const auto& found : catalog.Modules())
+      if (found->CodeName() == "Orlanta" && found->IsAvailable()) module = found.get();
+    if (!module) qFatal("the exercise did not load");
+  }
+};
+#endif
+
 QChar KeyOf(const QString& text) {
   const qsizetype amp = text.indexOf(u'&');
   return amp >= 0 && amp + 1 < text.size() ? text[amp + 1].toLower() : QChar();
 }
 
 // Every text of the window that carries an access key: buttons, labels of fields, tabs.
-QStringList KeyedTexts(const QWidget& window) {
+// shownOnly leaves out what the window hides for good (a dialog's group kept out of sight); a label hidden for screen
+// readers counts for the field it names.
+QStringList KeyedTexts(const QWidget& window, bool shownOnly = false) {
+  const auto counts = [&](const QWidget* widget) { return !shownOnly || widget->isVisibleTo(&window); };
   QStringList texts;
   for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
-    if (button->window() == &window) texts.append(button->text());
+    if (button->window() == &window && counts(button)) texts.append(button->text());
   for (const QLabel* label : window.findChildren<QLabel*>())
-    if (label->window() == &window && label->buddy()) texts.append(label->text());
+    if (label->window() == &window && label->buddy() && counts(label->buddy())) texts.append(label->text());
   for (const QTabBar* tabs : window.findChildren<QTabBar*>())
     for (int i = 0; i < tabs->count(); ++i) texts.append(tabs->tabText(i));
   if (const auto* main = qobject_cast<const QMainWindow*>(&window))
@@ -83,7 +103,12 @@ std::unique_ptr<QDialog> MakeDialog(const QString& which, CFixture& f, QWidget* 
     return std::make_unique<TReportRangeDialog>(
         "Raport", "Pacjent: Anna Nowak (nr 1)", QDate(2026, 1, 1), QDate(2026, 1, 9), [](QDate, QDate) { return 3; },
         parent);
+#ifdef ORLANTA_MODULE_PATH
+  static CRealModule real;
+  CModuleLibrary* module = real.module;
+#else
   CModuleLibrary* module = f.catalog.Modules().at(0).get();
+#endif
   return std::make_unique<TSettingsDialog>(module->Panel(), module->PropForm(), "Ustawienia", parent);
 }
 
@@ -108,6 +133,7 @@ class TestAccessKeys : public QObject {
   void aKeyWhoseButtonIsOffTypesNothing_data();
   void aKeyWhoseButtonIsOffTypesNothing();
   void altGrStillTypesPolishLetters();
+  void settingsPanelFieldsAnswerTheirKeys();
 };
 
 void TestAccessKeys::namedCommandsCarryAKey() {
@@ -151,7 +177,7 @@ void TestAccessKeys::dialogsGiveEachKeyOneMeaning() {
   CFixture f;
   TMainWindow window(f.catalog, f.journal);
   const auto dialog = MakeDialog(which, f, &window);
-  const QStringList texts = KeyedTexts(*dialog);
+  const QStringList texts = KeyedTexts(*dialog, true);
   QVERIFY2(Clashes(texts).isEmpty(), qPrintable(Clashes(texts).join("\n")));
   // Every button and every field's label of the dialog can be reached by a key.
   for (const QString& text : texts)
@@ -230,6 +256,59 @@ void TestAccessKeys::altGrStillTypesPolishLetters() {
   QKeyEvent altGr(QEvent::KeyPress, Qt::Key_A, Qt::GroupSwitchModifier, QStringLiteral("ą"));
   QApplication::sendEvent(window.PatientSearch(), &altGr);
   QCOMPARE(window.PatientSearch()->text(), QString("ą"));
+}
+
+// The module's own captions carry keys in the dialog: each field, named by its caption as drawn, is reached by Alt and
+// its letter, and none takes the dialog's Zastosuj or Anuluj.
+void TestAccessKeys::settingsPanelFieldsAnswerTheirKeys() {
+#ifndef ORLANTA_MODULE_PATH
+  QSKIP("built without the exercise");
+#else
+  CRealModule real;
+  TSettingsDialog dialog(real.module->Panel(), real.module->PropForm(), "Ustawienia");
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  // Each key with the field it reaches, and the caption shown (the mark is Qt's, not part of the text).
+  struct CKeyed {
+    QChar key;
+    QWidget* field;
+    QString caption;
+  };
+  QList<CKeyed> keyed;
+  for (QCheckBox* box : real.module->Panel()->findChildren<QCheckBox*>())
+    if (box->isVisibleTo(&dialog)) keyed.append({KeyOf(box->text()), box, QString(box->text()).remove(u'&')});
+  for (QLabel* label : real.module->Panel()->findChildren<QLabel*>())
+    if (label->buddy() && label->buddy()->isVisibleTo(&dialog))
+      keyed.append({KeyOf(label->text()), label->buddy(), QString(label->text()).remove(u'&')});
+  QStringList captions;
+  for (const CKeyed& k : keyed) {
+    QVERIFY2(!k.key.isNull(), qPrintable(k.caption));
+    QVERIFY2(k.key != u'z' && k.key != u'a', qPrintable(k.caption));
+    captions.append(k.caption);
+  }
+  captions.sort();
+  QStringList expected;
+  for (const char* caption :
+       {"Poziom trudności", "Czas treningu [min]", "Czas reakcji [min]", "Liczba poprawień", "Informacja",
+        "Tempo zadania", "fraza pomocnicza", "wyższy", "niższy", "aktualny", "wzrokowa", "słuchowa", "zmiana poziomu",
+        "klawiatura", "panel", "mysz", "ekran dotykowy"})
+    expected.append(QString::fromUtf8(caption));
+  expected.sort();
+  QCOMPARE(captions, expected);
+  QVERIFY2(Clashes(KeyedTexts(dialog, true)).isEmpty(), qPrintable(Clashes(KeyedTexts(dialog, true)).join("\n")));
+
+  // Alt and the letter, from wherever the focus is, reach the field; a field that is off stays out of reach.
+  for (const CKeyed& k : keyed) {
+    dialog.CancelButton()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_A + (k.key.unicode() - u'a')), Qt::AltModifier);
+    if (k.field->isEnabled())
+      QVERIFY2(k.field->hasFocus(), qPrintable(k.caption));
+    else
+      QVERIFY2(dialog.CancelButton()->hasFocus(), qPrintable(k.caption));
+  }
+  dialog.reject();
+#endif
 }
 
 QTEST_MAIN(TestAccessKeys)

@@ -96,8 +96,6 @@ QString Prefixed(const char* columns, const QString& table) {
   return named.join(QStringLiteral(", "));
 }
 
-constexpr int kTrainingColumnCount = 30;
-
 CPatient PatientFromRow(const QSqlQuery& q) {
   return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toBool(),
           q.value(4).toString()};
@@ -662,40 +660,40 @@ bool CSqlJournal::VisitTrainings(qint64 patientId, bool withTasks, const CVisit&
     lastError_ = "Baza " + databaseName_ + " nie jest otwarta";
     return false;
   }
-  // One query, forward only: a server hands the rows over as they are read, not the whole answer at once. With
-  // tasks, one row per task after its training's columns, in the order Trainings gives.
-  QSqlQuery q(Database());
-  q.setForwardOnly(true);
-  if (withTasks)
-    q.prepare(QStringLiteral("SELECT %1, %2 FROM trainings t LEFT JOIN training_tasks k ON k.training_id = t.id"
-                             " WHERE t.patient_id = ? ORDER BY t.start_time, t.id, k.number")
-                  .arg(Prefixed(kTrainingColumns, "t"), Prefixed(kTaskColumns, "k")));
-  else
-    q.prepare(
-        QStringLiteral("SELECT %1 FROM trainings WHERE patient_id = ? ORDER BY start_time, id").arg(kTrainingColumns));
+  // Forward only: a server hands the rows over as they are read, not the whole answer at once. With tasks, the
+  // tasks come from a second query in the same order, walked beside the first. A server's driver streams only one
+  // query at a time, so then the patient's trainings are read whole first (one patient's, never the journal's)
+  // and the tasks, the many rows, stream.
+  QSqlQuery q(Database()), tasks(Database());
+  q.setForwardOnly(!withTasks);
+  q.prepare(
+      QStringLiteral("SELECT %1 FROM trainings WHERE patient_id = ? ORDER BY start_time, id").arg(kTrainingColumns));
   Bind(q, {patientId});
-  const auto failed = [&] {
-    lastError_ = "Nie można odczytać treningów z bazy " + databaseName_ + ": " + q.lastError().text();
+  const auto failed = [&](const QSqlQuery& which) {
+    lastError_ = "Nie można odczytać treningów z bazy " + databaseName_ + ": " + which.lastError().text();
     return false;
   };
-  if (!q.exec()) return failed();
-  std::optional<CTrainingRecord> pending;
-  while (q.next()) {
-    if (!withTasks) {
-      if (!visit(RecordFromRow(q))) return false;
-      continue;
-    }
-    const qint64 id = q.value(0).toLongLong();
-    if (!pending || pending->id != id) {
-      if (pending && !visit(*pending)) return false;
-      pending = RecordFromRow(q);
-    }
-    // A training that kept no tasks has none to join; one that kept them has one row per task.
-    if (pending->tasks && !q.value(kTrainingColumnCount).isNull())
-      pending->tasks->append(TaskFromRow(q, kTrainingColumnCount));
+  if (!q.exec()) return failed(q);
+  bool task = false;  // a task row is there to be taken
+  if (withTasks) {
+    tasks.setForwardOnly(true);
+    tasks.prepare(QStringLiteral("SELECT %1 FROM training_tasks k JOIN trainings t ON t.id = k.training_id"
+                                 " WHERE t.patient_id = ? ORDER BY t.start_time, t.id, k.number")
+                      .arg(Prefixed(kTaskColumns, "k")));
+    Bind(tasks, {patientId});
+    if (!tasks.exec()) return failed(tasks);
+    task = tasks.next();
   }
-  if (q.lastError().isValid()) return failed();
-  return !pending || visit(*pending);
+  while (q.next()) {
+    CTrainingRecord record = RecordFromRow(q);
+    // The tasks of this training are the next rows, if it kept any.
+    for (; task && tasks.value(0).toLongLong() == record.id; task = tasks.next())
+      if (record.tasks) record.tasks->append(TaskFromRow(tasks));
+    if (!visit(record)) return false;
+  }
+  if (q.lastError().isValid()) return failed(q);
+  if (withTasks && tasks.lastError().isValid()) return failed(tasks);
+  return true;
 }
 
 QList<CTrainingRecord> CSqlJournal::Trainings(qint64 patientId, QDate from, QDate to) const {

@@ -1,5 +1,8 @@
 // Trainings exported as CSV for a Polish spreadsheet, byte for byte.
+#include <QTemporaryDir>
+
 #include "CCsvExport.h"
+#include "CCsvWriter.h"
 #include "HostTestSupport.h"
 
 namespace {
@@ -25,6 +28,8 @@ class TestCsvExport : public QObject {
   void offersTheFileNameOfThePatient_data();
   void offersTheFileNameOfThePatient();
   void oneLinePerTask();
+  void anExportStoppedOrRefusedLeavesTheFileAsItWas_data();
+  void anExportStoppedOrRefusedLeavesTheFileAsItWas();
 };
 
 void TestCsvExport::twoTrainings() {
@@ -131,6 +136,39 @@ void TestCsvExport::oneLinePerTask() {
                                       Module, Patient);
   QVERIFY2(formula.contains(";'=SUMA(A1);"), formula.constData());
   QCOMPARE(TasksCsvFileName("Żaneta Łężyńska", 3), QString("Żaneta Łężyńska nr 3 - zadania.csv"));
+}
+
+// Stopped halfway (Przerwij) or refused by the disk, the file an earlier export wrote stays whole.
+void TestCsvExport::anExportStoppedOrRefusedLeavesTheFileAsItWas_data() {
+  QTest::addColumn<bool>("stopped");
+  QTest::addColumn<int>("outcome");
+  QTest::newRow("stopped after the first training") << true << int(CCsvWritten::COutcome::Stopped);
+  QTest::newRow("a folder where the file should be") << false << int(CCsvWritten::COutcome::NotWritten);
+}
+
+void TestCsvExport::anExportStoppedOrRefusedLeavesTheFileAsItWas() {
+  QFETCH(bool, stopped);
+  QFETCH(int, outcome);
+  QTemporaryDir dir;
+  const QString path = stopped ? dir.filePath("treningi.csv") : dir.path();
+  if (stopped) {
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("wcześniejszy eksport") > 0);
+  }
+  const QList<CTrainingRecord> trainings = {SampleRecord(3, 1), SampleRecord(3, 2), SampleRecord(3, 3)};
+  const CCsvWritten written = WriteCsv(trainings, "Żaneta Łężyńska", CCsvKind::Trainings, {}, path,
+                                       [](int done) { return done < 1; });
+  QCOMPARE(int(written.outcome), outcome);
+  QVERIFY(!written.Ok());
+  if (stopped) {
+    QCOMPARE(written.trainings, 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("wcześniejszy eksport"));
+  } else {
+    QVERIFY(!written.detail.isEmpty());
+  }
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), stopped ? 1 : 0);  // no part left beside it
 }
 
 QTEST_MAIN(TestCsvExport)

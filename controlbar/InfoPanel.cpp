@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "TAccessibleControl.h"
 #include "TGroupBox.h"
 #include "TLabel.h"
 
@@ -92,6 +93,23 @@ QFont SummaryFont(bool bold) {
   return font;
 }
 
+// A screen reader reads a panel's children in their order, and these were made in the order of the table: put them in
+// the order of the screen, line by line from the top, each line from the left, inside the group boxes too.
+void PutInScreenOrder(QWidget* parent) {
+  QList<QWidget*> children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
+    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+  });
+  for (QWidget* child : children) {
+    child->raise();
+    PutInScreenOrder(child);
+  }
+}
+
+// Each figure's caption: the value label's number, then the number of the text label that names it.
+constexpr std::pair<int, int> kCaptions[] = {{6, 1},   {7, 2},   {34, 32}, {8, 4},   {12, 10}, {13, 11}, {25, 15},
+                                             {28, 15}, {26, 16}, {29, 16}, {27, 17}, {30, 17}, {31, 24}};
+
 QRect DisplayGeometry(const QScreen* display) {
   const QScreen* screen = display ? display : QGuiApplication::primaryScreen();
   return screen ? screen->geometry() : QRect(0, 0, 0, 0);
@@ -141,6 +159,8 @@ void InfoPanel::CreateControls() {
     label->SetCaption(spec.text);
     controls_[i] = label;
   }
+  for (const auto& [value, caption] : kCaptions) controls_detail::SetLabelledBy(Control(value), Control(caption));
+  PutInScreenOrder(this);
 }
 
 std::string InfoPanel::Text(int number) const {

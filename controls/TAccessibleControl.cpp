@@ -14,6 +14,19 @@
 namespace {
 
 constexpr const char* kSelectedProperty = "orlantaSelected";
+constexpr const char* kLabelledByProperty = "orlantaLabelledBy";
+constexpr const char* kLabelsProperty = "orlantaLabels";
+
+QWidget* LabelledBy(const QWidget* control) {
+  return qobject_cast<QWidget*>(control->property(kLabelledByProperty).value<QObject*>());
+}
+
+QList<QWidget*> LabelsOf(const QWidget* caption) {
+  QList<QWidget*> labelled;
+  for (const QVariant& item : caption->property(kLabelsProperty).toList())
+    if (auto* widget = qobject_cast<QWidget*>(item.value<QObject*>())) labelled.append(widget);
+  return labelled;
+}
 
 constexpr struct {
   const char* className;
@@ -83,6 +96,13 @@ void Send(QAccessibleEvent& event) {
 
 void SetAccessibleEventSink(CAccessibleEventSink sink) { Sink() = std::move(sink); }
 
+void SetLabelledBy(QWidget* control, QWidget* caption) {
+  control->setProperty(kLabelledByProperty, QVariant::fromValue<QObject*>(caption));
+  QVariantList labelled = caption->property(kLabelsProperty).toList();
+  labelled.append(QVariant::fromValue<QObject*>(control));
+  caption->setProperty(kLabelsProperty, labelled);
+}
+
 void AnnounceTextChange(QWidget* control) {
   // A hidden label's text (the status labels refreshed every second) is nothing a listener should hear.
   if (!Listening() || !control->isVisible()) return;
@@ -142,6 +162,20 @@ QAccessible::State TAccessibleControl::state() const {
   }
   if (const auto* button = qobject_cast<const TSpeedButton*>(widget())) state.pressed = button->IsDown();
   return state;
+}
+
+QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> TAccessibleControl::relations(
+    QAccessible::Relation match) const {
+  QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> found = QAccessibleWidget::relations(match);
+  if (match & QAccessible::Label)
+    if (QWidget* caption = LabelledBy(widget()))
+      if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(caption))
+        found.append({accessible, QAccessible::Label});
+  if (match & QAccessible::Labelled)
+    for (QWidget* labelled : LabelsOf(widget()))
+      if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(labelled))
+        found.append({accessible, QAccessible::Labelled});
+  return found;
 }
 
 void* TAccessibleControl::interface_cast(QAccessible::InterfaceType type) {

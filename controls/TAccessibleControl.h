@@ -13,6 +13,8 @@ class TAccessibleControl : public QAccessibleWidget, public QAccessibleValueInte
   QString text(QAccessible::Text t) const override;
   QAccessible::Role role() const override;
   QAccessible::State state() const override;
+  QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match = QAccessible::AllRelations) const override;
   void* interface_cast(QAccessible::InterfaceType type) override;
 
   QStringList actionNames() const override;
@@ -36,6 +38,8 @@ namespace controls_detail {
 QString ShownText(const QWidget* control);
 // Tells a listening screen reader that the shown text changed; nothing while the control is hidden.
 void AnnounceTextChange(QWidget* control);
+// A figure read with its caption: the caption labels the control, as a screen reader's labelled-by relation.
+void SetLabelledBy(QWidget* control, QWidget* caption);
 // Has a listening screen reader speak the control's text at once, as a message that needs no focus.
 void AnnounceAlert(QWidget* control);
 // Where the events of the kinds go: empty, Qt's accessibility while a screen reader listens; a test records them.

@@ -36,6 +36,16 @@ void Listen(QAccessibleEvent& ev) {
       {event->type(), accessible ? accessible->text(QAccessible::Name) : QString(), widget && widget->isVisible()});
 }
 
+// Every interface below root, depth first in child order, as a screen reader walks a window.
+void Walk(QAccessibleInterface* root, const std::function<void(QAccessibleInterface*)>& visit) {
+  for (int i = 0; i < root->childCount(); ++i) {
+    QAccessibleInterface* child = root->child(i);
+    if (!child) continue;
+    visit(child);
+    Walk(child, visit);
+  }
+}
+
 QStringList Alerts() {
   QStringList alerts;
   for (const CHeard& heard : Heard())
@@ -110,6 +120,54 @@ class AccessibleTrainingTest : public QObject {
     form->ConfirmAnswer();
     Tick(2 + 4 + 1);
     QCOMPARE(Alerts().mid(0, alerts.size()), alerts);
+  }
+
+  // At a pause the summary reads as it stands on the screen, line by line, each figure with its caption.
+  void pauseSummaryReadsInScreenOrderWithItsCaptions() {
+    form->FormKeyDown(vkPause, {});
+    QAccessibleInterface* summary = nullptr;
+    Walk(QAccessible::queryAccessibleInterface(form.get()), [&](QAccessibleInterface* node) {
+      for (int i = 0; !summary && i < node->childCount(); ++i)
+        if (node->child(i) && node->child(i)->text(QAccessible::Name) == "Trening - podsumowanie") summary = node;
+    });
+    QVERIFY(summary);
+    QVERIFY(!summary->state().invisible);
+    QStringList read;             // what a reader says, in its order: the groups' titles and the texts
+    QList<QStringList> captions;  // for each text read, what labels it (a group box labels what it holds)
+    Walk(summary, [&](QAccessibleInterface* node) {
+      if (node->state().invisible || node->text(QAccessible::Name).isEmpty()) return;
+      read << node->text(QAccessible::Name);
+      QStringList labels;
+      for (const auto& [label, relation] : node->relations(QAccessible::Label))
+        labels << label->text(QAccessible::Name);
+      captions << labels;
+    });
+    const auto at = [&](const QString& text) { return read.indexOf(text); };
+    const QStringList inOrder = {"Trening - podsumowanie",
+                                 "Zatrzymanie",
+                                 "Czas treningu",
+                                 "Czas do końca",
+                                 "Poziom",
+                                 "początkowy",
+                                 "aktualny",
+                                 "Odpowiedzi",
+                                 "prawidłowe",
+                                 "błędne",
+                                 "opóźnione",
+                                 "Poprawek",
+                                 "Liczba prezentacji dźwiękowych"};
+    for (int i = 0; i < inOrder.size(); ++i) {
+      QVERIFY2(at(inOrder[i]) >= 0, qPrintable(inOrder[i] + " not in: " + read.join(" | ")));
+      if (i > 0) QVERIFY2(at(inOrder[i - 1]) < at(inOrder[i]), qPrintable(read.join(" | ")));
+    }
+    // Right after each caption its figure, labelled by it; a row of answers reads "prawidłowe 0 ( 0,00 %)".
+    for (const QString& caption : {"Zatrzymanie", "Czas treningu", "Czas do końca", "początkowy", "aktualny",
+                                   "prawidłowe", "błędne", "opóźnione", "Poprawek", "Liczba prezentacji dźwiękowych"})
+      QVERIFY2(captions.value(at(caption) + 1).contains(caption), qPrintable(caption + ": " + read.join(" | ")));
+    QCOMPARE(read.mid(at("prawidłowe"), 5), (QStringList{"prawidłowe", "0", "(", "0,00", "%)"}));
+    QVERIFY(captions.value(at("prawidłowe") + 3).contains("prawidłowe"));
+    QVERIFY(!captions.value(at("prawidłowe") + 2).contains("prawidłowe"));  // the bracket is no figure
+    QCOMPARE(read.mid(at("początkowy"), 4), (QStringList{"początkowy", "1", "aktualny", "1"}));
   }
 
   void pauseAndEndAreAnnounced() {

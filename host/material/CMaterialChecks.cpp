@@ -264,6 +264,7 @@ class CChecker {
 QList<CFinding> CheckMaterial(const CMaterialModel& model, CCheckCache* cache) { return CChecker(model, cache).Run(); }
 
 QStringList SmallTypeHints(const QStringList& words, const QStringList& names) {
+  const auto pixels = [](int points) { return CountText(task_fit::PixelsOf(points), "piksel", "piksele", "pikseli"); };
   QStringList hints;
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return hints;
   static const QFont font = task_fit::TaskFontAt96Dpi();
@@ -279,9 +280,8 @@ QStringList SmallTypeHints(const QStringList& words, const QStringList& names) {
     hints << (answer ? "Nazwa " + Quoted(text) + " jest tak długa" : "Wyraz " + Quoted(text) + " jest tak długi") +
                  ", że na ekranie " + QString::number(kCheckedScreenWidth) + " × " +
                  QString::number(kCheckedScreenHeight) + " ćwiczenie pokaże wszystkie wyrazy i nazwy zadania pismem " +
-                 QString::number(size) + " pkt (" + QString::number(task_fit::PixelsOf(size)) +
-                 " pikseli), mniejszym niż czytelne " + QString::number(kReadablePoints) + " pkt (" +
-                 QString::number(task_fit::PixelsOf(kReadablePoints)) + " piksele). Skróć " +
+                 QString::number(size) + " pkt (" + pixels(size) + "), mniejszym niż czytelne " +
+                 QString::number(kReadablePoints) + " pkt (" + pixels(kReadablePoints) + "). Skróć " +
                  (answer ? "ją" : "go") + " albo zastąp krótsz" + (answer ? "ą" : "ym") + ".";
   };
   for (const QString& word : words) check(word, layout.words[0], false);
@@ -296,12 +296,7 @@ QString FindingPlace(const CFinding& finding) {
   return place;
 }
 
-QString SetsCountText(int count) {
-  if (count == 1) return QStringLiteral("1 przykład");
-  const int tens = count % 100, ones = count % 10;
-  const bool few = ones >= 2 && ones <= 4 && (tens < 12 || tens > 14);
-  return QString::number(count) + (few ? " przykłady" : " przykładów");
-}
+QString SetsCountText(int count) { return CountText(count, "przykład", "przykłady", "przykładów"); }
 
 QString NameStem(const QString& name) {
   const QStringList words = name.simplified().toLower().split(' ', Qt::SkipEmptyParts);

@@ -50,12 +50,6 @@ bool IsSetNumber(std::string_view text) {
   return true;
 }
 
-QString Count(int n, const char* one, const char* few, const char* many) {
-  const int tens = n % 100, ones = n % 10;
-  const char* word = n == 1 ? one : (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) ? few : many;
-  return QString::number(n) + " " + QString::fromUtf8(word);
-}
-
 // The line's pieces as the parser builds them: group words up to the dash, names after it, the marked tokens.
 struct CElements {
   std::vector<std::string> words, names;
@@ -120,7 +114,7 @@ void ExplainLongPieces(const std::vector<std::string_view>& tokens, QStringList&
     const std::string core = WithoutMarks(token);
     const int allowed = int(MaterialParser::kMaxTokenLength) - int(token.size() - core.size());
     QString text = QString(names ? "Nazwa " : "Wyraz ") + Quoted(core) + " ma " +
-                   Count(int(Utf8(core).size()), "znak", "znaki", "znaków") + ", a może mieć najwyżej " +
+                   CountText(int(Utf8(core).size()), "znak", "znaki", "znaków") + ", a może mieć najwyżej " +
                    QString::number(allowed);
     if (allowed < int(MaterialParser::kMaxTokenLength))
       text += " (ćwiczenie czyta najwyżej 25 znaków bez spacji, razem z przecinkiem i znacznikami <b></b> obok)";
@@ -131,10 +125,10 @@ void ExplainLongPieces(const std::vector<std::string_view>& tokens, QStringList&
 void ExplainGroup(const CElements& e, QStringList& out) {
   const int count = int(e.words.size());
   if (count > 3)
-    out << "Grupa ma " + Count(count, "wyraz", "wyrazy", "wyrazów") + " zamiast trzech (nadmiarowy: " +
+    out << "Grupa ma " + CountText(count, "wyraz", "wyrazy", "wyrazów") + " zamiast trzech (nadmiarowy: " +
                Quoted(e.words[3]) + "); ćwiczenie uzna przykład za niekompletny.";
   else if (count < 3)
-    out << "Grupa ma tylko " + Count(count, "wyraz", "wyrazy", "wyrazów") + " zamiast trzech.";
+    out << "Grupa ma tylko " + CountText(count, "wyraz", "wyrazy", "wyrazów") + " zamiast trzech.";
   for (int i = 0; i < std::min(count, 3); ++i)
     if (e.words[i].empty())
       out << "Wyraz " + QString::number(i + 1) + " jest pusty (dwa przecinki obok siebie albo przecinek przed "
@@ -154,7 +148,7 @@ void ExplainNames(const CElements& e, const CZestaw* read, QStringList& out) {
                                                                      " (piąta: " + Quoted(e.names[4]) + ")") +
                QStringLiteral(": przykład ma cztery nazwy, więc ćwiczenie uzna go za niekompletny.");
   else if (count < 4)
-    out << "Są tylko " + Count(count, "nazwa", "nazwy", "nazw") + " zamiast czterech.";
+    out << "Są tylko " + CountText(count, "nazwa", "nazwy", "nazw") + " zamiast czterech.";
   for (int i = 0; i < std::min(count, 4); ++i)
     if (e.names[i].empty() && !(i == count - 1 && i < 3 && count < 4))
       out << "Nazwa " + QString::number(i + 1) + " jest pusta.";
@@ -262,7 +256,7 @@ QStringList LineProblems(std::string_view line, const CZestaw* read) {
   const CElements elements = Elements(tokens);
   if (!elements.dash) {
     QString text = "Brak myślnika „–” między wyrazami a nazwami: ćwiczenie weźmie " +
-                   Count(int(elements.words.size()), "część", "części", "części") +
+                   CountText(int(elements.words.size()), "część", "części", "części") +
                    " za wyrazy grupy i nie pokaże żadnej nazwy.";
     if (elements.hyphenInGroup) text += " W wierszu jest krótka kreska „-”; wyrazy od nazw oddziela myślnik „–”.";
     out << text;
@@ -323,4 +317,10 @@ QString CharacterOutsideCp1250(const QString& text) {
     i += length;
   }
   return {};
+}
+
+QString CountText(int n, const char* one, const char* few, const char* many) {
+  const int tens = n % 100, ones = n % 10;
+  const char* word = n == 1 ? one : (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) ? few : many;
+  return QString::number(n) + " " + QString::fromUtf8(word);
 }

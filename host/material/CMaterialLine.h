@@ -25,6 +25,9 @@ CTakenLine TakeSetLine(std::string_view line);
 // parser made of it, when it read it at all.
 QStringList LineProblems(std::string_view line, const CZestaw* read = nullptr);
 
+// The number with the noun in the form Polish takes after it: 1 wyraz, 2 wyrazy, 5 wyrazów, 22 wyrazy, 112 wyrazów.
+QString CountText(int n, const char* one, const char* few, const char* many);
+
 // Windows-1250 of the text; a character the code page lacks becomes "?" (the checks name it).
 std::string Cp1250Lossy(const QString& text);
 // The first character of the text that Windows-1250 lacks, or an empty text.

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "CMaterialChecks.h"
+#include "CMaterialLine.h"
 #include "MaterialTestSupport.h"
 
 namespace {
@@ -48,6 +49,9 @@ class TestMaterialChecks : public QObject {
   void stem();
   void setsCountTakesThePolishPlural_data();
   void setsCountTakesThePolishPlural();
+  // The readability hint's pixels: 18 pt are 24 px, 17 pt 23 px, which take "piksele" as 32 do.
+  void pixelsTakeThePolishPlural_data();
+  void pixelsTakeThePolishPlural();
 };
 
 void TestMaterialChecks::cleanMaterialRaisesNothing() { QCOMPARE(Findings(Clean()), QStringList()); }
@@ -250,4 +254,21 @@ void TestMaterialChecks::setsCountTakesThePolishPlural() {
 
 // A GUI application: the readability hints measure type.
 QTEST_MAIN(TestMaterialChecks)
+void TestMaterialChecks::pixelsTakeThePolishPlural_data() {
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("1") << 1 << "1 piksel";
+  QTest::newRow("23") << 23 << "23 piksele";
+  QTest::newRow("24") << 24 << "24 piksele";
+  QTest::newRow("25") << 25 << "25 pikseli";
+  QTest::newRow("31") << 31 << "31 pikseli";
+  QTest::newRow("32") << 32 << "32 piksele";
+}
+
+void TestMaterialChecks::pixelsTakeThePolishPlural() {
+  QFETCH(int, count);
+  QFETCH(QString, text);
+  QCOMPARE(CountText(count, "piksel", "piksele", "pikseli"), text);
+}
+
 #include "host_material_checks_test.moc"

@@ -282,7 +282,7 @@ void TPatientBox::DeleteCurrentPatient() {
   emit statusMessage(CRecordFormat::PatientLine(patient->name, patient->id) +
                      (trainings == 0 ? QStringLiteral(" — w koszu.")
                                      : QStringLiteral(" — w koszu razem z treningami (%1).").arg(trainings)) +
-                     " „Kosz…” przywraca go przez " + days + " dni.");
+                     " Przez " + days + " dni można go przywrócić przyciskiem „Kosz…”.");
 }
 
 void TPatientBox::ShowBin() {

@@ -308,9 +308,10 @@ void TestMainWindow::deletingWithoutTrainingsPromisesNoArchive() {
   f.answer = true;
   QTest::mouseClick(window.DeleteButton(), Qt::LeftButton);
   QCOMPARE(window.statusBar()->currentMessage(),
-           trainings == 0 ? QString("Pacjent: Anna Nowak (nr 1) — w koszu. „Kosz…” przywraca go przez 30 dni.")
-                          : QString("Pacjent: Anna Nowak (nr 1) — w koszu razem z treningami (1). „Kosz…” przywraca "
-                                    "go przez 30 dni."));
+           trainings == 0 ? QString("Pacjent: Anna Nowak (nr 1) — w koszu. Przez 30 dni można go przywrócić "
+                                    "przyciskiem „Kosz…”.")
+                          : QString("Pacjent: Anna Nowak (nr 1) — w koszu razem z treningami (1). Przez 30 dni można "
+                                    "go przywrócić przyciskiem „Kosz…”."));
 }
 
 void TestMainWindow::searchNarrowsTheListAsOneTypes_data() {

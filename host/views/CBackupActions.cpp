@@ -15,6 +15,7 @@
 #include "CHostClock.h"
 #include "CJournalBackup.h"
 #include "CProgramSettings.h"
+#include "CRecordFormat.h"
 
 namespace {
 
@@ -28,8 +29,14 @@ QString Holds(const CJournalBackup::CContents& contents) {
   QString text = QStringLiteral("pacjentów %1").arg(contents.patients);
   if (contents.binned > 0) text += QStringLiteral(" (i w koszu: %1)").arg(contents.binned);
   text += QStringLiteral(", treningów %1").arg(contents.trainings);
-  if (contents.newest) text += ", najnowszy trening z dnia " + contents.newest->toString("yyyy-MM-dd");
+  if (contents.newest) text += ", najnowszy trening z dnia " + CRecordFormat::Date(contents.newest->date());
   return text;
+}
+
+// Backups are written into and restored from the folder of the last one, while it is there.
+QString StartFolder() {
+  const QString last = CJournalBackup::LastFolder(CDataPaths::SettingsPath());
+  return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
 }
 
 }  // namespace
@@ -81,9 +88,7 @@ void CBackupActions::Backup() {
     message_(kBackupTitle, kOnServer, false);
     return;
   }
-  QString start = CJournalBackup::LastFolder(CDataPaths::SettingsPath());
-  if (start.isEmpty() || !QFileInfo(start).isDir()) start = QDir::homePath();
-  const QString folder = QFileDialog::getExistingDirectory(window_, "Kopia zapasowa – folder kopii", start);
+  const QString folder = QFileDialog::getExistingDirectory(window_, "Kopia zapasowa – folder kopii", StartFolder());
   if (!folder.isEmpty()) BackupInto(folder);
 }
 
@@ -112,9 +117,7 @@ void CBackupActions::Restore() {
     message_(kRestoreTitle, kOnServer, false);
     return;
   }
-  QString start = CJournalBackup::LastFolder(CDataPaths::SettingsPath());
-  if (start.isEmpty() || !QFileInfo(start).isDir()) start = QDir::homePath();
-  const QString file = QFileDialog::getOpenFileName(window_, "Przywróć z kopii – plik kopii", start,
+  const QString file = QFileDialog::getOpenFileName(window_, "Przywróć z kopii – plik kopii", StartFolder(),
                                                     "Kopie bazy Talvero (*.sqlite);;Wszystkie pliki (*)");
   if (!file.isEmpty()) RestoreFrom(file);
 }

@@ -133,7 +133,7 @@ void TestBackupWindow::aBackupMadeInTheWindowRestores() {
   window.Backups().RestoreFrom(backup);
   QCOMPARE(practice.asked.size(), 1);
   QVERIFY2(practice.asked[0].contains(
-               "zawiera: pacjentów 1 (i w koszu: 1), treningów 2, najnowszy trening z dnia 2025-12-24.") &&
+               "zawiera: pacjentów 1 (i w koszu: 1), treningów 2, najnowszy trening z dnia 24.12.2025.") &&
                practice.asked[0].contains("Obecna baza zawiera: pacjentów 1 (i w koszu: 1), treningów 3,") &&
                practice.asked[0].endsWith("[Przywróć]"),
            qPrintable(practice.asked[0]));

@@ -12,8 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-#include <atomic>
 
+#include "CCallConnection.h"
 #include "CJournalCheck.h"
 #include "CJournalMigrations.h"
 #include "CPrivateFiles.h"
@@ -25,28 +25,6 @@ namespace {
 
 const char* const kLastKey = "backup/last";
 const char* const kFolderKey = "backup/folder";
-
-// A connection of its own for the length of one call, from any thread.
-class CConnection {
- public:
-  CConnection() {
-    static std::atomic<int> counter{0};
-    name_ = QStringLiteral("talvero-backup-%1").arg(++counter);
-  }
-  ~CConnection() {
-    {
-      QSqlDatabase db = QSqlDatabase::database(name_, false);
-      if (db.isValid()) db.close();
-    }
-    QSqlDatabase::removeDatabase(name_);
-  }
-  CConnection(const CConnection&) = delete;
-  CConnection& operator=(const CConnection&) = delete;
-  QSqlDatabase Make() const { return QSqlDatabase::addDatabase("QSQLITE", name_); }
-
- private:
-  QString name_;
-};
 
 // VACUUM INTO leaves the new file to the system's cache; a backup counts only once it is on the disk.
 bool Sync(const QString& path) {
@@ -64,7 +42,7 @@ bool Sync(const QString& path) {
 
 // The whole file as one read transaction sees it, into a new file; the name goes in bound, never as SQL.
 std::optional<QString> Copy(const QString& source, const QString& target) {
-  CConnection connection;
+  CCallConnection connection("talvero-backup");
   QSqlDatabase db = connection.Make();
   QString error;
   if (!CJournalCheck::OpenForReading(db, source, &error)) return "nie można odczytać bazy " + source + ": " + error;
@@ -134,7 +112,7 @@ CContents Read(const QString& path, bool checkWhole) {
     contents.problem = "kopia jest uszkodzona (" + *damage + ")";
     return contents;
   }
-  CConnection connection;
+  CCallConnection connection("talvero-backup");
   QSqlDatabase db = connection.Make();
   QString error;
   if (!CJournalCheck::OpenForReading(db, path, &error)) {
@@ -177,7 +155,7 @@ CContents Read(const QString& path, bool checkWhole) {
 }
 
 std::optional<QDateTime> FirstTraining(const QString& journal) {
-  CConnection connection;
+  CCallConnection connection("talvero-backup");
   QSqlDatabase db = connection.Make();
   if (!QFileInfo(journal).isFile() || !CJournalCheck::OpenForReading(db, journal)) return std::nullopt;
   QSqlQuery q(db);

@@ -12,10 +12,10 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
-#include <atomic>
 #include <functional>
 #include <limits>
 
+#include "CCallConnection.h"
 #include "CJournalMigrations.h"
 #include "CPrivateFiles.h"
 #include "CSqliteJournal.h"
@@ -26,30 +26,6 @@ namespace {
 
 constexpr int kProblemsShown = 3;
 constexpr int kRowsPerRead = 500;
-
-QString NewConnectionName() {
-  static std::atomic<int> counter{0};
-  return QStringLiteral("talvero-check-%1").arg(++counter);
-}
-
-// A connection of its own for the length of one call, from any thread.
-class CConnection {
- public:
-  CConnection() : name_(NewConnectionName()) {}
-  ~CConnection() {
-    {
-      QSqlDatabase db = QSqlDatabase::database(name_, false);
-      if (db.isValid()) db.close();
-    }
-    QSqlDatabase::removeDatabase(name_);
-  }
-  CConnection(const CConnection&) = delete;
-  CConnection& operator=(const CConnection&) = delete;
-  QSqlDatabase Make() const { return QSqlDatabase::addDatabase("QSQLITE", name_); }
-
- private:
-  QString name_;
-};
 
 bool IsCorruption(const QSqlError& error) {
   // SQLITE_CORRUPT and SQLITE_NOTADB, with their extended codes.
@@ -221,7 +197,7 @@ bool OpenForReading(QSqlDatabase& db, const QString& path, QString* error) {
 }
 
 std::optional<QString> Damage(const QString& path) {
-  CConnection connection;
+  CCallConnection connection("talvero-check");
   QSqlDatabase db = connection.Make();
   QString error;
   if (!OpenForReading(db, path, &error)) return error.isEmpty() ? QStringLiteral("nie można odczytać pliku") : error;
@@ -263,7 +239,7 @@ CRepair Repair(const QString& path) {
   }
   QFile::remove(fresh + ".recovery.jsonl");
   {
-    CConnection source;
+    CCallConnection source("talvero-check");
     QSqlDatabase from = source.Make();
     QString failure;
     bool ok = OpenForReading(from, path, &failure);
@@ -274,7 +250,7 @@ CRepair Repair(const QString& path) {
         failure = "baza pochodzi z nowszej wersji programu; napraw ją tą wersją";
       }
     }
-    CConnection connection;
+    CCallConnection connection("talvero-check");
     QSqlDatabase db = connection.Make();
     db.setDatabaseName(fresh);
     if (ok && !db.open()) {

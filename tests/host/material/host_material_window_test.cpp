@@ -396,7 +396,8 @@ void TestMaterialWindow::unsavedEditsOutliveAShutdown() {
   QVERIFY(f.window.CopyAs("tymczasowy"));  // the list filled again, with the material in it
   QVERIFY(f.window.RemoveCurrent());
   QVERIFY(f.window.SelectMaterial("Rodzina"));
-  const QString& word = f.Editor().Material().levels[0].sets[0].words[0];
+  // Read anew each time: an undo replaces the editor's material.
+  const auto word = [&f] { return f.Editor().Material().levels[0].sets[0].words[0]; };
   if (answer == "damaged") {
     QVERIFY(offers.isEmpty());
     QCOMPARE(f.told, QStringList{"Kopii niezapisanych zmian materiału „Rodzina” (" + copy +
@@ -407,7 +408,7 @@ void TestMaterialWindow::unsavedEditsOutliveAShutdown() {
   QCOMPARE(offers.size(), 1);
   QVERIFY2(offers[0].startsWith("Materiał „Rodzina” miał niezapisane zmiany, gdy program zamknięto ("), qPrintable(offers[0]));
   QVERIFY(!offers[0].contains("zmienił się"));
-  QCOMPARE(word, answer == "take" ? QString("mama Ela") : QString("mama Zofia"));
+  QCOMPARE(word(), answer == "take" ? QString("mama Ela") : QString("mama Zofia"));
   // What was being typed when the signal came is in the copy too.
   QCOMPARE(f.Editor().Material().levels[0].sets[0].words[1], answer == "take" ? "tata Adam" : "tata Łukasz");
   QCOMPARE(f.Editor().IsModified(), answer == "take");
@@ -415,7 +416,7 @@ void TestMaterialWindow::unsavedEditsOutliveAShutdown() {
   QCOMPARE(QFileInfo::exists(copy), answer == "take");
   if (answer == "take") {
     f.Editor().UndoStack()->undo();
-    QCOMPARE(word, QString("mama Zofia"));
+    QCOMPARE(word(), QString("mama Zofia"));
     f.Editor().UndoStack()->redo();
     QVERIFY(f.window.Save());
     QVERIFY(!QFileInfo::exists(copy));

@@ -11,6 +11,7 @@
 #include "CCommandLine.h"
 #include "CDataPaths.h"
 #include "CHostStyle.h"
+#include "CPostgresJournal.h"
 #include "CPrivateFiles.h"
 #include "CSqlJournal.h"
 #include "CWorkerJournal.h"
@@ -104,10 +105,13 @@ int main(int argc, char* argv[]) {
   CPrivateFiles::PrepareProgramFolders();
   // The server named for this run, else the database chosen in "Baza danych…"; SQLite when none was chosen.
   const CCommandLine command = CCommandLine::Parse(QApplication::arguments());
-  std::unique_ptr<CSqlJournal> opened = OpenJournalAsking(
-      command.database.value_or(CDatabaseSettings::Load(CDataPaths::SettingsPath())), AskPassword);
-  // The window never waits on the database: its calls run on a thread of their own, each with a deadline.
-  CWorkerJournal journal(std::move(opened));
+  const CDatabaseSettings database = command.database.value_or(CDatabaseSettings::Load(CDataPaths::SettingsPath()));
+  // The window never waits on the database: its calls run on a thread of their own, each with a deadline. A
+  // server is not waited for even at the start: the window shows at once, working from this computer's copy until
+  // the server answers. A journal on this computer opens before it, which is quick.
+  CWorkerJournal journal(database.IsServer() ? CreateJournal(database) : OpenJournalAsking(database, AskPassword),
+                         CJournalDeadlines(),
+                         database.IsServer() ? CWorkerJournal::CStart::InBackground : CWorkerJournal::CStart::Now);
   CModuleCatalog catalog;
   // The modules start once the window is on the screen, or sooner where something needs one.
   catalog.Discover(CDataPaths::ExecutableFolder(), &app, QGuiApplication::primaryScreen(),
@@ -119,6 +123,11 @@ int main(int argc, char* argv[]) {
     // Shutdown and logout close the window the normal way, a training on screen as broken off.
     CShutdownSignals shutdown;
     QObject::connect(&shutdown, &CShutdownSignals::Requested, &window, &TMainWindow::EndForShutdown);
+    // A server that wants a password libpq found nowhere is asked for it as soon as it says so.
+    int passwordsAsked = 0;
+    QObject::connect(&journal, &CWorkerJournal::connectEnded, &window, [&] {
+      if (!ConnectAgainAsking(journal, database, AskPassword, passwordsAsked)) window.JournalConnectEnded();
+    });
     window.show();
     window.ReportJournalAtStart();
     exitCode = QApplication::exec();

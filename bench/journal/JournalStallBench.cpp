@@ -125,25 +125,25 @@ int main(int argc, char* argv[]) {
     journal.Settle();
   }
   journal.Settle();
-  // Started while the server is frozen: the program's own Open waits its connect time-out once, the window's
-  // journal does not wait it again, and the patient list comes at once from this computer's copy.
+  // Started while the server is frozen, as the program starts on a server: the journal is opened on the worker,
+  // and the window's journal and its first patient list come at once from this computer's copy meanwhile.
   proxy.Stop();
   QElapsedTimer timer;
   timer.start();
-  auto opened = std::make_unique<CPostgresJournal>(settings, QString(), folder.filePath("r.jsonl"));
-  const bool openedAtStart = opened->Open();
-  const double openMs = timer.nsecsElapsed() / 1e6;
-  timer.start();
   double workerMs = 0, listMs = 0;
   qsizetype listed = 0;
+  bool pendingAtList = false, connectedAfter = false;
   {
-    CWorkerJournal frozenAtStart(std::move(opened));
+    CWorkerJournal frozenAtStart(std::make_unique<CPostgresJournal>(settings, QString(), folder.filePath("r.jsonl")),
+                                 CJournalDeadlines(), CWorkerJournal::CStart::InBackground);
     workerMs = timer.nsecsElapsed() / 1e6;
     timer.start();
     listed = frozenAtStart.Patients().size();
     listMs = timer.nsecsElapsed() / 1e6;
+    pendingAtList = frozenAtStart.Connecting();
     proxy.Go();
     frozenAtStart.Settle();
+    connectedAfter = frozenAtStart.IsOpen();
   }
   const int waiting = journal.WaitingCount();
   std::printf("rounds %d\n", rounds);
@@ -154,9 +154,10 @@ int main(int argc, char* argv[]) {
               stalled.Max(), stalled.Median(), keptWhileStalled, rounds);
   std::printf("server frozen while the window is idle, first call: longest %.2f ms, median %.2f ms\n",
               idleFreeze.Max(), idleFreeze.Median());
-  std::printf("started while the server is frozen: its Open %.0f ms (%s), the window's journal %.2f ms, the first "
-              "patient list %.2f ms with %d patient(s) from this computer's copy\n",
-              openMs, openedAtStart ? "connected" : "not connected", workerMs, listMs, int(listed));
+  std::printf("started while the server is frozen: the window's journal %.2f ms, the first patient list %.2f ms "
+              "with %d patient(s) from this computer's copy, the connection %s then, %s once the server answered\n",
+              workerMs, listMs, int(listed), pendingAtList ? "still being made" : "no longer being made",
+              connectedAfter ? "connected" : "not connected");
   std::printf("records still waiting at the end: %d (stored: %d)\n", waiting,
               int(journal.Trainings(patient).size()) - waiting);
   return waiting == 0 ? 0 : 1;

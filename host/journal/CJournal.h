@@ -81,6 +81,8 @@ class CJournal {
   // Why patients cannot be added or changed just now (their data live on a server that does not answer), as words
   // for the therapist; empty when they can. May try to reach the server first.
   virtual QString PatientChangeRefusal() { return QString(); }
+  // True while the first connection to a server is still being made in the background.
+  virtual bool Connecting() const { return false; }
 
   virtual std::optional<qint64> AddPatient(const QString& name, const QString& note) = 0;
   virtual bool UpdatePatient(const CPatient& patient) = 0;

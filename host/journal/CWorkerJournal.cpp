@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QUuid>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -44,7 +45,7 @@ QSet<QString> WaitingKeys(const COutbox& outbox) {
 
 }  // namespace
 
-CWorkerJournal::CWorkerJournal(std::unique_ptr<CSqlJournal> journal, CJournalDeadlines deadlines)
+CWorkerJournal::CWorkerJournal(std::unique_ptr<CSqlJournal> journal, CJournalDeadlines deadlines, CStart start)
     : deadlines_(deadlines),
       databasePath_(journal->DatabasePath()),
       recoveryPath_(journal->RecoveryPath()),
@@ -63,14 +64,10 @@ CWorkerJournal::CWorkerJournal(std::unique_ptr<CSqlJournal> journal, CJournalDea
   watch_.setInterval(1000);
   connect(&watch_, &QTimer::timeout, this, &CWorkerJournal::Watch);
   watch_.start();
-  if (failedAlready) {
-    // Tried once more in the background, so that the window's first reads answer at once from what is known
+  if (failedAlready || start == CStart::InBackground) {
+    // Tried (once more) in the background, so that the window's first reads answer at once from what is known
     // (this computer's copy) instead of each waiting its deadline on a server that does not answer.
-    connecting_ = true;
-    Post([this](CSqlJournal& j) {
-      j.EnsureConnected();
-      connecting_ = false;
-    });
+    PostConnect();
     return;
   }
   Open();
@@ -97,6 +94,32 @@ void CWorkerJournal::Post(CJob job) const {
     jobs_.push_back(std::move(job));
   }
   wake_.notify_one();
+}
+
+void CWorkerJournal::PostConnect() {
+  connecting_ = true;
+  Post([this](CSqlJournal& j) {
+    // Opened as at a start that waits: the records waiting in the outbox go as it opens.
+    j.EnsureConnected();
+    Note(j);
+    connecting_ = false;
+    QMetaObject::invokeMethod(this, &CWorkerJournal::connectEnded, Qt::QueuedConnection);
+  });
+}
+
+void CWorkerJournal::ConnectInBackground(std::unique_ptr<CSqlJournal> journal) {
+  auto given = std::make_shared<std::unique_ptr<CSqlJournal>>(std::move(journal));
+  connecting_ = true;
+  Post([this, given](CSqlJournal&) {
+    std::unique_ptr<CSqlJournal> old;
+    {
+      const std::lock_guard lock(mutex_);
+      old = std::exchange(journal_, std::move(*given));
+    }
+    // Its connection belongs to this thread.
+    old.reset();
+  });
+  PostConnect();
 }
 
 void CWorkerJournal::Work() {

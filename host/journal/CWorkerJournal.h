@@ -35,7 +35,12 @@ class CWorkerJournal final : public QObject, public CJournal {
   // A journal whose Open failed already is not tried again at once: the next call connects. For a journal on a
   // server the worker keeps this computer's copy of it up to date, and while the server is away the answers come
   // from that copy.
-  explicit CWorkerJournal(std::unique_ptr<CSqlJournal> journal, CJournalDeadlines deadlines = CJournalDeadlines());
+  // With CStart::InBackground the journal, given unopened, is opened on the worker while the window already works
+  // from this computer's copy and the outbox, as it does while the server is away; connectEnded() says when that
+  // try ended (IsOpen tells how).
+  enum class CStart { Now, InBackground };
+  explicit CWorkerJournal(std::unique_ptr<CSqlJournal> journal, CJournalDeadlines deadlines = CJournalDeadlines(),
+                          CStart start = CStart::Now);
   ~CWorkerJournal() override;
 
   bool Open() override;
@@ -46,6 +51,10 @@ class CWorkerJournal final : public QObject, public CJournal {
   const CRecoveryImport& LastImport() const override;
 
   std::optional<QDateTime> LocalCopyTime() const override;
+  bool Connecting() const override { return connecting_; }
+  // Puts `journal` (unopened, on the same database and files, e.g. with a password asked for) in place of the
+  // worker's and opens it in the background; connectEnded() follows.
+  void ConnectInBackground(std::unique_ptr<CSqlJournal> journal);
   QString PatientChangeRefusal() override;
 
   std::optional<qint64> AddPatient(const QString& name, const QString& note) override;
@@ -96,9 +105,15 @@ class CWorkerJournal final : public QObject, public CJournal {
   // True while a call asked for has not ended yet.
   bool Busy() const { return outstanding_ > 0; }
 
+ signals:
+  // A connection tried in the background (a start that did not or could not wait for the server) ended.
+  void connectEnded();
+
  private:
   using CJob = std::function<void(CSqlJournal&)>;
   void Post(CJob job) const;
+  // Connects on the worker, the window meanwhile answered from what is known; connectEnded() when it ends.
+  void PostConnect();
   void Work();
   void Watch();
   // Runs the call on the worker; none when the answer did not come in time (the call goes on there). It connects
@@ -149,7 +164,7 @@ class CWorkerJournal final : public QObject, public CJournal {
   std::atomic<qint64> callStarted_{0};  // steady-clock ms of the call in progress; 0 when idle
   mutable std::atomic<int> outstanding_{0};
   mutable std::atomic<bool> away_{false};
-  std::atomic<bool> connecting_{false};  // the connection tried again in the background after a failed start
+  std::atomic<bool> connecting_{false};  // the start's connection being made in the background
   // A call hangs on the server (or the start's connection is being tried): others would only wait behind it.
   bool Hanging() const { return (away_ || connecting_) && outstanding_ > 0; }
   std::thread worker_;

@@ -18,6 +18,7 @@
 #include "CPostgresDialect.h"
 #include "CPostgresJournal.h"
 #include "CQtTexts.h"
+#include "CWorkerJournal.h"
 
 TDatabaseDialog::TDatabaseDialog(const CDatabaseSettings& settings, QWidget* parent) : QDialog(parent) {
   setWindowTitle("Baza danych");
@@ -141,20 +142,33 @@ bool WantsPassword(const QString& error) {
   return error.contains("no password supplied") || error.contains("password authentication failed");
 }
 
+QString PasswordPrompt(const CDatabaseSettings& settings) {
+  return QStringLiteral("Hasło użytkownika %1 do bazy %2:")
+      .arg(settings.user.isEmpty() ? qEnvironmentVariable("USER") : settings.user, settings.Uri());
+}
+
 }  // namespace
 
 std::unique_ptr<CSqlJournal> OpenJournalAsking(const CDatabaseSettings& settings, const CPasswordQuestion& ask) {
   std::unique_ptr<CSqlJournal> journal = CreateJournal(settings);
   if (journal->Open() || !settings.IsServer()) return journal;
   for (int attempt = 0; attempt < 3 && WantsPassword(journal->LastError()); ++attempt) {
-    const QString password =
-        ask(QStringLiteral("Hasło użytkownika %1 do bazy %2:")
-                .arg(settings.user.isEmpty() ? qEnvironmentVariable("USER") : settings.user, settings.Uri()));
+    const QString password = ask(PasswordPrompt(settings));
     if (password.isNull()) break;
     journal = CreateJournal(settings, password);
     if (journal->Open()) break;
   }
   return journal;
+}
+
+bool ConnectAgainAsking(CWorkerJournal& journal, const CDatabaseSettings& settings, const CPasswordQuestion& ask,
+                        int& asked) {
+  if (!settings.IsServer() || journal.IsOpen() || asked >= 3 || !WantsPassword(journal.LastError())) return false;
+  ++asked;
+  const QString password = ask(PasswordPrompt(settings));
+  if (password.isNull()) return false;
+  journal.ConnectInBackground(CreateJournal(settings, password));
+  return true;
 }
 
 QString AskPassword(const QString& prompt) {

@@ -8,6 +8,8 @@
 #include "CDatabaseSettings.h"
 #include "CSqlJournal.h"
 
+class CWorkerJournal;
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -59,6 +61,12 @@ using CPasswordQuestion = std::function<QString(const QString& prompt)>;
 // Opens the journal the settings name. When a server wants a password that libpq found nowhere (~/.pgpass, the
 // service file), asks for it and tries again; the password stays in this journal's memory only.
 std::unique_ptr<CSqlJournal> OpenJournalAsking(const CDatabaseSettings& settings, const CPasswordQuestion& ask);
+
+// For a journal on a server whose first connection the window's journal makes in the background: when that ended
+// because the server wants a password that libpq found nowhere, asks for it and tries again in the background
+// with it, three times at most (counted in `asked`). False when nothing was tried again.
+bool ConnectAgainAsking(CWorkerJournal& journal, const CDatabaseSettings& settings, const CPasswordQuestion& ask,
+                        int& asked);
 
 // The question as a password field in a small window.
 QString AskPassword(const QString& prompt);

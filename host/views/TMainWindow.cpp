@@ -627,8 +627,13 @@ void TMainWindow::ChooseProgramSettings() {
 void TMainWindow::ShowJournalProblem() {
   // A server comes back by itself; RefreshFromJournal connects again whenever the window is activated.
   const bool server = journal_.DatabasePath().startsWith("postgresql://") && QSqlDatabase::isDriverAvailable("QPSQL");
+  // Still being reached in the background: there is no reason yet why not.
+  const QString away = journal_.Connecting()
+                           ? "Program łączy się z serwerem bazy " + journal_.DatabasePath() +
+                                 ", który jeszcze nie odpowiedział"
+                           : "Serwer bazy " + journal_.DatabasePath() + " nie odpowiada: " + journal_.LastError();
   if (const std::optional<QDateTime> copied = journal_.LocalCopyTime(); server && copied) {
-    journalWarning_->setText("Serwer bazy " + journal_.DatabasePath() + " nie odpowiada: " + journal_.LastError() +
+    journalWarning_->setText(away +
                              ". Program pracuje na kopii danych z tego komputera z " +
                              copied->toString("yyyy-MM-dd HH:mm") +
                              ": pacjenci, ich ustawienia i ostatnie treningi są takie, jakie były wtedy. Treningi "
@@ -640,7 +645,7 @@ void TMainWindow::ShowJournalProblem() {
     return;
   }
   if (server) {
-    journalWarning_->setText("Serwer bazy " + journal_.DatabasePath() + " nie odpowiada: " + journal_.LastError() +
+    journalWarning_->setText(away +
                              ". Program połączy się sam, gdy serwer odpowie (sprawdza to przy każdym powrocie do "
                              "tego okna); wyniki czekające w pliku awaryjnym " +
                              journal_.RecoveryPath() + " zostaną wtedy wysłane do bazy.");
@@ -659,6 +664,22 @@ void TMainWindow::ShowJournalState() {
 }
 
 void TMainWindow::RepairJournal() { journalWatch_->Repair(question_, message_); }
+
+void TMainWindow::JournalConnectEnded() {
+  if (!journal_.IsOpen()) {
+    ShowJournalProblem();
+    return;
+  }
+  ShowJournalState();
+  backups_->CheckReminder();
+  const auto patient = CurrentPatient();
+  patients_->Fill(patient ? patient->id : 0);
+  QString text = "Połączono z serwerem bazy " + journal_.DatabasePath() + "; pacjenci i wyniki są teraz z bazy.";
+  // Only the records that were new count; a repeat of one already stored just leaves the file.
+  if (const int sent = journal_.LastImport().imported; sent > 0)
+    text += QStringLiteral(" Wyniki z pliku awaryjnego przeniesione do bazy: %1.").arg(sent);
+  ShowStatus(text);
+}
 
 void TMainWindow::ReportJournalAtStart() {
   if (!journal_.IsOpen()) {

@@ -38,6 +38,9 @@ class TMainWindow : public QMainWindow {
   // Tells the therapist what happened to the journal at start: a database that cannot be written, results
   // brought back from the recovery file.
   void ReportJournalAtStart();
+  // The connection the start left to the background ended: reached, the patients and the rest are read from the
+  // server and the status says so; else the window says the server is away, as at a start that waited for it.
+  void JournalConnectEnded();
 
   void SelectModule(const QString& codeName);
   void SelectPatient(qint64 patientId);

@@ -12,59 +12,9 @@
 #include "CWorkerJournal.h"
 #include "HostTestSupport.h"
 #include "PostgresServer.h"
+#include "StallingProxyClient.h"
 
 namespace {
-
-// The proxy program between the journal and the test's server.
-class CProxy {
- public:
-  // The proxy ends when its commands end.
-  ~CProxy() {
-    process_.closeWriteChannel();
-    process_.waitForFinished(60000);
-  }
-  bool Start(const CPostgresServer& server) {
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(STALLING_PROXY_PATH,
-                   {QStringLiteral("%1/.s.PGSQL.%2").arg(server.SocketFolder()).arg(server.Port())});
-    const QByteArray line = Line();
-    port_ = line.startsWith("port ") ? line.mid(5).toInt() : 0;
-    return port_ > 0;
-  }
-  void Stop() { Command("stop\n", "stopped"); }
-  void Go() { Command("go\n", "going"); }
-  // True once a client sent something the proxy holds back.
-  bool AwaitHeld() { return Await("held"); }
-  int Port() const { return port_; }
-
- private:
-  QByteArray Line() {
-    while (!process_.canReadLine())
-      if (!process_.waitForReadyRead(60000)) return {};
-    return process_.readLine().trimmed();
-  }
-  bool Await(const QByteArray& wanted) {
-    if (seen_.removeOne(wanted)) return true;
-    for (QByteArray line = Line(); !line.isEmpty(); line = Line()) {
-      if (line == wanted) return true;
-      seen_.append(line);
-    }
-    return false;
-  }
-  void Command(const char* command, const QByteArray& answer) {
-    process_.write(command);
-    Await(answer);
-  }
-  QProcess process_;
-  QList<QByteArray> seen_;
-  int port_ = 0;
-};
-
-CDatabaseSettings ThroughProxy(CDatabaseSettings settings, const CProxy& proxy) {
-  settings.host = "127.0.0.1";
-  settings.port = proxy.Port();
-  return settings;
-}
 
 int Rows(const CDatabaseSettings& settings, const QString& key) {
   int rows = -1;

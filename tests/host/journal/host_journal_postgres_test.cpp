@@ -1,6 +1,7 @@
 // The journal on a real PostgreSQL server started by the test: migrating, many writers, the server away, two computers.
 #include <QDir>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +15,7 @@
 #include "CPostgresJournal.h"
 #include "CRecoveryFile.h"
 #include "CSqliteJournal.h"
+#include "CWorkerJournal.h"
 #include "HostTestSupport.h"
 #include "PostgresServer.h"
 #include "RacingHosts.h"
@@ -459,6 +461,41 @@ void TestPostgresJournal::aPasswordIsAskedForOnlyWhenLibpqHasNone() {
   QCOMPARE(prompts.size(), 1);
   QVERIFY2(journal->LastError().contains("password"), qPrintable(journal->LastError()));
   journal.reset();
+
+  // A start that leaves the connection to the window's journal asks once the server says it wants a password,
+  // and connects with the one given, in the background too.
+  qputenv("XDG_DATA_HOME", folder_.filePath("asked-data").toLocal8Bit());
+  qputenv("XDG_STATE_HOME", folder_.filePath("asked-state").toLocal8Bit());
+  prompts.clear();
+  answers = {"zle", "sekret-1"};
+  {
+    CWorkerJournal worker(CreateJournal(settings), CJournalDeadlines(), CWorkerJournal::CStart::InBackground);
+    QSignalSpy ended(&worker, &CWorkerJournal::connectEnded);
+    int asked = 0;
+    for (int tries = 0; tries < 3; ++tries) {
+      QVERIFY(ended.wait(60000));
+      if (!ConnectAgainAsking(worker, settings, ask, asked)) break;
+    }
+    QVERIFY2(worker.IsOpen(), qPrintable(worker.LastError()));
+    QCOMPARE(prompts.size(), 2);
+    QCOMPARE(asked, 2);
+    // Open: nothing more to ask.
+    QVERIFY(!ConnectAgainAsking(worker, settings, ask, asked));
+  }
+  // Given up: closed with libpq's reason, asked no more.
+  prompts.clear();
+  {
+    CWorkerJournal worker(CreateJournal(settings), CJournalDeadlines(), CWorkerJournal::CStart::InBackground);
+    QSignalSpy ended(&worker, &CWorkerJournal::connectEnded);
+    int asked = 0;
+    QVERIFY(ended.wait(60000));
+    QVERIFY(!ConnectAgainAsking(worker, settings, ask, asked));
+    QCOMPARE(prompts.size(), 1);
+    QVERIFY(!worker.IsOpen());
+    QVERIFY2(worker.LastError().contains("password"), qPrintable(worker.LastError()));
+  }
+  qunsetenv("XDG_DATA_HOME");
+  qunsetenv("XDG_STATE_HOME");
 
   // A password in ~/.pgpass (here the file libpq is pointed at) is never asked for.
   QFile pgpass(folder_.filePath("pgpass"));

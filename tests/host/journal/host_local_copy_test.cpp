@@ -18,6 +18,7 @@
 #include "CWorkerJournal.h"
 #include "HostTestSupport.h"
 #include "PostgresServer.h"
+#include "StallingProxyClient.h"
 #include "TMainWindow.h"
 
 namespace {
@@ -70,6 +71,7 @@ class TestLocalCopy : public QObject {
   void aServerThatAnswersKeepsTheCopyUpToDate();
   void aServerAwayAtTheStartLeavesTheCopyToTrainFrom();
   void changesWaitForTheServerAndItsNewerDataWin();
+  void aStartWhileTheServerDoesNotAnswerShowsTheCopyFirst();
 };
 
 qint64 TestLocalCopy::Yesterday(const CDatabaseSettings& db, const QString& recovery) {
@@ -241,6 +243,62 @@ void TestLocalCopy::changesWaitForTheServerAndItsNewerDataWin() {
   QCOMPARE(check.Patients(true).size(), 2);
   QVERIFY(!check.Patient(anna)->archived);
   QCOMPARE(check.LoadSettings(anna, Module().CodeName()), std::optional<CPanelValues>({{"OrlantaEPoziom", "7"}}));
+}
+
+void TestLocalCopy::aStartWhileTheServerDoesNotAnswerShowsTheCopyFirst() {
+  CPostgresServer& server = CPostgresServer::Shared();
+  REQUIRE_POSTGRES(server);
+  const CDatabaseSettings db = server.CreateDatabase();
+  const QString recovery = folder_.filePath("stalled.recovery.jsonl");
+  const qint64 anna = Yesterday(db, recovery);
+  QVERIFY(anna > 0);
+  // Since then another computer added a patient, whom only the server knows.
+  {
+    CPostgresJournal other(db, QString(), folder_.filePath("stalled-other"));
+    QVERIFY(other.Open());
+    QVERIFY(other.AddPatient("Ewa Lis", QString()));
+  }
+
+  // The server takes the connection and does not answer, as the program starts on it.
+  CProxy proxy;
+  QVERIFY(proxy.Start(server));
+  proxy.Stop();
+  CWorkerJournal journal(std::make_unique<CPostgresJournal>(ThroughProxy(db, proxy), QString(), recovery),
+                         CJournalDeadlines(), CWorkerJournal::CStart::InBackground);
+  CModuleCatalog noModules;
+  TMainWindow window(noModules, journal);
+  connect(&journal, &CWorkerJournal::connectEnded, &window, &TMainWindow::JournalConnectEnded);
+  window.show();
+  window.ReportJournalAtStart();
+  // The first list is the copy's, while the connection is still being made.
+  QCOMPARE(window.PatientList()->model()->rowCount(), 1);
+  QVERIFY(journal.Connecting());
+  QVERIFY(journal.Busy());
+  QVERIFY(!journal.IsOpen());
+  const QString warning = window.JournalWarning()->text();
+  QVERIFY2(window.JournalWarning()->isVisible() && warning.contains("łączy się z serwerem") &&
+               warning.contains("kopii danych z tego komputera"),
+           qPrintable(warning));
+  // A result meanwhile waits in the outbox, without waiting for the connection either.
+  CTrainingRecord record = SampleRecord(anna, 3);
+  record.key = "while-connecting";
+  QCOMPARE(journal.Store(record), CJournal::CStoreOutcome::KeptInRecovery);
+  QCOMPARE(journal.WaitingCount(), 1);
+  QVERIFY(proxy.AwaitHeld());
+
+  // The server answers: the window shows its patients, the result goes to it, and the status says both.
+  proxy.Go();
+  QTRY_COMPARE_WITH_TIMEOUT(window.PatientList()->model()->rowCount(), 2, 60000);
+  QVERIFY(journal.IsOpen());
+  QVERIFY(!journal.Connecting());
+  QVERIFY(window.JournalWarning()->isHidden());
+  const QString status = window.statusBar()->currentMessage();
+  QVERIFY2(status.contains("Połączono z serwerem") && status.contains("przeniesione do bazy: 1."),
+           qPrintable(status));
+  QCOMPARE(journal.WaitingCount(), 0);
+  CPostgresJournal check(db, QString(), folder_.filePath("check-stalled"));
+  QVERIFY(check.Open());
+  QCOMPARE(Numbers(check.Trainings(anna)), QList<qint32>({1, 2, 3}));
 }
 
 QTEST_MAIN(TestLocalCopy)

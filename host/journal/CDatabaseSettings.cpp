@@ -205,7 +205,8 @@ bool CDatabaseSettings::Save(const QString& settingsPath) const {
 
 QString CDatabaseSettings::ConnectOptions() const {
   // Every value here was checked by Problem(); none comes from outside unchecked.
-  QStringList options = {"sslmode=" + sslMode, "connect_timeout=5", "application_name=talvero"};
+  QStringList options = {"sslmode=" + sslMode, "connect_timeout=" + QString::number(connectSeconds),
+                         "application_name=talvero"};
   if (!service.isEmpty()) options.append("service=" + service);
   return options.join(';');
 }

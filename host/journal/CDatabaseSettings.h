@@ -16,6 +16,8 @@ struct CDatabaseSettings {
   QString user;  // empty: the account's own name
   QString sslMode = "prefer";
   QString service;  // a section of the service file (PGSERVICEFILE, ~/.pg_service.conf); empty: none
+  // How long making a connection may take; neither in the address nor saved.
+  int connectSeconds = 5;
 
   bool IsServer() const { return kind == CKind::Postgres; }
 

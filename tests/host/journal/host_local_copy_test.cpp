@@ -263,8 +263,11 @@ void TestLocalCopy::aStartWhileTheServerDoesNotAnswerShowsTheCopyFirst() {
   CProxy proxy;
   QVERIFY(proxy.Start(server));
   proxy.Stop();
-  CWorkerJournal journal(std::make_unique<CPostgresJournal>(ThroughProxy(db, proxy), QString(), recovery),
-                         CJournalDeadlines(), CWorkerJournal::CStart::InBackground);
+  // However slow this machine builds the window, the connection is still being made when the test looks.
+  CDatabaseSettings held = ThroughProxy(db, proxy);
+  held.connectSeconds = 60;
+  CWorkerJournal journal(std::make_unique<CPostgresJournal>(held, QString(), recovery), CJournalDeadlines(),
+                         CWorkerJournal::CStart::InBackground);
   CModuleCatalog noModules;
   TMainWindow window(noModules, journal);
   connect(&journal, &CWorkerJournal::connectEnded, &window, &TMainWindow::JournalConnectEnded);

@@ -113,18 +113,16 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   leftLayout->addWidget(BuildTrainingBox());
 
   results_ = new TResultsView(this);
-  progress_ = new TProgressView([this](const QString& code) { return ModuleName(code); }, this);
-  progress_->ReadExportsFrom(&journal_);
-  // The progress lists a result waiting in the recovery file without a journal row: id 0.
-  connect(progress_, &TProgressView::trainingChosen, this,
-          [this](const CTrainingRecord& record) { ShowRecord(record, record.id == 0); });
-  connect(progress_, &TProgressView::noteRequested, this, &TMainWindow::EditNote);
   connect(results_, &TResultsView::noteRequested, this, &TMainWindow::EditNote);
-  connect(progress_, &TProgressView::statusMessage, this, &TMainWindow::ShowStatus);
   connect(results_, &TResultsView::statusMessage, this, &TMainWindow::ShowStatus);
   tabs_ = new QTabWidget(this);
   tabs_->addTab(results_, "Wyn&iki treningu");
-  tabs_->addTab(progress_, "Postęp&y pacjenta");
+  // The first frame shows the results; the progress tab's chart, table and buttons wait until it is shown.
+  progressPage_ = new QWidget(tabs_);
+  tabs_->addTab(progressPage_, "Postęp&y pacjenta");
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (tabs_->widget(index) == progressPage_) Progress();
+  });
 
   // The tabs answer to the keys of every tabbed window, wherever the focus is.
   const auto step = [this](int by) {
@@ -364,7 +362,33 @@ void TMainWindow::StartModules() {
   UpdateControls();
 }
 
+TProgressView* TMainWindow::Progress() const {
+  if (!progress_) const_cast<TMainWindow*>(this)->BuildProgress();
+  return progress_;
+}
+
+void TMainWindow::BuildProgress() {
+  progress_ = new TProgressView([this](const QString& code) { return ModuleName(code); }, tabs_);
+  progress_->ReadExportsFrom(&journal_);
+  // The progress lists a result waiting in the recovery file without a journal row: id 0.
+  connect(progress_, &TProgressView::trainingChosen, this,
+          [this](const CTrainingRecord& record) { ShowRecord(record, record.id == 0); });
+  connect(progress_, &TProgressView::noteRequested, this, &TMainWindow::EditNote);
+  connect(progress_, &TProgressView::statusMessage, this, &TMainWindow::ShowStatus);
+  ShowProgress();
+  // The view takes the stand-in's place, and the tab stays chosen if it was.
+  const int at = tabs_->indexOf(progressPage_);
+  const bool chosen = tabs_->currentIndex() == at;
+  const QString text = tabs_->tabText(at);
+  tabs_->insertTab(at, progress_, text);
+  tabs_->removeTab(tabs_->indexOf(progressPage_));
+  if (chosen) tabs_->setCurrentWidget(progress_);
+  progressPage_->deleteLater();
+  progressPage_ = nullptr;
+}
+
 void TMainWindow::ShowProgress() {
+  if (!progress_) return;  // BuildProgress shows the chosen patient's
   const auto patient = CurrentPatient();
   const qint64 id = patient ? patient->id : 0;
   progress_->ShowTrainingsReadBy(patient, [this, id] { return journal_.Trainings(id); });

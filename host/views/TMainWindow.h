@@ -90,7 +90,8 @@ class TMainWindow : public QMainWindow {
   QLabel* StartHint() const { return startHint_; }
   QTabWidget* Tabs() const { return tabs_; }
   TResultsView* Results() const { return results_; }
-  TProgressView* Progress() const { return progress_; }
+  // The progress tab is built when first shown, or when asked for here.
+  TProgressView* Progress() const;
   // The material the reading exercise reads, switched before each training to the patient's.
   CMaterialSwitch& Materials() const { return *materials_; }
 
@@ -115,6 +116,7 @@ class TMainWindow : public QMainWindow {
   // shown as they are.
   void StartModules();
   void UpdateModuleInfo();
+  void BuildProgress();
   void ShowProgress();
   // waiting: still in the recovery file, so no note can be written to it yet.
   void ShowRecord(const CTrainingRecord& record, bool waiting);
@@ -155,5 +157,6 @@ class TMainWindow : public QMainWindow {
   QLabel* startHint_;
   QTabWidget* tabs_;
   TResultsView* results_;
-  TProgressView* progress_;
+  QWidget* progressPage_;  // stands in the progress tab until it is first shown
+  TProgressView* progress_ = nullptr;
 };

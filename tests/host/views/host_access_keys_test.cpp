@@ -139,6 +139,7 @@ class TestAccessKeys : public QObject {
 void TestAccessKeys::namedCommandsCarryAKey() {
   CFixture f;
   TMainWindow window(f.catalog, f.journal);
+  window.Progress();  // the progress tab's commands, built when the tab is first shown
   QStringList texts = KeyedTexts(window);
   for (const QAction* menu : window.menuBar()->actions())
     for (const QAction* action : menu->menu()->actions()) texts.append(action->text());
@@ -158,6 +159,7 @@ void TestAccessKeys::namedCommandsCarryAKey() {
 void TestAccessKeys::eachMenuGivesEachKeyOneMeaning() {
   CFixture f;
   TMainWindow window(f.catalog, f.journal);
+  window.Progress();
   QVERIFY2(Clashes(KeyedTexts(window)).isEmpty(), qPrintable(Clashes(KeyedTexts(window)).join("\n")));
   for (const QAction* menu : window.menuBar()->actions()) {
     QStringList items;

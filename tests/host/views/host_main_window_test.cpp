@@ -554,6 +554,7 @@ void TestMainWindow::aLongNoteLeavesTheWindowsSize() {
   window.show();
   QTest::mouseClick(window.StartButton(), Qt::LeftButton);
   const CTrainingRecord trained = *window.Results()->Record();
+  window.Progress();  // built when first shown, and measured with the window from then on
   QApplication::processEvents();
   const QSize hint = window.sizeHint();
   const QSize minimum = window.minimumSizeHint();

@@ -165,14 +165,10 @@ void CBackupActions::RestoreFrom(const QString& backup) {
              true);
     return;
   }
-  QString text = "Przywrócono bazę z kopii " + backup + ": " + Holds(held) + ".\nDotychczasowa baza jest w pliku " +
-                 restore.replaced + ".";
-  if (journal_.LastImport().imported > 0)
-    text += QStringLiteral("\nWyniki przeniesione do bazy z pliku awaryjnego: %1.").arg(journal_.LastImport().imported);
-  if (!journal_.IsOpen() || journal_.IsReadOnly())
-    text += "\n\nPrzywróconej bazy nie udało się otworzyć do zapisu: " +
-            (journal_.IsOpen() ? journal_.ReadOnlyReason() : journal_.LastError());
-  message_(kRestoreTitle, text, false);
+  message_(kRestoreTitle,
+           "Przywrócono bazę z kopii " + backup + ": " + Holds(held) + ".\nDotychczasowa baza jest w pliku " +
+               restore.replaced + "." + CJournalWatch::ReopenedNote(journal_, "Przywróconej bazy"),
+           false);
   CheckReminder();
 }
 

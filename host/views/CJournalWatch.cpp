@@ -101,13 +101,17 @@ void CJournalWatch::Repair(const CQuestion& question, const CMessage& message) {
     message(title, "Nie udało się naprawić bazy: " + repair.error + ".\n\nUszkodzona baza została na miejscu.", true);
     return;
   }
-  QString text = CJournalCheck::Report(repair);
-  if (journal_.LastImport().imported > 0)
-    text += QStringLiteral("\nWyniki przeniesione do bazy z pliku awaryjnego: %1.").arg(journal_.LastImport().imported);
-  if (!journal_.IsOpen() || journal_.IsReadOnly())
-    text += "\n\nNowej bazy nie udało się otworzyć do zapisu: " +
-            (journal_.IsOpen() ? journal_.ReadOnlyReason() : journal_.LastError());
-  message(title, text, false);
+  message(title, CJournalCheck::Report(repair) + ReopenedNote(journal_, "Nowej bazy"), false);
+}
+
+QString CJournalWatch::ReopenedNote(const CJournal& journal, const QString& newJournal) {
+  QString text;
+  if (journal.LastImport().imported > 0)
+    text += QStringLiteral("\nWyniki przeniesione do bazy z pliku awaryjnego: %1.").arg(journal.LastImport().imported);
+  if (!journal.IsOpen() || journal.IsReadOnly())
+    text += "\n\n" + newJournal + " nie udało się otworzyć do zapisu: " +
+            (journal.IsOpen() ? journal.ReadOnlyReason() : journal.LastError());
+  return text;
 }
 
 void CJournalWatch::RunWhileWaiting(QWidget* window, const QString& title, const QString& text,

@@ -23,6 +23,9 @@ class CJournalWatch : public QObject {
   static QString Warning(const CJournal& journal);
   // Said before a training starts on a journal that is only read.
   static QString TrainingQuestion(const CJournal& journal);
+  // Added to the report of a journal put in place of the last one (repaired, restored): the results the
+  // recovery file gave it, and why it did not open for writing. newJournal: "Nowej bazy", "Przywróconej bazy".
+  static QString ReopenedNote(const CJournal& journal, const QString& newJournal);
 
   // A journal file too large to check as it opened is checked now on a thread of its own; a damaged one then
   // opens read-only and changed() follows. Nothing happens for other journals.

@@ -6,7 +6,8 @@
 // Two journals in a temporary folder: trainings without their tasks (as older releases stored them) and trainings
 // of 40 tasks each (as the module hands them on now). Each start is this program run again as a child, which opens
 // the journal as talvero does (on the journal's own thread), finds the modules beside it, shows the main window on
-// the progress tab with no patient chosen, and times the choices.
+// the progress tab with no patient chosen, and times the choices: until the chart and the table are painted, and
+// until the analysis box holds the figures of the tasks, which are read after them.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -182,6 +183,7 @@ double ProcessorMs() {
 
 struct CTimes {
   double wall = -1, processor = -1;
+  double tasks = -1;  // until the analysis box holds the figures of the tasks, read after the table
 };
 
 CTimes ChooseAndTime(TMainWindow& window, CPaintWatch& watch, qint64 patientId) {
@@ -191,7 +193,13 @@ CTimes ChooseAndTime(TMainWindow& window, CPaintWatch& watch, qint64 patientId) 
   timer.start();
   window.SelectPatient(patientId);
   if (!WaitPainted(watch)) return {};
-  return {timer.nsecsElapsed() / 1e6, ProcessorMs() - processorBefore};
+  CTimes times{timer.nsecsElapsed() / 1e6, ProcessorMs() - processorBefore};
+  while (window.Progress()->ReadingTasks()) {
+    if (timer.elapsed() > 10000) return {};
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  times.tasks = timer.nsecsElapsed() / 1e6;
+  return times;
 }
 
 int RunChild(int argc, char** argv) {
@@ -228,14 +236,21 @@ int RunChild(int argc, char** argv) {
       // PROGRESS_BENCH_GRAB=FILE.png keeps a picture of the window as it was timed.
       if (const QString grab = qEnvironmentVariable("PROGRESS_BENCH_GRAB"); !grab.isEmpty()) window.grab().save(grab);
       std::printf("first %.3f %.3f\n", first.wall, first.processor);
-      for (const CTimes& times : again) std::printf("again %.3f %.3f\n", times.wall, times.processor);
+      std::printf("firsttasks %.3f\n", first.tasks);
+      for (const CTimes& times : again) {
+        std::printf("again %.3f %.3f\n", times.wall, times.processor);
+        std::printf("againtasks %.3f\n", times.tasks);
+      }
       // Two parts of it apart: the journal's answer (on its thread, as the window waits for it) and the analysis
       // of the tasks in the progress tab's box.
       for (int i = 0; i < kAgain; ++i) {
         QElapsedTimer part;
         part.start();
-        const QList<CTrainingRecord> trainings = journal.Trainings(longId);
+        if (journal.TrainingsWithoutTasks(longId).size() != kLongTrainings) result = 1;
         std::printf("read %.3f\n", part.nsecsElapsed() / 1e6);
+        part.restart();
+        const QList<CTrainingRecord> trainings = journal.Trainings(longId);
+        std::printf("readtasks %.3f\n", part.nsecsElapsed() / 1e6);
         part.restart();
         const CTaskAnalysis analysis = CTaskAnalysis::Of(trainings);
         std::printf("analysis %.3f\n", part.nsecsElapsed() / 1e6);
@@ -276,7 +291,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "journals built in %.1f s in %s\n", timer.elapsed() / 1000.0, qPrintable(folder.path()));
 
   struct CFigures {
-    QList<double> first, firstProcessor, again, againProcessor, read, analysis;
+    QList<double> first, firstProcessor, firstTasks, again, againProcessor, againTasks, read, readTasks, analysis;
   };
   CFigures figures[2];
   const CPractice* practices[2] = {&plain, &tasks};
@@ -306,6 +321,9 @@ int main(int argc, char** argv) {
         if (parts[0] == "first") f.first.append(ms);
         if (parts[0] == "again") f.again.append(ms);
         if (parts[0] == "read") f.read.append(ms);
+        if (parts[0] == "readtasks") f.readTasks.append(ms);
+        if (parts[0] == "firsttasks") f.firstTasks.append(ms);
+        if (parts[0] == "againtasks") f.againTasks.append(ms);
         if (parts[0] == "analysis") f.analysis.append(ms);
         if (parts.size() < 3) continue;
         if (parts[0] == "first") f.firstProcessor.append(parts[2].toDouble());
@@ -320,7 +338,10 @@ int main(int argc, char** argv) {
     Report("... its processor time", figures[which].firstProcessor);
     Report("again (after another patient)", figures[which].again);
     Report("... its processor time", figures[which].againProcessor);
-    Report("of it, the journal's answer", figures[which].read);
+    Report("the analysis filled in, first show", figures[which].firstTasks);
+    Report("the analysis filled in, again", figures[which].againTasks);
+    Report("of it, the journal's answer (no tasks)", figures[which].read);
+    Report("the trainings with their tasks (apart)", figures[which].readTasks);
     Report("of it, the analysis of the tasks", figures[which].analysis);
   }
   return 0;

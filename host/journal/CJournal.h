@@ -118,6 +118,9 @@ class CJournal {
   virtual bool SecureWaiting() = 0;
   // The patient's trainings, oldest first, together with any still waiting in the recovery file.
   virtual QList<CTrainingRecord> Trainings(qint64 patientId) const = 0;
+  // The same trainings with none of their tasks read, for a table and a chart that need none: each that kept tasks
+  // comes with an empty list; one still waiting in the recovery file may carry its own.
+  virtual QList<CTrainingRecord> TrainingsWithoutTasks(qint64 patientId) const { return Trainings(patientId); }
   // The same trainings in the same order, handed to visit one at a time so that an export never holds them all;
   // with tasks, each with the tasks it kept. Stops when visit returns false; false when the journal could not read
   // them all (the error in LastError) or visit stopped it.

@@ -601,7 +601,7 @@ QList<CTrainingRecord> CSqlJournal::WaitingRecords(qint64 patientId) const {
   return waiting;
 }
 
-QList<CTrainingRecord> CSqlJournal::Select(const QString& where, const QVariantList& values) const {
+QList<CTrainingRecord> CSqlJournal::Select(const QString& where, const QVariantList& values, bool withTasks) const {
   QList<CTrainingRecord> records;
   lastReadOk_ = false;
   if (!open_) return records;
@@ -612,6 +612,7 @@ QList<CTrainingRecord> CSqlJournal::Select(const QString& where, const QVariantL
   if (!q.exec()) return records;
   while (q.next()) records.append(RecordFromRow(q));
   lastReadOk_ = q.lastError().type() == QSqlError::NoError;
+  if (!withTasks) return records;
   // The tasks of all of them in one more query, put with their trainings by id.
   QHash<qint64, qsizetype> byId;
   for (qsizetype i = 0; i < records.size(); ++i)
@@ -653,9 +654,23 @@ QList<CTrainingRecord> CSqlJournal::Trainings(qint64 patientId) const {
   return MergedByStart(Select("patient_id = ?", {patientId}), WaitingRecords(patientId));
 }
 
+QList<CTrainingRecord> CSqlJournal::TrainingsWithoutTasks(qint64 patientId) const {
+  return MergedByStart(Select("patient_id = ?", {patientId}, false), WaitingRecords(patientId));
+}
+
 bool CSqlJournal::VisitTrainings(qint64 patientId, bool withTasks, const CVisit& visit) const {
   // A training waiting in the outbox is merged in by its start; that is rare and short, so it takes the list.
-  if (!WaitingRecords(patientId).isEmpty()) return CJournal::VisitTrainings(patientId, withTasks, visit);
+  if (!WaitingRecords(patientId).isEmpty()) {
+    const QList<CTrainingRecord> all = withTasks ? Trainings(patientId) : TrainingsWithoutTasks(patientId);
+    // Only the waiting ones when the database did not answer: not all of them.
+    if (!lastReadOk_) {
+      lastError_ = "Nie można odczytać treningów z bazy " + databaseName_;
+      return false;
+    }
+    for (const CTrainingRecord& record : all)
+      if (!visit(record)) return false;
+    return true;
+  }
   if (!open_) {
     lastError_ = "Baza " + databaseName_ + " nie jest otwarta";
     return false;

@@ -50,6 +50,7 @@ class CSqlJournal : public CJournal {
   void AddSecondRecoveryPath(const QString& path) { outbox_.AddPlace(path); }
   const COutbox& Outbox() const { return outbox_; }
   QList<CTrainingRecord> Trainings(qint64 patientId) const override;
+  QList<CTrainingRecord> TrainingsWithoutTasks(qint64 patientId) const override;
   bool VisitTrainings(qint64 patientId, bool withTasks, const CVisit& visit) const override;
   QList<CTrainingRecord> Trainings(qint64 patientId, QDate from, QDate to) const override;
   qint32 NextTrainingNumber(qint64 patientId) const override;
@@ -102,7 +103,7 @@ class CSqlJournal : public CJournal {
   // (seconds since 1970) and are still there. How many.
   std::optional<int> DeleteForGood(const QList<qint64>& patientIds, std::optional<qint64> binnedBy);
   bool InsertTasks(QSqlDatabase& db, const CTrainingRecord& record, QString& detail);
-  QList<CTrainingRecord> Select(const QString& where, const QVariantList& values) const;
+  QList<CTrainingRecord> Select(const QString& where, const QVariantList& values, bool withTasks = true) const;
   QList<CTrainingRecord> WaitingRecords(qint64 patientId) const;
 
   std::unique_ptr<CSqlDialect> dialect_;

@@ -499,6 +499,26 @@ QList<CTrainingRecord> CWorkerJournal::Trainings(qint64 patientId) const {
   return Merged(KnownTrainings(patientId), WaitingFor(patientId));
 }
 
+QList<CTrainingRecord> CWorkerJournal::TrainingsWithoutTasks(qint64 patientId) const {
+  using CRead = std::pair<QList<CTrainingRecord>, bool>;
+  const auto read = Ask<CRead>(
+      [=](CSqlJournal& j) {
+        QList<CTrainingRecord> trainings = j.TrainingsWithoutTasks(patientId);
+        return CRead{std::move(trainings), Fresh(j)};
+      },
+      deadlines_.answer);
+  // Neither the copy nor the trainings known with their tasks take it: it would lose the tasks they keep.
+  if (read && read->second) {
+    withoutTasks_[patientId] = read->first;
+    return read->first;
+  }
+  // While the server is away, the longer of what is known: the copy holds only the most recent trainings.
+  const QList<CTrainingRecord>& known = KnownTrainings(patientId);
+  const auto figures = withoutTasks_.constFind(patientId);
+  const bool figuresLonger = figures != withoutTasks_.constEnd() && figures->size() > known.size();
+  return Merged(figuresLonger ? *figures : known, WaitingFor(patientId));
+}
+
 QList<CTrainingRecord> CWorkerJournal::Trainings(qint64 patientId, QDate from, QDate to) const {
   using CRead = std::pair<QList<CTrainingRecord>, bool>;
   if (const auto read = Ask<CRead>(

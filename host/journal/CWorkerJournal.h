@@ -75,6 +75,7 @@ class CWorkerJournal final : public QObject, public CJournal {
   int UnsafeCount() const override;
   bool SecureWaiting() override;
   QList<CTrainingRecord> Trainings(qint64 patientId) const override;
+  QList<CTrainingRecord> TrainingsWithoutTasks(qint64 patientId) const override;
   QList<CTrainingRecord> Trainings(qint64 patientId, QDate from, QDate to) const override;
   // On the worker, after the calls asked for before it; the window does not wait for it (an export, however long).
   void RunDetached(std::function<void(const CJournal&)> job) const override;
@@ -175,6 +176,7 @@ class CWorkerJournal final : public QObject, public CJournal {
   mutable bool patientsKnown_ = false;
   mutable QList<CBinnedPatient> bin_;
   mutable QHash<qint64, QList<CTrainingRecord>> trainings_;
+  mutable QHash<qint64, QList<CTrainingRecord>> withoutTasks_;  // read so this session; the copy keeps tasks
   mutable QHash<qint64, qint32> nextNumbers_;
   mutable QHash<QPair<qint64, QString>, std::optional<CPanelValues>> settings_;
   mutable QSet<QPair<qint64, QString>> settingsFromCopy_;

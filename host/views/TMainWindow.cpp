@@ -370,6 +370,7 @@ TProgressView* TMainWindow::Progress() const {
 void TMainWindow::BuildProgress() {
   progress_ = new TProgressView([this](const QString& code) { return ModuleName(code); }, tabs_);
   progress_->ReadExportsFrom(&journal_);
+  progress_->ReadTasksFrom(&journal_);
   // The progress lists a result waiting in the recovery file without a journal row: id 0.
   connect(progress_, &TProgressView::trainingChosen, this,
           [this](const CTrainingRecord& record) { ShowRecord(record, record.id == 0); });
@@ -391,7 +392,7 @@ void TMainWindow::ShowProgress() {
   if (!progress_) return;  // BuildProgress shows the chosen patient's
   const auto patient = CurrentPatient();
   const qint64 id = patient ? patient->id : 0;
-  progress_->ShowTrainingsReadBy(patient, [this, id] { return journal_.Trainings(id); });
+  progress_->ShowTrainingsReadBy(patient, [this, id] { return journal_.TrainingsWithoutTasks(id); });
 }
 
 void TMainWindow::ShowStatus(const QString& text) {

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSplitter>
@@ -51,7 +53,7 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-    if (index.isValid() && index.row() < Trainings().size()) emit trainingChosen(Trainings()[index.row()]);
+    if (index.isValid() && index.row() < Trainings().size()) ChooseTraining(index.row());
   });
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TProgressView::OnSelectionChanged);
@@ -65,7 +67,8 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   noteButton_ = new QPushButton("Notatka do &treningu…", content_);
   exportButton_ = new QPushButton("&Eksportuj do pliku CSV…", content_);
   connect(detailsButton_, &QPushButton::clicked, this, [this] {
-    if (const auto training = SelectedTraining()) emit trainingChosen(*training);
+    const QModelIndex current = table_->currentIndex();
+    if (SelectedTraining()) ChooseTraining(current.row());
   });
   connect(noteButton_, &QPushButton::clicked, this, [this] {
     if (const auto training = SelectedTraining()) emit noteRequested(*training);
@@ -181,7 +184,16 @@ void TProgressView::FillTable() {
                       QStringLiteral(" — treningów: %1").arg(trainings.size()) +
                       (modules.size() == 1 ? " (" + moduleName_(*modules.begin()) + ")" : QString()));
 
-  analysis_->ShowTrainings(trainings);
+  // The tasks of another patient are of no use; those of this one stay for a reading again.
+  if (shownBefore != shownPatientId_) tasks_.clear();
+  detailsWaiting_.reset();
+  if (PutTasksIn()) {
+    analysis_->ShowTrainings(*withTasks_);
+  } else {
+    // A new patient's box waits calmly; the same patient's read again keeps its figures until the new ones come.
+    if (shownBefore != shownPatientId_) analysis_->ShowWaiting();
+    ReadTasks();
+  }
   SizeColumns();
   int chosen = int(trainings.size()) - 1;
   if (kept && shownBefore == shownPatientId_ && trainings.size() <= countBefore)
@@ -196,6 +208,78 @@ void TProgressView::FillTable() {
 }
 
 const QList<CTrainingRecord>& TProgressView::Trainings() const { return model_->Trainings(); }
+
+namespace {
+
+QPair<double, qint32> TasksKey(const CTrainingRecord& training) { return {training.startTime, training.hostValue2}; }
+
+// Kept its tasks, but they were not read with it.
+bool TasksLeftOut(const CTrainingRecord& training) { return training.tasks && training.tasks->isEmpty(); }
+
+}  // namespace
+
+bool TProgressView::PutTasksIn() {
+  const QList<CTrainingRecord>& shown = Trainings();
+  withTasks_.reset();
+  if (!tasksJournal_ || std::none_of(shown.begin(), shown.end(), TasksLeftOut)) {
+    withTasks_ = shown;
+    return true;
+  }
+  QList<CTrainingRecord> complete = shown;
+  for (CTrainingRecord& training : complete) {
+    if (!TasksLeftOut(training)) continue;
+    const auto read = tasks_.constFind(TasksKey(training));
+    if (read == tasks_.constEnd()) return false;
+    training.tasks = *read;
+  }
+  withTasks_ = std::move(complete);
+  return true;
+}
+
+void TProgressView::ReadTasks() {
+  const quint64 asked = ++tasksAsked_;
+  const qint64 patientId = shownPatientId_;
+  QPointer<TProgressView> view(this);
+  tasksJournal_->RunDetached([view, asked, patientId](const CJournal& journal) {
+    QList<CTrainingRecord> read;
+    const bool complete = journal.VisitTrainings(patientId, true, [&read](const CTrainingRecord& training) {
+      read.append(training);
+      return true;
+    });
+    // Back on the window's thread; a view closed meanwhile takes nothing.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [view, asked, complete, read = std::move(read)]() mutable {
+          if (view) view->TasksRead(asked, complete, std::move(read));
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void TProgressView::TasksRead(quint64 asked, bool complete, QList<CTrainingRecord> read) {
+  if (asked != tasksAsked_) return;  // another patient chosen, or read again, since
+  // The database did not answer (a server away): what the journal knows of them, as the table shows it then.
+  if (!complete) read = tasksJournal_->Trainings(shownPatientId_);
+  for (const CTrainingRecord& training : read) tasks_.insert(TasksKey(training), training.tasks);
+  // One the database did not give (stored in between, or known only here) keeps what it came with.
+  for (const CTrainingRecord& training : Trainings())
+    if (TasksLeftOut(training) && !tasks_.contains(TasksKey(training))) tasks_.insert(TasksKey(training), training.tasks);
+  PutTasksIn();
+  analysis_->ShowTrainings(*withTasks_);
+  OnSelectionChanged();
+  if (const std::optional<CTrainingRecord> waiting = std::exchange(detailsWaiting_, std::nullopt))
+    for (const CTrainingRecord& training : *withTasks_)
+      if (SameTraining(training, *waiting)) emit trainingChosen(training);
+  emit tasksShown();
+}
+
+void TProgressView::ChooseTraining(int row) {
+  if (row < 0 || row >= Trainings().size()) return;
+  if (withTasks_ && row < withTasks_->size())
+    emit trainingChosen((*withTasks_)[row]);
+  else
+    detailsWaiting_ = Trainings()[row];
+}
 
 void TProgressView::SizeColumns() {
   QHeaderView* header = table_->horizontalHeader();
@@ -215,7 +299,7 @@ std::optional<CTrainingRecord> TProgressView::SelectedTraining() const {
   if (!current.isValid() || current.row() >= Trainings().size() ||
       !table_->selectionModel()->isRowSelected(current.row(), QModelIndex()))
     return std::nullopt;
-  return Trainings()[current.row()];
+  return TrainingsWithTasks()[current.row()];
 }
 
 void TProgressView::OnSelectionChanged() {
@@ -224,6 +308,9 @@ void TProgressView::OnSelectionChanged() {
   noteButton_->setEnabled(training.has_value() && training->id != 0);
   exportButton_->setEnabled(!Trainings().isEmpty() && !exporting_);
   tasksExportButton_->setEnabled(!Trainings().isEmpty() && !exporting_);
+  // The report prints the analysis of the tasks: it waits the moment they are read.
+  printButton_->setEnabled(withTasks_.has_value());
+  pdfButton_->setEnabled(withTasks_.has_value());
   if (!training)
     selectedNote_->setText(QString());
   else
@@ -236,7 +323,8 @@ QByteArray TProgressView::Csv(bool tasks) const {
   EnsureFilled();
   const QString name = patient_ ? patient_->name : QString();
   const auto patientName = [name](qint64) { return name; };
-  return tasks ? TasksCsv(Trainings(), moduleName_, patientName) : TrainingsCsv(Trainings(), moduleName_, patientName);
+  return tasks ? TasksCsv(TrainingsWithTasks(), moduleName_, patientName)
+               : TrainingsCsv(Trainings(), moduleName_, patientName);
 }
 
 bool TProgressView::ExportCsvTo(const QString& path, bool tasks) {
@@ -248,7 +336,7 @@ bool TProgressView::ExportCsvTo(const QString& path, bool tasks) {
   // The window goes on while the journal's thread reads and writes; the export buttons wait for the end.
   exporting_ = true;
   OnSelectionChanged();
-  CExportRun* run = CExportRun::Start(exportJournal_, patient_.value_or(CPatient{}), Trainings(),
+  CExportRun* run = CExportRun::Start(exportJournal_, patient_.value_or(CPatient{}), TrainingsWithTasks(),
                                       tasks ? CCsvKind::Tasks : CCsvKind::Trainings, moduleNames, path, this);
   connect(run, &CExportRun::finished, this, [this, path, tasks](const CCsvWritten& written) {
     exporting_ = false;
@@ -289,7 +377,7 @@ void TProgressView::ExportCsv(bool tasks) {
 CTrainingReport TProgressView::Report(QDate from, QDate to) const {
   EnsureFilled();
   QList<CTrainingRecord> chosen;
-  for (const CTrainingRecord& training : Trainings()) {
+  for (const CTrainingRecord& training : TrainingsWithTasks()) {
     const QDate day = training.StartDate();
     if (day >= from && day <= to) chosen.append(training);
   }

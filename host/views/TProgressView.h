@@ -1,7 +1,9 @@
 // A patient's past trainings: a chart, a table with the notes, and the export of the table.
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -73,6 +75,15 @@ class TProgressView : public QWidget {
 
   // The table as CSV, ready to be written to a file; with tasks, one line per task of the trainings instead.
   QByteArray Csv(bool tasks = false) const;
+  // The table and the chart show the trainings as load reads them, without their tasks; the tasks (for the analysis,
+  // a training's details, the report and the CSV of tasks) are then read from this journal on its own thread and
+  // filled in when they come. Without one, the trainings load reads carry their tasks.
+  void ReadTasksFrom(const CJournal* journal) { tasksJournal_ = journal; }
+  // True while the tasks of the trainings shown are being read.
+  bool ReadingTasks() const {
+    EnsureFilled();
+    return !withTasks_.has_value();
+  }
   // The exports read the patient's trainings from this journal, row by row on its own thread; without one they
   // write the trainings the view holds.
   void ReadExportsFrom(const CJournal* journal) { exportJournal_ = journal; }
@@ -87,6 +98,8 @@ class TProgressView : public QWidget {
   void noteRequested(const CTrainingRecord& record);
   void statusMessage(const QString& text);
   void exportFinished(bool written);
+  // The tasks of the trainings shown came and the analysis shows them.
+  void tasksShown();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -95,6 +108,14 @@ class TProgressView : public QWidget {
   void EnsureFilled() const;
   void FillTable();
   const QList<CTrainingRecord>& Trainings() const;
+  // The trainings shown, each with its tasks: those read apart put in; what the table shows while they are read.
+  const QList<CTrainingRecord>& TrainingsWithTasks() const { return withTasks_ ? *withTasks_ : Trainings(); }
+  // Puts the tasks read so far into the trainings shown; false when some are still to be read.
+  bool PutTasksIn();
+  void ReadTasks();
+  void TasksRead(quint64 asked, bool complete, QList<CTrainingRecord> read);
+  // The training in that row with its tasks, to the results view; when they are still read, once they come.
+  void ChooseTraining(int row);
   // Every column as wide as its widest text, the note taking the rest.
   void SizeColumns();
   void ExportCsv(bool tasks);
@@ -108,6 +129,12 @@ class TProgressView : public QWidget {
   CLoader load_;
   bool filled_ = true;
   const CJournal* exportJournal_ = nullptr;
+  const CJournal* tasksJournal_ = nullptr;
+  // The tasks read apart, by each training's start and number; of the patient shownPatientId_.
+  QHash<QPair<double, qint32>, std::optional<QList<CTrainingTask>>> tasks_;
+  std::optional<QList<CTrainingRecord>> withTasks_;  // none while they are read
+  quint64 tasksAsked_ = 0;                           // the latest read; an older answer is let go
+  std::optional<CTrainingRecord> detailsWaiting_;    // chosen before its tasks came
   bool exporting_ = false;
   QString warnTitle_;  // the export asked for through the file dialog, which warns when it fails
   QLabel* message_;

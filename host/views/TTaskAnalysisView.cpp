@@ -61,6 +61,7 @@ TTaskAnalysisView::TTaskAnalysisView(QWidget* parent) : QGroupBox("Analiza zada≈
 }
 
 void TTaskAnalysisView::ShowTrainings(const QList<CTrainingRecord>& trainings) {
+  waiting_ = false;
   trainings_ = trainings;
   const QDate first = trainings.isEmpty() ? QDate::currentDate() : trainings.constFirst().StartDate();
   const QDate last = trainings.isEmpty() ? first : trainings.constLast().StartDate();
@@ -76,7 +77,17 @@ void TTaskAnalysisView::SetRange(QDate from, QDate to) {
   Refresh();
 }
 
+void TTaskAnalysisView::ShowWaiting() {
+  waiting_ = true;
+  trainings_.clear();
+  analysis_ = CTaskAnalysis();
+  summary_->setText(QStringLiteral("‚Ä¶"));
+  table_->setRowCount(0);
+  table_->setVisible(false);
+}
+
 void TTaskAnalysisView::Refresh() {
+  if (waiting_) return;  // no figures before the tasks come
   QList<CTrainingRecord> chosen;
   for (const CTrainingRecord& training : trainings_) {
     const QDate day = training.StartDate();

@@ -19,6 +19,9 @@ class TTaskAnalysisView : public QGroupBox {
   // The range starts as the days of the first and the last training.
   void ShowTrainings(const QList<CTrainingRecord>& trainings);
   void SetRange(QDate from, QDate to);
+  // The tasks are still being read: a calm mark instead of figures, until ShowTrainings.
+  void ShowWaiting();
+  bool Waiting() const { return waiting_; }
 
   const CTaskAnalysis& Analysis() const { return analysis_; }
   QLabel* Summary() const { return summary_; }
@@ -34,6 +37,7 @@ class TTaskAnalysisView : public QGroupBox {
   void Refresh();
 
   QList<CTrainingRecord> trainings_;
+  bool waiting_ = false;
   CTaskAnalysis analysis_;
   QDateEdit* from_;
   QDateEdit* to_;

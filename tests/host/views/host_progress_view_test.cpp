@@ -39,6 +39,8 @@ class TestProgressView : public QObject {
   void exportsFromTheJournalWithTheRecordWaitingInTheOutbox_data();
   void exportsFromTheJournalWithTheRecordWaitingInTheOutbox();
   void analysesTheTasksOfTheChosenDays();
+  void analysesTheTasksReadAfterTheTable_data();
+  void analysesTheTasksReadAfterTheTable();
 };
 
 void TestProgressView::columnsShowTheirTextWhole() {
@@ -336,6 +338,68 @@ void TestProgressView::analysesTheTasksOfTheChosenDays() {
   analysis->SetRange(QDate(2025, 12, 24), QDate(2025, 12, 24));
   QCOMPARE(analysis->Summary()->text(), QString("Treningi z tych dni nie mają szczegółów zadań."));
   QVERIFY(analysis->Table()->isHidden());
+}
+
+void TestProgressView::analysesTheTasksReadAfterTheTable_data() {
+  QTest::addColumn<bool>("onItsThread");
+  QTest::newRow("journal") << false;
+  QTest::newRow("journal on its own thread") << true;
+}
+
+// The table comes from the trainings read without their tasks; the analysis and a training's details fill in when
+// the tasks, read apart, come.
+void TestProgressView::analysesTheTasksReadAfterTheTable() {
+  QFETCH(bool, onItsThread);
+  QTemporaryDir dir;
+  auto opened = std::make_unique<CSqliteJournal>(dir.filePath("talvero.sqlite"));
+  QVERIFY(opened->Open());
+  QVERIFY(opened->AddPatient("Anna Nowak", ""));
+  QList<CTrainingRecord> stored = {SampleRecord(1, 1), SampleRecord(1, 2), SampleRecord(1, 3)};
+  stored[0].tasks = SampleTasks();  // 23 December 2025
+  stored[2].tasks = SampleTasks();  // 25 December 2025; the middle one kept none
+  for (const CTrainingRecord& record : stored) QCOMPARE(opened->Store(record), CJournal::CStoreOutcome::Stored);
+  std::unique_ptr<CJournal> journal;
+  if (onItsThread)
+    journal = std::make_unique<CWorkerJournal>(std::move(opened));
+  else
+    journal = std::move(opened);
+  const QList<CTrainingRecord> figures = journal->TrainingsWithoutTasks(1);
+  QCOMPARE(figures.size(), 3);
+  QVERIFY(figures[0].tasks && figures[0].tasks->isEmpty());  // kept, not read
+  QVERIFY(!figures[1].tasks);
+  TProgressView view([](const QString& code) { return code; });
+  view.ReadTasksFrom(journal.get());
+  view.ShowTrainingsReadBy(CPatient{1, "Anna Nowak", QString(), false},
+                           [&journal] { return journal->TrainingsWithoutTasks(1); });
+  QSignalSpy shown(&view, &TProgressView::tasksShown);
+  QSignalSpy chosen(&view, &TProgressView::trainingChosen);
+  TTaskAnalysisView* analysis = view.TaskAnalysis();
+  QCOMPARE(view.Table()->model()->rowCount(), 3);
+  QVERIFY(view.ReadingTasks());
+  QCOMPARE(analysis->Summary()->text(), QString("…"));
+  QVERIFY(!view.PdfButton()->isEnabled());  // the report prints the analysis
+  // The first training's details asked for meanwhile come with its tasks.
+  view.Table()->selectRow(0);
+  view.Table()->doubleClicked(view.Table()->model()->index(0, 0));
+  QCOMPARE(chosen.size(), 0);
+  QVERIFY(shown.wait());
+  QVERIFY(!view.ReadingTasks());
+  QCOMPARE(chosen.size(), 1);
+  const auto details = chosen.at(0).at(0).value<CTrainingRecord>();
+  QCOMPARE(details.hostValue2, 1);
+  QVERIFY(details.tasks);
+  QCOMPARE(details.tasks->size(), SampleTasks().size());
+  QCOMPARE(analysis->From()->date(), QDate(2025, 12, 23));
+  QCOMPARE(analysis->To()->date(), QDate(2025, 12, 25));
+  QCOMPARE(analysis->Table()->rowCount(), 1);
+  QCOMPARE(analysis->Table()->item(0, 0)->text(), QString("owoce"));
+  QCOMPARE(analysis->Table()->item(0, 1)->text(), QString("8"));
+  QVERIFY2(analysis->Summary()->text().contains("owoce → warzywa 6 razy"), qPrintable(analysis->Summary()->text()));
+  QVERIFY(analysis->Summary()->text().contains("Bez szczegółów zadań (starsze): 1 z 3 treningów"));
+  QVERIFY(view.PdfButton()->isEnabled());
+  QCOMPARE(view.Csv(true), TasksCsv(
+                                journal->Trainings(1), [](const QString& code) { return code; },
+                                [](qint64) { return QStringLiteral("Anna Nowak"); }));
 }
 
 QTEST_MAIN(TestProgressView)

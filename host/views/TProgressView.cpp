@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -192,7 +193,11 @@ void TProgressView::FillTable() {
   } else {
     // A new patient's box waits calmly; the same patient's read again keeps its figures until the new ones come.
     if (shownBefore != shownPatientId_) analysis_->ShowWaiting();
-    ReadTasks();
+    // Asked for once the window's own calls of this turn are answered: the journal's thread takes its calls in
+    // turn, and the next training's number must not wait behind 40 000 tasks.
+    QTimer::singleShot(0, this, [this, asked = ++tasksAsked_] {
+      if (asked == tasksAsked_) ReadTasks(asked);
+    });
   }
   SizeColumns();
   int chosen = int(trainings.size()) - 1;
@@ -236,8 +241,7 @@ bool TProgressView::PutTasksIn() {
   return true;
 }
 
-void TProgressView::ReadTasks() {
-  const quint64 asked = ++tasksAsked_;
+void TProgressView::ReadTasks(quint64 asked) {
   const qint64 patientId = shownPatientId_;
   QPointer<TProgressView> view(this);
   tasksJournal_->RunDetached([view, asked, patientId](const CJournal& journal) {

@@ -112,7 +112,7 @@ class TProgressView : public QWidget {
   const QList<CTrainingRecord>& TrainingsWithTasks() const { return withTasks_ ? *withTasks_ : Trainings(); }
   // Puts the tasks read so far into the trainings shown; false when some are still to be read.
   bool PutTasksIn();
-  void ReadTasks();
+  void ReadTasks(quint64 asked);
   void TasksRead(quint64 asked, bool complete, QList<CTrainingRecord> read);
   // The training in that row with its tasks, to the results view; when they are still read, once they come.
   void ChooseTraining(int row);

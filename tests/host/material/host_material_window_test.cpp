@@ -675,7 +675,7 @@ void TestMaterialWindow::savingWithErrorsAsks() {
   CWindowFixture clean;
   CMaterialModel five;
   five.levels << CMaterialLevel{};
-  for (const QString& city : {"Gdańsk", "Kraków", "Łódź", "Poznań", "Opole"})
+  for (const QString city : {"Gdańsk", "Kraków", "Łódź", "Poznań", "Opole"})
     five.levels[0].sets << Set({city + " 1", city + " 2", city + " 3"}, {"rzeki " + city, "góry " + city,
                                                                          "jeziora " + city, "miasta " + city}, 3);
   QCOMPARE(clean.store.Save(five, "Miasta"), QString());

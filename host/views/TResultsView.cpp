@@ -38,6 +38,20 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   title_->setFont(titleFont);
   subtitle_ = WrappedLabel(this);
 
+  // The figures, the tasks and the settings are built for the first training shown: the window opens on a line.
+  columns_ = new QHBoxLayout;
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(title_);
+  layout->addWidget(subtitle_);
+  layout->addLayout(columns_, 1);
+  ShowNothing("Tu pojawią się wyniki po zakończeniu treningu.");
+}
+
+void TResultsView::EnsureBuilt() const {
+  if (!figures_) const_cast<TResultsView*>(this)->BuildFigures();
+}
+
+void TResultsView::BuildFigures() {
   figures_ = new QWidget(this);
   auto* figuresLayout = new QVBoxLayout(figures_);
   figuresLayout->setContentsMargins(0, 0, 0, 0);
@@ -113,19 +127,15 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   settingsLayout->addWidget(settingsTitle);
   settingsLayout->addWidget(settings_);
 
-  auto* columns = new QHBoxLayout;
-  columns->addWidget(figures_, 3);
-  columns->addWidget(settingsBox_, 2);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(title_);
-  layout->addWidget(subtitle_);
-  layout->addLayout(columns, 1);
-  ShowNothing("Tu pojawią się wyniki po zakończeniu treningu.");
+  columns_->addWidget(figures_, 3);
+  columns_->addWidget(settingsBox_, 2);
+  figures_->hide();
+  settingsBox_->hide();
 }
 
 void TResultsView::ShowRecord(const CTrainingRecord& record, const QString& moduleName, const QString& patientName,
                               bool waiting) {
+  EnsureBuilt();
   record_ = record;
   moduleName_ = moduleName;
   patientName_ = patientName;
@@ -223,6 +233,7 @@ void TResultsView::ShowNothing(const QString& why) {
   record_.reset();
   title_->setText(why);
   subtitle_->hide();
+  if (!figures_) return;
   while (form_->rowCount() > 0) form_->removeRow(0);
   settings_->clearSpans();
   settings_->setRowCount(0);
@@ -251,6 +262,7 @@ void TResultsView::OutputReport(bool asPdf) {
 }
 
 QString TResultsView::ValueOf(const QString& label) const {
+  EnsureBuilt();
   for (int row = 0; row < form_->rowCount(); ++row) {
     auto* name = qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget());
     auto* value = qobject_cast<QLabel*>(form_->itemAt(row, QFormLayout::FieldRole)->widget());

@@ -9,6 +9,7 @@
 #include "TNoteView.h"
 
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -28,23 +29,47 @@ class TResultsView : public QWidget {
   // The value shown beside a label, for tests and for reading aloud by screen readers alike.
   QString ValueOf(const QString& label) const;
   QLabel* Title() const { return title_; }
-  TNoteView* Note() const { return note_; }
-  QPushButton* NoteButton() const { return noteButton_; }
-  QPushButton* PrintButton() const { return printButton_; }
-  QPushButton* PdfButton() const { return pdfButton_; }
+  TNoteView* Note() const {
+    EnsureBuilt();
+    return note_;
+  }
+  QPushButton* NoteButton() const {
+    EnsureBuilt();
+    return noteButton_;
+  }
+  QPushButton* PrintButton() const {
+    EnsureBuilt();
+    return printButton_;
+  }
+  QPushButton* PdfButton() const {
+    EnsureBuilt();
+    return pdfButton_;
+  }
   // The report of the training shown, to print or save; only while one is shown.
   CTrainingReport Report() const;
   // Group titles span both columns; the settings sit below their group.
-  QTableWidget* SettingsTable() const { return settings_; }
+  QTableWidget* SettingsTable() const {
+    EnsureBuilt();
+    return settings_;
+  }
   // The tasks of the training, one row each; the line above says when there are none to show.
-  QTableWidget* TasksTable() const { return tasks_; }
-  QLabel* TasksNote() const { return tasksNote_; }
+  QTableWidget* TasksTable() const {
+    EnsureBuilt();
+    return tasks_;
+  }
+  QLabel* TasksNote() const {
+    EnsureBuilt();
+    return tasksNote_;
+  }
 
  signals:
   void noteRequested(const CTrainingRecord& record);
   void statusMessage(const QString& text);
 
  private:
+  // Builds what a training's results are shown in, at the first training shown or asked for.
+  void EnsureBuilt() const;
+  void BuildFigures();
   void FillSettings(const CTrainingRecord& record);
   void FillTasks(const CTrainingRecord& record);
   void OutputReport(bool asPdf);
@@ -54,16 +79,17 @@ class TResultsView : public QWidget {
   QString patientName_;
   QLabel* title_;
   QLabel* subtitle_;
-  QWidget* figures_;
-  QFormLayout* form_;
-  QLabel* legend_;
-  QWidget* noteBox_;
-  TNoteView* note_;
-  QPushButton* noteButton_;
-  QPushButton* printButton_;
-  QPushButton* pdfButton_;
-  QWidget* settingsBox_;
-  QTableWidget* settings_;
-  QLabel* tasksNote_;
-  QTableWidget* tasks_;
+  QHBoxLayout* columns_;
+  QWidget* figures_ = nullptr;
+  QFormLayout* form_ = nullptr;
+  QLabel* legend_ = nullptr;
+  QWidget* noteBox_ = nullptr;
+  TNoteView* note_ = nullptr;
+  QPushButton* noteButton_ = nullptr;
+  QPushButton* printButton_ = nullptr;
+  QPushButton* pdfButton_ = nullptr;
+  QWidget* settingsBox_ = nullptr;
+  QTableWidget* settings_ = nullptr;
+  QLabel* tasksNote_ = nullptr;
+  QTableWidget* tasks_ = nullptr;
 };

@@ -28,6 +28,7 @@
 #include "TPatientDialog.h"
 #include "TProgramSettingsDialog.h"
 #include "TReportRangeDialog.h"
+#include "TResultsView.h"
 #include "TSettingsDialog.h"
 
 namespace {
@@ -139,7 +140,9 @@ class TestAccessKeys : public QObject {
 void TestAccessKeys::namedCommandsCarryAKey() {
   CFixture f;
   TMainWindow window(f.catalog, f.journal);
-  window.Progress();  // the progress tab's commands, built when the tab is first shown
+  // The progress tab's commands and a training's, built when first shown.
+  window.Progress();
+  window.Results()->NoteButton();
   QStringList texts = KeyedTexts(window);
   for (const QAction* menu : window.menuBar()->actions())
     for (const QAction* action : menu->menu()->actions()) texts.append(action->text());
@@ -160,6 +163,7 @@ void TestAccessKeys::eachMenuGivesEachKeyOneMeaning() {
   CFixture f;
   TMainWindow window(f.catalog, f.journal);
   window.Progress();
+  window.Results()->NoteButton();
   QVERIFY2(Clashes(KeyedTexts(window)).isEmpty(), qPrintable(Clashes(KeyedTexts(window)).join("\n")));
   for (const QAction* menu : window.menuBar()->actions()) {
     QStringList items;

@@ -606,6 +606,9 @@ void TestMainWindow::accessKeysStayUnique() {
   f.journal.AddPatient("Anna Nowak", "");
   TMainWindow window(f.catalog, f.journal);
   QCOMPARE(window.StartButton()->text(), QString("&Rozpocznij trening"));
+  // Both tabs' commands, built when first shown.
+  window.Progress();
+  window.Results()->NoteButton();
   // Every button, check box and menu of the window, by its key and by what it does (its words without the key).
   QStringList texts;
   for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) texts.append(button->text());

@@ -27,6 +27,7 @@
 #include "CBackupActions.h"
 #include "CDataPaths.h"
 #include "CHostClock.h"
+#include "CSettingsWriter.h"
 #include "CMaterialSwitch.h"
 #include "CRecordFormat.h"
 #include "TDatabaseDialog.h"
@@ -71,6 +72,7 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
       journal_(journal),
       materials_(std::make_unique<CMaterialSwitch>(ReadingMaterialStore(catalog))) {
   setWindowTitle("Talvero");
+  selectionWriter_ = std::make_unique<CSettingsWriter>(CDataPaths::SettingsPath());
   question_ = [this](const QString& title, const QString& text, const QString& goAhead) {
     return AskWithMessageBox(this, title, text, goAhead);
   };
@@ -268,13 +270,9 @@ void TMainWindow::SelectPatient(qint64 patientId) { patients_->SelectPatient(pat
 
 void TMainWindow::RememberSelection() const {
   if (restoring_) return;
-  QSettings settings = HostSettings();
-  // Only a change is written: each write is synced to disk, and the start would wait for it.
-  const auto keep = [&settings](const QString& key, const QVariant& value) {
-    if (settings.value(key).toString() != value.toString()) settings.setValue(key, value);
-  };
-  if (const CModuleLibrary* module = CurrentModule()) keep("lastModule", module->CodeName());
-  if (const auto patient = CurrentPatient()) keep("lastPatient", patient->id);
+  // Each write is synced to disk: on the writer's thread, not the window's.
+  if (const CModuleLibrary* module = CurrentModule()) selectionWriter_->Set("lastModule", module->CodeName());
+  if (const auto patient = CurrentPatient()) selectionWriter_->Set("lastPatient", patient->id);
 }
 
 void TMainWindow::RestoreSelection() {

@@ -12,6 +12,7 @@
 
 class CBackupActions;
 class CMaterialSwitch;
+class CSettingsWriter;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -147,6 +148,7 @@ class TMainWindow : public QMainWindow {
   CJournalWatch* journalWatch_;
   CBackupActions* backups_;
   bool restoring_ = false;
+  std::unique_ptr<CSettingsWriter> selectionWriter_;  // the remembered choice; written out before the window ends
   bool startQueued_ = false;
   qint64 chosenPatientId_ = 0;
   QLabel* journalWarning_;

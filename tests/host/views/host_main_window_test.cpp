@@ -463,10 +463,13 @@ void TestMainWindow::patientsInPolishAlphabeticalOrder() {
 
 void TestMainWindow::remembersTheLastPatientAndExercise() {
   CWindowFixture f;
-  f.journal.AddPatient("Anna Nowak", "");
+  const qint64 anna = *f.journal.AddPatient("Anna Nowak", "");
   const qint64 jan = *f.journal.AddPatient("Jan Kowalski", "");
   {
+    // Written off the window's thread, the last of quick choices wins and is in the file when the window ends.
     TMainWindow window(f.catalog, f.journal);
+    window.SelectPatient(jan);
+    window.SelectPatient(anna);
     window.SelectPatient(jan);
   }
   QVERIFY(QFile::exists(config_.filePath("Mendrel/Talvero/talvero.conf")));

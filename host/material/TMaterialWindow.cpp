@@ -314,7 +314,7 @@ void TMaterialWindow::OfferUnsaved() {
   if (!damage.isEmpty()) Tell(damage);
   if (!copy) return;
   QString text = "Materiał „" + currentName_ + "” miał niezapisane zmiany, gdy program zamknięto (" +
-                 copy->written.toString("yyyy-MM-dd HH:mm") + "); zachowano je. Przywrócić je? Będą widoczne jako "
+                 copy->written.toString("dd.MM.yyyy HH:mm") + "); zachowano je. Przywrócić je? Będą widoczne jako "
                  "niezapisane; „Zapisz” je zapisze, Ctrl+Z je cofnie.";
   const bool changed = copy->baseDigest != readDigest_;
   if (changed)

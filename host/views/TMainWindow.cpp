@@ -658,7 +658,7 @@ void TMainWindow::ShowJournalProblem() {
   if (const std::optional<QDateTime> copied = journal_.LocalCopyTime(); server && copied) {
     journalWarning_->setText(away +
                              ". Program pracuje na kopii danych z tego komputera z " +
-                             copied->toString("yyyy-MM-dd HH:mm") +
+                             CRecordFormat::DateTime(*copied) +
                              ": pacjenci, ich ustawienia i ostatnie treningi są takie, jakie były wtedy. Treningi "
                              "można prowadzić; ich wyniki czekają w pliku awaryjnym " +
                              journal_.RecoveryPath() +

@@ -21,7 +21,8 @@ class TProgressChart : public QWidget {
   static QStringList DateLabels(const QList<CTrainingRecord>& trainings);
   // Every how many trainings a date is written, so that labels of the width never overlap.
   static int DateLabelEvery(double labelWidth, double slotWidth);
-  QSize minimumSizeHint() const override { return {360, 220}; }
+  // Low enough that on a 768-pixel screen the table below still shows a few trainings.
+  QSize minimumSizeHint() const override { return {360, 160}; }
   // Preferred over the table below it, which the splitter would otherwise favour.
   QSize sizeHint() const override { return {640, 340}; }
   // Paints the chart of the trainings into area as the widget shows it, in the painter's font family (a printed

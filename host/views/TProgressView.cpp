@@ -93,6 +93,8 @@ TProgressView::TProgressView(CModuleName moduleName, QWidget* parent)
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
   splitter->setStretchFactor(2, 2);
+  // Shares of the height, not pixels: left to the size hints, a 768-pixel screen kept one row of the table.
+  splitter->setSizes({340, 240, 160});
 
   // Two rows, the chosen training's and the whole table's, so the tab fits beside the patients on a 1024 px screen.
   auto* trainingButtons = new QHBoxLayout;
@@ -205,11 +207,19 @@ void TProgressView::FillTable() {
     for (int row = 0; row < trainings.size(); ++row)
       if (SameTraining(trainings[row], *kept)) chosen = row;
   if (chosen >= 0) table_->selectRow(chosen);
-  if (chosen == int(trainings.size()) - 1)
+  ScrollToChosen();
+  // Again once the new widths are laid out: a horizontal scroll bar they bring in shortens the view.
+  QTimer::singleShot(0, table_, [this] { ScrollToChosen(); });
+  OnSelectionChanged();
+}
+
+void TProgressView::ScrollToChosen() {
+  const QModelIndex current = table_->currentIndex();
+  if (!current.isValid()) return;
+  if (current.row() == model_->rowCount() - 1)
     table_->scrollToBottom();
   else
-    table_->scrollTo(model_->index(chosen, 0));
-  OnSelectionChanged();
+    table_->scrollTo(current);
 }
 
 const QList<CTrainingRecord>& TProgressView::Trainings() const { return model_->Trainings(); }

@@ -105,6 +105,7 @@ class TProgressView : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void ScrollToChosen();
   void EnsureFilled() const;
   void FillTable();
   const QList<CTrainingRecord>& Trainings() const;

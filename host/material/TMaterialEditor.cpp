@@ -3,6 +3,7 @@
 #include "TMaterialEditor.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -148,6 +149,10 @@ QWidget* TMaterialEditor::BuildSetBox() {
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   table_->horizontalHeader()->setSectionResizeMode(CSetTableModel::Right, QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setSectionResizeMode(CSetTableModel::Phrase, QHeaderView::ResizeToContents);
+  // No column narrower than its caption: on a narrow screen the table scrolls sideways instead of cutting them.
+  QFont captionFont = table_->horizontalHeader()->font();
+  captionFont.setBold(true);
+  table_->horizontalHeader()->setMinimumSectionSize(QFontMetrics(captionFont).horizontalAdvance("Nazwa 4") + 16);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 10);
   connect(sets_, &CSetTableModel::Refused, this, &TMaterialEditor::ShowRefusal);
   connect(sets_, &CSetTableModel::Edited, this, &TMaterialEditor::OnEdited);

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "BenchTasks.h"
 #include "CDataPaths.h"
 #include "CDatabaseSettings.h"
 #include "CModuleCatalog.h"
@@ -42,8 +43,6 @@ constexpr int kOtherPatients = 48;
 constexpr int kTasksPerTraining = 40;
 constexpr int kAgain = 5;  // choices of the long patient again in each start, after the short one
 
-const QList<QByteArray> kCategories = {"owoce", "warzywa", "meble", "pojazdy", "ubrania", "zwierz\xeata",
-                                       "naczynia", "kwiaty", "zabawki", "kolory"};
 
 quint32 gSeed = 12345;
 int Next(int below) {
@@ -79,24 +78,7 @@ CTrainingRecord Training(qint64 patientId, int number, bool withTasks) {
   r.usrBreak = Next(20) == 0;
   if (number % 5 == 0) r.note = QStringLiteral("Czyta płynniej; myli „ż” i „rz”, ćwiczyć w domu.");
   if (!withTasks) return r;
-  QList<CTrainingTask> tasks;
-  for (int n = 1; n <= kTasksPerTraining; ++n) {
-    CTrainingTask t;
-    t.number = n;
-    t.level = r.levelStart;
-    t.setNumber = n;
-    t.words = {"jab\xb3ko", "gruszka", "\x9cliwka"};
-    for (int k = 0; k < 4; ++k) t.names[std::size_t(k)] = kCategories[(n + number + 3 * k) % kCategories.size()];
-    t.rightIndex = (n + number) % 4;
-    t.outcome = (n * 7 + number) % 5;
-    t.counted = t.outcome <= CTrainingTask::Wrong;
-    t.firstAnswer = t.outcome == CTrainingTask::RightAtOnce ? t.rightIndex : (t.rightIndex + 1) % 4;
-    t.lastAnswer = t.outcome == CTrainingTask::Wrong ? (t.rightIndex + 2) % 4 : t.rightIndex;
-    t.corrections = t.outcome == CTrainingTask::RightAfterCorrection ? 1 : 0;
-    t.reaction = 1.0f + float(n % 9) * 0.5f;
-    tasks.append(t);
-  }
-  r.tasks = tasks;
+  r.tasks = BenchTasks(kTasksPerTraining, number, [level = r.levelStart](int) { return level; });
   return r;
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTableWidget>
 
+#include "BenchTasks.h"
 #include "CTaskAnalysis.h"
 #include "TResultsView.h"
 #include "TTaskAnalysisView.h"
@@ -13,9 +14,6 @@ namespace {
 constexpr int kTasks = 40;
 constexpr int kTrainings = 1000;
 
-const QList<QByteArray> kCategories = {"owoce", "warzywa", "meble", "pojazdy", "ubrania", "zwierz\xeata",
-                                       "naczynia", "kwiaty", "zabawki", "kolory"};
-
 // A training of 40 tasks, every outcome among them, the names turning round the categories.
 CTrainingRecord Training(int number) {
   CTrainingRecord r;
@@ -23,24 +21,7 @@ CTrainingRecord Training(int number) {
   r.module = "Orlanta";
   r.startTime = 46000.5 + number;
   r.hostValue2 = number;
-  QList<CTrainingTask> tasks;
-  for (int n = 1; n <= kTasks; ++n) {
-    CTrainingTask t;
-    t.number = n;
-    t.level = 1 + (n + number) % 8;
-    t.setNumber = n;
-    t.words = {"jab\xb3ko", "gruszka", "\x9cliwka"};
-    for (int k = 0; k < 4; ++k) t.names[std::size_t(k)] = kCategories[(n + number + 3 * k) % kCategories.size()];
-    t.rightIndex = (n + number) % 4;
-    t.outcome = (n * 7 + number) % 5;
-    t.counted = t.outcome <= CTrainingTask::Wrong;
-    t.firstAnswer = t.outcome == CTrainingTask::RightAtOnce ? t.rightIndex : (t.rightIndex + 1) % 4;
-    t.lastAnswer = t.outcome == CTrainingTask::Wrong ? (t.rightIndex + 2) % 4 : t.rightIndex;
-    t.corrections = t.outcome == CTrainingTask::RightAfterCorrection ? 1 : 0;
-    t.reaction = 1.0f + float(n % 9) * 0.5f;
-    tasks.append(t);
-  }
-  r.tasks = tasks;
+  r.tasks = BenchTasks(kTasks, number, [number](int n) { return 1 + (n + number) % 8; });
   return r;
 }
 

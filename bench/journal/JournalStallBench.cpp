@@ -1,9 +1,8 @@
 // How long the window's thread is held up when the server stops answering as a training's record is stored.
-// A proxy of the benchmark's own stands between the journal and a PostgreSQL server started for the run and stops
+// The tests' stalling proxy stands between the journal and a PostgreSQL server started for the run and stops
 // forwarding without closing, as a pulled cable or a frozen server would. Prints the figures; exit 1 on no server.
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 
@@ -11,44 +10,9 @@
 #include "CWorkerJournal.h"
 #include "HostTestSupport.h"
 #include "PostgresServer.h"
+#include "StallingProxyClient.h"
 
 namespace {
-
-class CProxy {
- public:
-  // The proxy ends when its commands end.
-  ~CProxy() {
-    process_.closeWriteChannel();
-    process_.waitForFinished(60000);
-  }
-  bool Start(const CPostgresServer& server) {
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QCoreApplication::applicationDirPath() + "/journal_stall_proxy",
-                   {QStringLiteral("%1/.s.PGSQL.%2").arg(server.SocketFolder()).arg(server.Port())});
-    const QByteArray line = Await("port ");
-    port_ = line.mid(5).toInt();
-    return port_ > 0;
-  }
-  void Stop() { Command("stop\n", "stopped"); }
-  void Go() { Command("go\n", "going"); }
-  int Port() const { return port_; }
-
- private:
-  QByteArray Await(const QByteArray& start) {
-    for (;;) {
-      while (!process_.canReadLine())
-        if (!process_.waitForReadyRead(60000)) return {};
-      const QByteArray line = process_.readLine().trimmed();
-      if (line.startsWith(start)) return line;
-    }
-  }
-  void Command(const char* command, const QByteArray& answer) {
-    process_.write(command);
-    Await(answer);
-  }
-  QProcess process_;
-  int port_ = 0;
-};
 
 struct CTimes {
   QList<double> ms;
@@ -73,9 +37,7 @@ int main(int argc, char* argv[]) {
   }
   CProxy proxy;
   if (!proxy.Start(server)) return 1;
-  CDatabaseSettings settings = server.CreateDatabase();
-  settings.host = "127.0.0.1";
-  settings.port = proxy.Port();
+  const CDatabaseSettings settings = ThroughProxy(server.CreateDatabase(), proxy);
   QTemporaryDir folder;
   CWorkerJournal journal(std::make_unique<CPostgresJournal>(settings, QString(), folder.filePath("r.jsonl")));
   if (!journal.IsOpen()) return 1;

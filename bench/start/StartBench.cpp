@@ -1,7 +1,10 @@
 // Times the whole start as a user waits for it: from exec to the first painted window, on an X server of its own,
-// for talvero and for an empty Qt Widgets window in alternating pairs, with each one's resident memory at that moment.
+// for talvero and for an empty Qt Widgets window in alternating rounds, with each one's resident memory at that moment.
+// The empty window is started twice a round: as large as talvero's first window (the floor for that many pixels:
+// its backing store, its fill) and as a 400 x 300 label.
 //
-//   start_bench [PAIRS]        (default 15; the programs beside this one; needs Xvfb)
+//   start_bench [ROUNDS]       (default 15; the programs beside this one; needs Xvfb)
+//   START_BENCH_SMAPS=FOLDER   keeps /proc/PID/smaps of each program at its first frame there
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -34,6 +37,7 @@ constexpr auto kGiveUp = std::chrono::seconds(20);
 struct CSample {
   double milliseconds = 0;
   double residentMb = 0;
+  int width = 0, height = 0;  // of the painted window
 };
 
 double Median(std::vector<double> values) {
@@ -103,8 +107,7 @@ class CXServer {
 
 // True when any of a few rows across the window holds a pixel that is not black: Qt hands over a window's first
 // frame at once, so one painted pixel means the frame is on the screen.
-bool IsPainted(Display* display, Window window) {
-  XWindowAttributes attributes;
+bool IsPainted(Display* display, Window window, XWindowAttributes& attributes) {
   if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
   if (attributes.width < 1 || attributes.height < 1) return false;
   for (int part = 1; part <= 7; part += 2) {
@@ -131,8 +134,18 @@ void EndProcess(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// What the kernel says of every mapping of the process, kept for comparing where the memory went.
+void KeepSmaps(pid_t pid, const std::string& program) {
+  const char* folder = std::getenv("START_BENCH_SMAPS");
+  if (!folder) return;
+  kill(pid, SIGSTOP);
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  std::ofstream(std::string(folder) + "/" + program + ".smaps") << smaps.rdbuf();
+  kill(pid, SIGCONT);
+}
+
 // One start: exec, then events and pixels polled every millisecond until a top-level window is painted.
-std::optional<CSample> StartOnce(Display* display, const std::string& program, const std::vector<std::string>& env) {
+std::optional<CSample> StartOnce(Display* display, std::vector<std::string> args, const std::vector<std::string>& env) {
   const Window root = DefaultRootWindow(display);
   while (XPending(display)) {
     XEvent stale;
@@ -141,15 +154,17 @@ std::optional<CSample> StartOnce(Display* display, const std::string& program, c
   std::vector<char*> envp;
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  std::string argv0 = program;
-  char* argv[] = {argv0.data(), nullptr};
+  const std::string program = args.front();
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   const auto start = Clock::now();
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (failed) return std::nullopt;
 
@@ -162,9 +177,10 @@ std::optional<CSample> StartOnce(Display* display, const std::string& program, c
       if (event.type == MapNotify && event.xmap.event == root) mapped.push_back(event.xmap.window);
     }
     for (const Window window : mapped)
-      if (IsPainted(display, window)) {
+      if (XWindowAttributes attributes; IsPainted(display, window, attributes)) {
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        sample = CSample{ms, ResidentMb(pid)};
+        sample = CSample{ms, ResidentMb(pid), attributes.width, attributes.height};
+        KeepSmaps(pid, fs::path(program).filename().string() + (args.size() > 1 ? "-" + args[1] : ""));
         break;
       }
     if (!sample) {
@@ -184,10 +200,32 @@ std::string Folder() {
   return fs::path(std::string(path, static_cast<std::size_t>(n))).parent_path().string();
 }
 
+// One program's starts, and what the report says of them.
+struct CSeries {
+  std::string name;
+  std::vector<std::string> args;
+  std::vector<double> ms, mb;
+};
+
+void Report(const CSeries& s) {
+  std::vector<double> sorted = s.ms;
+  std::sort(sorted.begin(), sorted.end());
+  std::printf("  %-34s %6.1f ms (%.1f to %.1f)  %5.1f MB resident\n", s.name.c_str(), Median(s.ms), sorted.front(),
+              sorted.back(), Median(s.mb));
+}
+
+void ReportRatio(const CSeries& host, const CSeries& floor) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < host.ms.size(); ++i) ratios.push_back(host.ms[i] / floor.ms[i]);
+  std::printf("  against %-26s %6.2f x time (median of the rounds' ratios %.2f x)  %5.2f x memory\n",
+              floor.name.c_str(), Median(host.ms) / Median(floor.ms), Median(ratios),
+              Median(host.mb) / Median(floor.mb));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   const std::string folder = Folder();
   const std::string host = folder + "/talvero", floor = folder + "/start_floor_window";
 
@@ -204,7 +242,7 @@ int main(int argc, char* argv[]) {
   XSetErrorHandler(IgnoreXErrors);
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
-  // A practice of the benchmark's own; the first, uncounted pair makes its journal and warms the file cache.
+  // A practice of the benchmark's own; the first, uncounted start makes its journal and warms the file cache.
   char home[] = "/tmp/talvero-start-XXXXXX";
   if (!mkdtemp(home)) return 1;
   std::vector<std::string> env;
@@ -225,48 +263,42 @@ int main(int argc, char* argv[]) {
     fs::create_directories(path);
     env.push_back(d.substr(0, d.find('=') + 1) + path);
   }
+  const auto fail = [&](const std::string& what) {
+    std::fprintf(stderr, "start_bench: %s showed no painted window\n", what.c_str());
+    XCloseDisplay(display);
+    fs::remove_all(home);
+    return 1;
+  };
 
-  std::vector<double> hostMs, hostMb, floorMs, floorMb, pairRatio;
-  for (int i = -1; i < pairs; ++i) {
-    // Alternating which goes first, so neither always finds the caches as the other left them.
-    std::optional<CSample> h, f;
-    if (i % 2 == 0) {
-      h = StartOnce(display, host, env);
-      f = StartOnce(display, floor, env);
-    } else {
-      f = StartOnce(display, floor, env);
-      h = StartOnce(display, host, env);
+  const std::optional<CSample> first = StartOnce(display, {host}, env);
+  if (!first) return fail("talvero");
+  const std::string size = std::to_string(first->width) + "x" + std::to_string(first->height);
+  std::vector<CSeries> series = {{"talvero", {host}, {}, {}},
+                                 {"empty window of " + size, {floor, size}, {}, {}},
+                                 {"400 x 300 label", {floor, "400x300"}, {}, {}}};
+  for (CSeries& s : series)
+    if (s.args.size() > 1 && !StartOnce(display, s.args, env)) return fail(s.name);
+  for (int round = 0; round < rounds; ++round) {
+    // Each round in another order, so that none always finds the caches as another left them.
+    for (std::size_t k = 0; k < series.size(); ++k) {
+      CSeries& s = series[(k + static_cast<std::size_t>(round)) % series.size()];
+      const std::optional<CSample> sample = StartOnce(display, s.args, env);
+      if (!sample) return fail(s.name);
+      s.ms.push_back(sample->milliseconds);
+      s.mb.push_back(sample->residentMb);
     }
-    if (!h || !f) {
-      std::fprintf(stderr, "start_bench: %s showed no painted window\n", !h ? "talvero" : "the empty window");
-      XCloseDisplay(display);
-      fs::remove_all(home);
-      return 1;
-    }
-    if (i < 0) continue;
-    hostMs.push_back(h->milliseconds);
-    hostMb.push_back(h->residentMb);
-    floorMs.push_back(f->milliseconds);
-    floorMb.push_back(f->residentMb);
-    pairRatio.push_back(h->milliseconds / f->milliseconds);
-    std::printf("pair %2d: talvero %6.1f ms %5.1f MB   empty window %6.1f ms %5.1f MB\n", i + 1, h->milliseconds,
-                h->residentMb, f->milliseconds, f->residentMb);
+    std::printf("round %2d:", round + 1);
+    for (const CSeries& s : series)
+      std::printf("  %s %6.1f ms %5.1f MB", s.args.size() > 1 ? s.args[1].c_str() : "talvero", s.ms.back(),
+                  s.mb.back());
+    std::printf("\n");
   }
   XCloseDisplay(display);
   fs::remove_all(home);
 
-  const auto range = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return std::make_pair(v.front(), v.back());
-  };
-  const auto [hMin, hMax] = range(hostMs);
-  const auto [fMin, fMax] = range(floorMs);
-  std::printf("\nmedian over %d pairs, from exec to the first painted window:\n", pairs);
-  std::printf("  talvero       %6.1f ms (%.1f to %.1f)  %5.1f MB resident\n", Median(hostMs), hMin, hMax,
-              Median(hostMb));
-  std::printf("  empty window  %6.1f ms (%.1f to %.1f)  %5.1f MB resident\n", Median(floorMs), fMin, fMax,
-              Median(floorMb));
-  std::printf("  ratio         %6.2f x time (median of the pairs' ratios %.2f x)  %5.2f x memory\n",
-              Median(hostMs) / Median(floorMs), Median(pairRatio), Median(hostMb) / Median(floorMb));
+  std::printf("\nmedian over %d rounds, from exec to the first painted window:\n", rounds);
+  for (const CSeries& s : series) Report(s);
+  ReportRatio(series[0], series[1]);
+  ReportRatio(series[0], series[2]);
   return 0;
 }

@@ -108,9 +108,9 @@ int main(int argc, char* argv[]) {
   const CDatabaseSettings database = command.database.value_or(CDatabaseSettings::Load(CDataPaths::SettingsPath()));
   // The window never waits on the database: its calls run on a thread of their own, each with a deadline. A
   // server is not waited for even at the start: the window shows at once, working from this computer's copy until
-  // the server answers. A journal on this computer opens before it, which is quick.
-  CWorkerJournal journal(database.IsServer() ? CreateJournal(database) : OpenJournalAsking(database, AskPassword),
-                         CJournalDeadlines(),
+  // the server answers. A journal on this computer opens on that thread while the window is built; the window's
+  // first read waits for it.
+  CWorkerJournal journal(CreateJournal(database), CJournalDeadlines(),
                          database.IsServer() ? CWorkerJournal::CStart::InBackground : CWorkerJournal::CStart::Now);
   CModuleCatalog catalog;
   // The modules start once the window is on the screen, or sooner where something needs one.

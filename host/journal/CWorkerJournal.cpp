@@ -70,10 +70,8 @@ CWorkerJournal::CWorkerJournal(std::unique_ptr<CSqlJournal> journal, CJournalDea
     PostConnect();
     return;
   }
-  Open();
-  const std::lock_guard lock(mutex_);
-  state_.lastImport.imported += first.imported;
-  state_.lastImport.alreadyStored += first.alreadyStored;
+  // The window is built meanwhile; its first call waits for the opening, however long it takes.
+  opening_ = PostOpen(first);
 }
 
 CWorkerJournal::~CWorkerJournal() {
@@ -168,6 +166,7 @@ void CWorkerJournal::Note(CSqlJournal& journal) const {
 template <class R>
 std::optional<R> CWorkerJournal::Ask(std::function<R(CSqlJournal&)> call,
                                      std::optional<std::chrono::milliseconds> wait, bool connectFirst) const {
+  AwaitOpening();
   refusal_.clear();
   // A call that hangs already would hold this one up as well: the window goes on with what it knows.
   if (Hanging()) return std::nullopt;
@@ -243,20 +242,36 @@ R CWorkerJournal::Change(std::function<R(CSqlJournal&)> call) {
   return done->first;
 }
 
-bool CWorkerJournal::Open() {
+std::shared_future<bool> CWorkerJournal::PostOpen(CRecoveryImport before) {
   away_ = false;
   auto promise = std::make_shared<std::promise<bool>>();
-  std::future<bool> answer = promise->get_future();
-  Post([this, promise](CSqlJournal& journal) {
+  Post([this, promise, before](CSqlJournal& journal) {
     const bool open = journal.Open();
     Note(journal);
+    {
+      const std::lock_guard lock(mutex_);
+      state_.lastImport.imported += before.imported;
+      state_.lastImport.alreadyStored += before.alreadyStored;
+    }
     promise->set_value(open);
   });
-  // Only at the start, before the window is shown; the driver's connect time-out bounds it.
-  return answer.get();
+  return promise->get_future().share();
+}
+
+void CWorkerJournal::AwaitOpening() const {
+  if (!opening_.valid()) return;
+  opening_.wait();
+  opening_ = {};
+}
+
+bool CWorkerJournal::Open() {
+  AwaitOpening();
+  // At the start or when asked to open again; the driver's connect time-out bounds it.
+  return PostOpen(CRecoveryImport()).get();
 }
 
 void CWorkerJournal::RunAndWait(CJob job) {
+  AwaitOpening();
   auto promise = std::make_shared<std::promise<void>>();
   std::future<void> done = promise->get_future();
   Post([this, job = std::move(job), promise](CSqlJournal& journal) {
@@ -268,16 +283,19 @@ void CWorkerJournal::RunAndWait(CJob job) {
 }
 
 QString CWorkerJournal::ReadOnlyReason() const {
+  AwaitOpening();
   const std::lock_guard lock(mutex_);
   return state_.readOnlyReason;
 }
 
 QString CWorkerJournal::Damage() const {
+  AwaitOpening();
   const std::lock_guard lock(mutex_);
   return state_.damage;
 }
 
 bool CWorkerJournal::CheckedAtOpen() const {
+  AwaitOpening();
   const std::lock_guard lock(mutex_);
   return state_.checkedAtOpen;
 }
@@ -304,11 +322,13 @@ void CWorkerJournal::Settle() {
 }
 
 bool CWorkerJournal::IsOpen() const {
+  AwaitOpening();
   const std::lock_guard lock(mutex_);
   return state_.open;
 }
 
 QString CWorkerJournal::LastError() const {
+  AwaitOpening();
   if (!refusal_.isEmpty()) return refusal_;
   if (away_) return AwayText();
   const std::lock_guard lock(mutex_);
@@ -316,6 +336,7 @@ QString CWorkerJournal::LastError() const {
 }
 
 const CRecoveryImport& CWorkerJournal::LastImport() const {
+  AwaitOpening();
   const std::lock_guard lock(mutex_);
   shownImport_ = state_.lastImport;
   return shownImport_;

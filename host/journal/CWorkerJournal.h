@@ -35,6 +35,8 @@ class CWorkerJournal final : public QObject, public CJournal {
   // A journal whose Open failed already is not tried again at once: the next call connects. For a journal on a
   // server the worker keeps this computer's copy of it up to date, and while the server is away the answers come
   // from that copy.
+  // With CStart::Now the twin opens on the worker while the caller goes on (building its window); the first call
+  // that needs the journal or its state waits for that opening to end.
   // With CStart::InBackground the journal, given unopened, is opened on the worker while the window already works
   // from this computer's copy and the outbox, as it does while the server is away; connectEnded() says when that
   // try ended (IsOpen tells how).
@@ -115,6 +117,10 @@ class CWorkerJournal final : public QObject, public CJournal {
   void Post(CJob job) const;
   // Connects on the worker, the window meanwhile answered from what is known; connectEnded() when it ends.
   void PostConnect();
+  // Opens the worker's journal; `before` is what the given journal imported at its own opening, reported with it.
+  std::shared_future<bool> PostOpen(CRecoveryImport before);
+  // Waits for the opening the constructor started, if it is still going on.
+  void AwaitOpening() const;
   void Work();
   void Watch();
   // Runs the call on the worker; none when the answer did not come in time (the call goes on there). It connects
@@ -170,6 +176,7 @@ class CWorkerJournal final : public QObject, public CJournal {
   bool Hanging() const { return (away_ || connecting_) && outstanding_ > 0; }
   std::thread worker_;
   QTimer watch_;
+  mutable std::shared_future<bool> opening_;  // the constructor's; waited for on the window's thread only
 
   // What the window last read, or took from the copy, for when the server does not answer.
   mutable QList<CPatient> patients_;  // archived ones too

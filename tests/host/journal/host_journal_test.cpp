@@ -1,4 +1,8 @@
 // The journal against real SQLite files: storing, reloading, migrating, the recovery file, a locked database.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -10,6 +14,7 @@
 #include "CRecoveryFile.h"
 #include "CSqlDialect.h"
 #include "CSqliteJournal.h"
+#include "CWorkerJournal.h"
 #include "HostTestSupport.h"
 
 namespace {
@@ -206,6 +211,7 @@ class TestJournal : public QObject {
   void freshDatabaseHasTheSchemaWalAndForeignKeys();
   void migratesFromTheFirstSchema();
   void recoveryFileIsImportedOnceAndRemoved();
+  void theWindowsJournalOpensWhileTheCallerGoesOn();
   void lockedDatabaseSendsTheRecordToTheRecoveryFile();
   void unwritablePlacesAreReported_data();
   void unwritablePlacesAreReported();
@@ -617,6 +623,28 @@ void TestJournal::recoveryFileIsImportedOnceAndRemoved() {
   QVERIFY(journal.Open());
   QCOMPARE(journal.LastImport().imported, 0);
   QCOMPARE(journal.Trainings(1).size(), 2);
+}
+
+// The window is built while its journal opens; its first call waits for the opening and finds what it brought in.
+void TestJournal::theWindowsJournalOpensWhileTheCallerGoesOn() {
+  CJournalFolder folder;
+  {
+    CSqliteJournal journal(folder.Path());
+    QVERIFY(journal.Open());
+    QVERIFY(journal.AddPatient("Anna Nowak", ""));
+  }
+  QVERIFY(CRecoveryFile::Append(CSqliteJournal(folder.Path()).RecoveryPath(), SampleRecord(1, 1)));
+  // Another start holds the folder's lock, so the opening cannot end until the test lets go of it.
+  const int lock = ::open(QFile::encodeName(QFileInfo(folder.Path()).absolutePath()).constData(), O_RDONLY);
+  QVERIFY(lock >= 0);
+  QCOMPARE(::flock(lock, LOCK_EX), 0);
+  CWorkerJournal journal(std::make_unique<CSqliteJournal>(folder.Path()));
+  QVERIFY(journal.Busy());
+  ::close(lock);
+  QVERIFY2(journal.IsOpen(), qPrintable(journal.LastError()));
+  QCOMPARE(journal.LastImport().imported, 1);
+  QCOMPARE(journal.Patients().size(), 1);
+  QCOMPARE(journal.Trainings(1).size(), 1);
 }
 
 void TestJournal::lockedDatabaseSendsTheRecordToTheRecoveryFile() {

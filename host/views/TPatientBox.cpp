@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "CDrawnIcon.h"
 #include "CHostClock.h"
 #include "CMaterialSwitch.h"
 #include "CPatientFilter.h"
@@ -33,17 +34,15 @@ bool SameName(const QString& a, const QString& b) {
 
 // A grey disc with a white cross, the usual sign for emptying a search field.
 QIcon ClearIcon() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x80, 0x80, 0x80));
-  p.drawEllipse(QRectF(1, 1, 14, 14));
-  p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
-  p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
-  return QIcon(pixmap);
+  return DrawnIcon(QSize(16, 16), [](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x80, 0x80, 0x80));
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+    p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+  });
 }
 
 }  // namespace

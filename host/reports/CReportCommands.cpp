@@ -3,9 +3,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLibrary>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include "CDataPaths.h"
 #include "CLastFolder.h"
@@ -21,24 +20,35 @@ void SignWithProgramNames(CTrainingReport& report) {
   report.SetAuthors(program.practice, program.therapist);
 }
 
-void PreparePrinter(QPrinter& printer, const CTrainingReport& report) {
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setDocName(report.Title());
-  // Left alone, Qt offers the home folder and cuts the title at its last dot, dropping the end date's year.
-  printer.setOutputFileName(QDir(OfferedFolder()).filePath(report.FileName()));
-  // Naming a file chose PDF; where a printer exists, it stays the first choice.
-  printer.setOutputFormat(QPrinter::NativeFormat);
+CPrintJob PrintJobFor(const CTrainingReport& report) {
+  CPrintJob job = report.PrintJob();
+  job.outputFile = QDir(OfferedFolder()).filePath(report.FileName());
+  return job;
+}
+
+CPrintWithDialog* PrintLibrary(const QString& folder, QString* error) {
+  const QString path = QDir(folder).filePath(QLatin1String(kPrintLibraryFile));
+  QLibrary library(path);
+  // Kept loaded for the program's life, as Qt's printing keeps its own plugins.
+  library.setLoadHints(QLibrary::PreventUnloadHint);
+  auto* print = reinterpret_cast<CPrintWithDialog*>(library.resolve(kPrintWithDialog));
+  if (!print && error)
+    *error = "Nie udało się wczytać części programu, która drukuje (" + path + "): " + library.errorString() +
+             ". Zainstaluj program ponownie.";
+  return print;
 }
 
 bool Print(QWidget* parent, const CTrainingReport& report) {
-  QPrinter printer(QPrinter::HighResolution);
-  PreparePrinter(printer, report);
-  QPrintDialog dialog(&printer, parent);
-  dialog.setWindowTitle("Drukuj – " + report.Title());
-  if (dialog.exec() != QDialog::Accepted) return false;
-  if (printer.outputFormat() == QPrinter::PdfFormat)
-    CLastFolder::Remember(CLastFolder::kReports, printer.outputFileName());
-  if (report.Print(printer) > 0) return true;
+  QString error;
+  CPrintWithDialog* print = PrintLibrary(CDataPaths::ExecutableFolder(), &error);
+  if (!print) {
+    QMessageBox::warning(parent, "Drukuj", error);
+    return false;
+  }
+  CPrintJob job = PrintJobFor(report);
+  const int printed = print(parent, job);
+  if (!job.printedToFile.isEmpty()) CLastFolder::Remember(CLastFolder::kReports, job.printedToFile);
+  if (printed >= 0) return printed > 0;
   QMessageBox::warning(parent, "Drukuj", "Nie udało się wydrukować raportu. Sprawdź, czy drukarka jest dostępna.");
   return false;
 }

@@ -4,8 +4,9 @@
 #include <QString>
 #include <optional>
 
+#include "CPrintJob.h"
+
 class CTrainingReport;
-class QPrinter;
 class QWidget;
 
 namespace CReportCommands {
@@ -14,8 +15,11 @@ namespace CReportCommands {
 QString OfferedFolder();
 // Puts the practice's and the therapist's names from "Ustawienia programu" on the report.
 void SignWithProgramNames(CTrainingReport& report);
-// A4, the report's title as the job's name, and for "print to file" the report's own file name in OfferedFolder.
-void PreparePrinter(QPrinter& printer, const CTrainingReport& report);
+// The report's print job, offering for "print to file" the report's own file name in OfferedFolder.
+CPrintJob PrintJobFor(const CTrainingReport& report);
+// The print library's function, the library opened from the folder at the first call and kept; none, with the
+// reason in error, when it cannot be opened.
+CPrintWithDialog* PrintLibrary(const QString& folder, QString* error);
 
 // The print dialog, on A4 unless the therapist chooses another paper; false when cancelled or failed.
 bool Print(QWidget* parent, const CTrainingReport& report);

@@ -15,7 +15,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTextLayout>
 #include <memory>
@@ -659,10 +658,11 @@ bool CTrainingReport::WritePdf(const QString& path, QString* error) const {
   return true;
 }
 
-int CTrainingReport::Print(QPrinter& printer) const {
-  printer.setResolution(kResolution);
-  printer.setPageMargins(kMarginsMm, QPageLayout::Millimeter);
-  printer.setDocName(documentTitle_);
-  printer.setCreator("Talvero");
-  return Paint(printer);
+CPrintJob CTrainingReport::PrintJob() const {
+  CPrintJob job;
+  job.title = documentTitle_;
+  job.resolution = kResolution;
+  job.marginsMm = kMarginsMm;
+  job.paint = [this](QPagedPaintDevice& device) { return Paint(device); };
+  return job;
 }

@@ -9,12 +9,12 @@
 #include <functional>
 
 #include "CJournal.h"
+#include "CPrintJob.h"
 #include "CTrainingRecord.h"
 
 struct CTaskAnalysis;
 class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 class CTrainingReport {
  public:
@@ -65,8 +65,9 @@ class CTrainingReport {
 
   // Writes an A4 PDF; false with the reason in error.
   bool WritePdf(const QString& path, QString* error = nullptr) const;
-  // Paints onto the printer the dialog has set up, on A4; the number of pages, 0 when it could not print.
-  int Print(QPrinter& printer) const;
+  // The job that prints it on A4 (its file offered for printing to a file left to the caller); it paints this
+  // report, which must outlive it.
+  CPrintJob PrintJob() const;
 
  private:
   struct CSection {

@@ -39,7 +39,7 @@ set(icons)
 foreach(size 48 64 128 256)
   list(APPEND icons share/icons/hicolor/${size}x${size}/apps/pl.mendrel.talvero.png)
 endforeach()
-set(host_files lib/talvero/talvero share/applications/pl.mendrel.talvero.desktop
+set(host_files lib/talvero/talvero lib/talvero/talvero-print.so share/applications/pl.mendrel.talvero.desktop
     share/icons/hicolor/scalable/apps/pl.mendrel.talvero.svg share/metainfo/pl.mendrel.talvero.metainfo.xml
     share/doc/talvero/copyright share/doc/talvero/changelog.gz share/man/man1/talvero.1.gz
     share/man/pl/man1/talvero.1.gz ${icons})

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <numeric>
 
 #include "CDataPaths.h"
+#include "CPrinting.h"
 #include "CLastFolder.h"
 #include "CProgramSettings.h"
 #include "CReportCommands.h"
@@ -119,6 +121,9 @@ class TestReport : public QObject {
   void oneTrainingKeepsItsSettingsOnOnePage_data();
   void oneTrainingKeepsItsSettingsOnOnePage();
   void printsOnA4();
+  void printLibraryLiesBesideTheProgram();
+  void aMissingPrintLibrarySaysWhichFile();
+  void printingGoesThroughTheLibrary();
   void savingIntoAMissingFolderTellsWhy();
   void offersAFileNameWithThePatient_data();
   void offersAFileNameWithThePatient();
@@ -353,11 +358,55 @@ void TestReport::printsOnA4() {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir.filePath("printed.pdf"));
   printer.setPageSize(QPageSize(QPageSize::A4));
-  QCOMPARE(RangeReport(Trainings(4)).Print(printer), 1);
+  QCOMPARE(CPrinting::PrintOn(printer, RangeReport(Trainings(4)).PrintJob()), 1);
   const QString info = Run("pdfinfo", {dir.filePath("printed.pdf")});
   QVERIFY2(info.contains("(A4)"), qPrintable(info));
   const QString text = Simplified(PagesOf(dir.filePath("printed.pdf")).join(' '));
   QVERIFY2(text.contains("Pacjent: Żaneta Łężyńska (nr 3)") && text.contains("26.12.2025 12:00"), qPrintable(text));
+}
+
+void TestReport::printLibraryLiesBesideTheProgram() {
+  QString error;
+  QVERIFY2(CReportCommands::PrintLibrary(CDataPaths::ExecutableFolder(), &error), qPrintable(error));
+  QVERIFY(error.isEmpty());
+}
+
+void TestReport::aMissingPrintLibrarySaysWhichFile() {
+  QTemporaryDir empty;
+  QString error;
+  QVERIFY(!CReportCommands::PrintLibrary(empty.path(), &error));
+  QVERIFY2(error.contains(QDir(empty.path()).filePath("talvero-print.so")) &&
+               error.endsWith("Zainstaluj program ponownie."),
+           qPrintable(error));
+}
+
+// The print dialog from the library, answered as printing to the file it offers (no printer here: a PDF).
+void TestReport::printingGoesThroughTheLibrary() {
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.path().toUtf8());
+  QVERIFY(QDir(home.path()).mkpath("Documents"));
+  const CTrainingReport report = RangeReport(Trainings(2));
+  const QString offered = CReportCommands::PrintJobFor(report).outputFile;
+  QCOMPARE(offered, home.filePath("Documents/" + report.FileName()));
+  QString title;
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    answer.stop();
+    title = dialog->windowTitle();
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  answer.start();
+  const bool printed = CReportCommands::Print(nullptr, report);
+  qputenv("HOME", oldHome);
+  QVERIFY(printed);
+  QCOMPARE(title, "Drukuj – " + report.Title());
+  const QStringList pages = PagesOf(offered);
+  QCOMPARE(pages.size(), 1);
+  QVERIFY2(Simplified(pages.first()).contains("Pacjent: Żaneta Łężyńska (nr 3)"), qPrintable(pages.first()));
 }
 
 void TestReport::savingIntoAMissingFolderTellsWhy() {
@@ -414,7 +463,7 @@ void TestReport::offersTheDocumentsFolderOrHome() {
   const QString folder = CReportCommands::OfferedFolder();
   QPrinter printer;
   const CTrainingReport report = RangeReport(Trainings(1));
-  CReportCommands::PreparePrinter(printer, report);
+  CPrinting::PreparePrinter(printer, CReportCommands::PrintJobFor(report));
   qputenv("HOME", oldHome);
   qputenv("XDG_CONFIG_HOME", oldConfig);
   QCOMPARE(folder, home.path() + offered);
@@ -607,7 +656,7 @@ void TestReport::practiceAndTherapistStandOnTheReports() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    QVERIFY(made.Print(printer) > 0);
+    QVERIFY(CPrinting::PrintOn(printer, made.PrintJob()) > 0);
   } else {
     QVERIFY(made.WritePdf(path));
   }

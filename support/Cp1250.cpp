@@ -127,3 +127,7 @@ std::optional<std::string> Utf8ToCp1250(std::string_view text) {
   }
   return out;
 }
+
+char32_t Cp1250Char(unsigned char byte) { return byte < 0x80 ? char32_t{byte} : kHighHalf[byte - 0x80]; }
+
+std::optional<char> Cp1250Byte(char32_t c) { return EncodeCp1250(c); }

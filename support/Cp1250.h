@@ -9,3 +9,7 @@ std::string LowerCaseCp1250(std::string_view text);  // every capital of the cod
 std::string Cp1250ToUtf8(std::string_view text);     // undefined bytes become U+FFFD
 // nullopt when the text is not valid UTF-8 or holds a character without a Windows-1250 form.
 std::optional<std::string> Utf8ToCp1250(std::string_view text);
+// One character at a time: the Unicode of a byte (U+FFFD for the five undefined ones), the byte of a character
+// (nullopt when it has no form).
+char32_t Cp1250Char(unsigned char byte);
+std::optional<char> Cp1250Byte(char32_t c);

@@ -1,5 +1,7 @@
 // Tests of the widget kinds: exact class names, colour mapping, alignment, up-down coupling, events.
 #include <QSignalSpy>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 #include "TButton.h"
@@ -13,6 +15,7 @@
 #include "TRadioButton.h"
 #include "TShape.h"
 #include "TUpDown.h"
+#include "WinText.h"
 
 namespace {
 
@@ -57,6 +60,30 @@ class ControlsTest : public QObject {
     for (const auto& [control, name] : kinds) QCOMPARE(control->metaObject()->className(), name);
     TForm form;
     QCOMPARE(form.metaObject()->className(), "TForm");
+  }
+
+  // The code page's own table reads and writes what Qt's converter (ICU's) did, byte for byte.
+  void TextsCrossTheEdgeAsQtsConverterHasThem() {
+    std::string every;
+    for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    QStringDecoder decoder("windows-1250");
+    const QString read = decoder.decode(QByteArrayView(every.data(), static_cast<qsizetype>(every.size())));
+    QCOMPARE(FromCp1250(every), read);
+    QCOMPARE(ToCp1250(read), every);
+    QCOMPARE(FromCp1250("Pacjent \xb3\xb9ka \x8c\xe6"), QStringLiteral("Pacjent łąka Ść"));
+    for (char32_t c = 0; c <= 0x10FFFF; c += c < 0x30000 || (c >= 0xE0000 && c < 0xE1010) ? 1 : 0x3F) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;
+      const QString one = QString::fromUcs4(&c, 1);
+      QStringEncoder encoder("windows-1250", QStringConverter::Flag::Default);
+      const QByteArray expected = encoder.encode(one);
+      QVERIFY2(ToCp1250(one) == expected.toStdString(), qPrintable(QString::number(c, 16)));
+    }
+    // A character beyond the basic plane is one substitute, so is a lone half of a pair; a joiner is left out.
+    const QString mixed =
+        QString::fromUtf16(u"a\U0001F600b\u200Dx\U000E0041y") + QChar(0xD800) + "c" + QChar(0xDC00) + "d";
+    QStringEncoder encoder("windows-1250", QStringConverter::Flag::Default);
+    QCOMPARE(ToCp1250(mixed), QByteArray(encoder.encode(mixed)).toStdString());
+    QCOMPARE(ToCp1250(mixed), std::string("a\x1a" "bxy\x1a" "c\x1a" "d"));
   }
 
   void ColourValuesMapLowByteRed_data() {

@@ -113,9 +113,10 @@ int main(int argc, char* argv[]) {
   CWorkerJournal journal(CreateJournal(database), CJournalDeadlines(),
                          database.IsServer() ? CWorkerJournal::CStart::InBackground : CWorkerJournal::CStart::Now);
   CModuleCatalog catalog;
-  // The modules start once the window is on the screen, or sooner where something needs one.
+  // The modules start once the window is on the screen, or sooner where something needs one; one unchanged since
+  // an earlier start is not even loaded until then.
   catalog.Discover(CDataPaths::ExecutableFolder(), &app, QGuiApplication::primaryScreen(),
-                   CModuleCatalog::CStart::Later);
+                   CModuleCatalog::CStart::Later, CDataPaths::ModuleCachePath());
 
   int exitCode = 0;
   {

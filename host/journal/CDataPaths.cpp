@@ -42,4 +42,10 @@ QString StateFolder() {
   return base + "/Mendrel/Talvero";
 }
 
+QString ModuleCachePath() {
+  QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + "/.cache";
+  return base + "/Mendrel/Talvero/modules";
+}
+
 }  // namespace CDataPaths

@@ -28,4 +28,8 @@ QString LogBaseFolder();
 // place for results waiting for the database, when the data folder cannot take them.
 QString StateFolder();
 
+// $XDG_CACHE_HOME (or ~/.cache when the variable is unset, empty or relative)/Mendrel/Talvero/modules: what each
+// module said of itself at an earlier start, so the next one lists it without loading it.
+QString ModuleCachePath();
+
 }  // namespace CDataPaths

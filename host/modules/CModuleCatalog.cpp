@@ -2,6 +2,8 @@
 #include "CModuleCatalog.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <optional>
 #include <algorithm>
 
 namespace {
@@ -19,17 +21,33 @@ QStringList ModuleFiles(const QDir& dir) {
 
 }  // namespace
 
-void CModuleCatalog::Discover(const QString& folder, QApplication* application, QScreen* screen, CStart start) {
+void CModuleCatalog::Discover(const QString& folder, QApplication* application, QScreen* screen, CStart start,
+                              const QString& identityCache) {
   const QDir dir(folder);
+  std::optional<CModuleIdentityCache> cache;
+  if (!identityCache.isEmpty()) cache.emplace(identityCache);
   for (const QString& name : ModuleFiles(dir)) {
-    std::unique_ptr<CModuleLibrary> module = CModuleLibrary::Load(dir.absoluteFilePath(name));
+    const QString path = dir.absoluteFilePath(name);
+    const QFileInfo file(path);
+    std::unique_ptr<CModuleLibrary> module;
+    if (cache)
+      if (const std::optional<CModuleIdentity> known = cache->Find(file))
+        module = CModuleLibrary::Known(path, *known, [identityCache, path] {
+          CModuleIdentityCache now(identityCache);
+          now.Forget(path);
+          now.Save();
+        });
+    if (!module) module = CModuleLibrary::Load(path);
     if (!module) continue;
+    // Only a module that loaded whole is kept: an incomplete one is read at every start, with its reason.
+    if (cache && module->IsComplete()) cache->Keep(file, module->Identity());
     if (start == CStart::Now)
       module->Initialize(application, screen);
     else
       module->InitializeLater(application, screen);
     modules_.push_back(std::move(module));
   }
+  if (cache) cache->Save();
   std::stable_sort(modules_.begin(), modules_.end(), [](const auto& a, const auto& b) {
     const int byGroup = QString::localeAwareCompare(a->Group(), b->Group());
     return byGroup != 0 ? byGroup < 0 : QString::localeAwareCompare(a->DisplayName(), b->DisplayName()) < 0;

@@ -11,8 +11,10 @@ class CModuleCatalog {
  public:
   enum class CStart { Now, Later };
   // Loads every lib*.so in the folder that exports GetScriptInfo and initialises it, at once or when it is first
-  // needed (CModuleLibrary::InitializeLater).
-  void Discover(const QString& folder, QApplication* application, QScreen* screen, CStart start = CStart::Now);
+  // needed (CModuleLibrary::InitializeLater). With an identity cache, a module whose file has not changed since it
+  // was kept there is listed without loading it (CModuleLibrary::Known); the cache is brought up to date.
+  void Discover(const QString& folder, QApplication* application, QScreen* screen, CStart start = CStart::Now,
+                const QString& identityCache = {});
   // Whether some module's start is still kept for later; StartAll starts each such one.
   bool StartPending() const;
   void StartAll();

@@ -7,6 +7,10 @@
 
 namespace {
 
+QString IncompleteReason(const QString& path) {
+  return "Plik " + path + " nie jest pełnym modułem ćwiczeń (brakuje w nim funkcji). Zainstaluj program ponownie.";
+}
+
 template <typename Function>
 bool Resolve(QLibrary& library, const char* name, Function& into) {
   into = reinterpret_cast<Function>(library.resolve(name));
@@ -26,10 +30,30 @@ std::unique_ptr<CModuleLibrary> CModuleLibrary::Load(const QString& path) {
   module->displayName_ = FromCp1250Field(info.DisplayName, sizeof info.DisplayName);
   module->codeName_ = FromCp1250Field(info.CodeName, sizeof info.CodeName);
   if (module->displayName_.isEmpty()) module->displayName_ = QFileInfo(path).fileName();
-  if (!module->ResolveAll())
-    module->reason_ =
-        "Plik " + path + " nie jest pełnym modułem ćwiczeń (brakuje w nim funkcji). Zainstaluj program ponownie.";
+  module->loaded_ = true;
+  if (!module->ResolveAll()) module->reason_ = IncompleteReason(path);
   return module;
+}
+
+std::unique_ptr<CModuleLibrary> CModuleLibrary::Known(const QString& path, const CModuleIdentity& identity,
+                                                      std::function<void()> loadFailed) {
+  std::unique_ptr<CModuleLibrary> module(new CModuleLibrary(path));
+  module->loadFailed_ = std::move(loadFailed);
+  module->group_ = identity.group;
+  module->displayName_ = identity.displayName;
+  module->codeName_ = identity.codeName;
+  return module;
+}
+
+// The reason a Known module cannot start for, or none when it is loaded and complete.
+QString CModuleLibrary::LoadKnown() {
+  loaded_ = true;
+  const QString path = library_.fileName();
+  if (!library_.load())
+    return "Nie udało się wczytać modułu ćwiczeń " + path + " (" + library_.errorString() +
+           "). Zainstaluj program ponownie.";
+  if (!Resolve(library_, "GetScriptInfo", getScriptInfo_) || !ResolveAll()) return IncompleteReason(path);
+  return {};
 }
 
 bool CModuleLibrary::ResolveAll() {
@@ -51,6 +75,10 @@ CModuleLibrary::~CModuleLibrary() {
 void CModuleLibrary::Initialize(QApplication* application, QScreen* screen) {
   startPending_ = false;
   if (initialized_ || !reason_.isEmpty()) return;
+  if (!loaded_ && !(reason_ = LoadKnown()).isEmpty()) {
+    if (loadFailed_) loadFailed_();
+    return;
+  }
   initialized_ = true;
   available_ = initializeScriptForms_(application, screen) == 0;
   if (available_)

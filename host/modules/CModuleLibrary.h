@@ -3,8 +3,10 @@
 
 #include <QLibrary>
 #include <QString>
+#include <functional>
 #include <memory>
 
+#include "CModuleIdentityCache.h"
 #include "CPanelValues.h"
 #include "TalveroModule.h"
 
@@ -12,6 +14,10 @@ class CModuleLibrary {
  public:
   // Loads the file; null when it is not a module (it cannot be loaded or does not export GetScriptInfo).
   static std::unique_ptr<CModuleLibrary> Load(const QString& path);
+  // A module whose identity is known from an earlier start: listed at once, its file loaded when it starts. One that
+  // no longer loads then is unavailable, with the reason, and tells loadFailed (which drops it from the cache).
+  static std::unique_ptr<CModuleLibrary> Known(const QString& path, const CModuleIdentity& identity,
+                                               std::function<void()> loadFailed = {});
   ~CModuleLibrary();
   CModuleLibrary(const CModuleLibrary&) = delete;
   CModuleLibrary& operator=(const CModuleLibrary&) = delete;
@@ -31,6 +37,9 @@ class CModuleLibrary {
   QString Group() const { return group_; }
   QString DisplayName() const { return displayName_; }
   QString CodeName() const { return codeName_; }
+  CModuleIdentity Identity() const { return {group_, displayName_, codeName_}; }
+  // Loaded and exporting every function a host calls (a Known module counts until its start says otherwise).
+  bool IsComplete() const { return reason_.isEmpty(); }
   // The module's container: "<library name without lib and .so>.dat" beside the program.
   QString ContainerPath() const;
   bool IsAvailable() const {
@@ -58,10 +67,13 @@ class CModuleLibrary {
  private:
   explicit CModuleLibrary(const QString& path);
   bool ResolveAll();
+  QString LoadKnown();
   QString ReasonForFailedStart() const;
 
   QLibrary library_;
   QString group_, displayName_, codeName_;
+  bool loaded_ = false;
+  std::function<void()> loadFailed_;
   bool initialized_ = false;
   bool startPending_ = false;
   QApplication* application_ = nullptr;

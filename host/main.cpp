@@ -7,6 +7,9 @@
 #include <QScreen>
 #include <cstdio>
 #include <memory>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 #include "CCommandLine.h"
 #include "CDataPaths.h"
@@ -91,6 +94,9 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
+  // fontconfig reads its configuration and caches (several milliseconds) while QApplication connects to the display,
+  // instead of when the window measures its first text.
+  std::jthread fontconfig([] { FcInit(); });
   QApplication app(argc, argv);
   QApplication::setApplicationName("Talvero");
   QApplication::setOrganizationName("Mendrel");
@@ -120,6 +126,7 @@ int main(int argc, char* argv[]) {
 
   int exitCode = 0;
   {
+    fontconfig.join();  // the window's first text would otherwise read it all again beside it
     TMainWindow window(catalog, journal);
     // Shutdown and logout close the window the normal way, a training on screen as broken off.
     CShutdownSignals shutdown;

@@ -16,6 +16,7 @@
 #include "CJournalBackup.h"
 #include "CProgramSettings.h"
 #include "CRecordFormat.h"
+#include "TNoticeLabel.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ CBackupActions::CBackupActions(CJournal& journal, QWidget* window, QStatusBar* s
       window_(window),
       question_(std::move(question)),
       message_(std::move(message)) {
-  reminder_ = new QLabel(window);
-  reminder_->setStyleSheet("QLabel { color: #34495e; padding: 0 6px; }");
+  reminder_ = new TNoticeLabel("QLabel { color: #34495e; padding: 0 6px; }", QMargins(6, 0, 6, 0), window);
   reminder_->setTextFormat(Qt::RichText);
   reminder_->setToolTip(
       "Kopia zapasowa chroni pacjentów i ich wyniki przed awarią dysku, kradzieżą lub zgubieniem komputera. "

@@ -35,6 +35,7 @@
 #include "TMaterialWindow.h"
 #include "TModuleBox.h"
 #include "TNoteDialog.h"
+#include "TNoticeLabel.h"
 #include "TPatientBox.h"
 #include "TProgramSettingsDialog.h"
 #include "TProgressView.h"
@@ -89,10 +90,9 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
     patients_->Fill(patient ? patient->id : 0);
     UpdateControls();
   });
-  journalWarning_ = new QLabel(this);
+  journalWarning_ = new TNoticeLabel(
+      "QLabel { background: #fde2e1; color: #7a1010; padding: 6px; border-radius: 3px; }", QMargins(6, 6, 6, 6), this);
   journalWarning_->setWordWrap(true);
-  journalWarning_->setStyleSheet("QLabel { background: #fde2e1; color: #7a1010; padding: 6px; border-radius: 3px; }");
-  journalWarning_->hide();
 
   modules_ = new TModuleBox(catalog_, this);
   patients_ = new TPatientBox(journal_, *materials_, this);
@@ -154,8 +154,8 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   layout->addWidget(splitter, 1);
   setCentralWidget(central);
 
-  waitingLabel_ = new QLabel(this);
-  waitingLabel_->setStyleSheet("QLabel { background: #fff1c2; color: #5a4300; padding: 2px 6px; }");
+  waitingLabel_ =
+      new TNoticeLabel("QLabel { background: #fff1c2; color: #5a4300; padding: 2px 6px; }", QMargins(6, 2, 6, 2), this);
   statusBar()->addPermanentWidget(waitingLabel_);
   waitingLabel_->hide();
   retryTimer_ = new QTimer(this);
@@ -245,7 +245,10 @@ QWidget* TMainWindow::BuildTrainingBox() {
   startButton_->setMinimumHeight(44);
   startHint_ = new TWrapLabel(QString(), box);
   auto* keys = new TWrapLabel(kKeys, box);
-  keys->setStyleSheet("QLabel { color: #444; }");
+  // Grey through the palette, not a style sheet, which would bring its own style to the first frame.
+  QPalette grey = keys->palette();
+  grey.setColor(QPalette::WindowText, QColor(0x44, 0x44, 0x44));
+  keys->setPalette(grey);
   connect(settingsButton_, &QPushButton::clicked, this, &TMainWindow::OpenSettings);
   connect(startButton_, &QPushButton::clicked, this, &TMainWindow::StartTraining);
   auto* layout = new QVBoxLayout(box);

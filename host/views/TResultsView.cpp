@@ -60,7 +60,10 @@ void TResultsView::BuildFigures() {
   legend_ = WrappedLabel(figures_);
   legend_->setText(CRecordFormat::kScoreLegend);
   legend_->setToolTip(CRecordFormat::kScoreFormula);
-  legend_->setStyleSheet("QLabel { color: #444; }");
+  // Grey through the palette: a style sheet would bring its own style along.
+  QPalette grey = legend_->palette();
+  grey.setColor(QPalette::WindowText, QColor(0x44, 0x44, 0x44));
+  legend_->setPalette(grey);
   // The legend wraps within the figures' width instead of widening the column.
   legend_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 

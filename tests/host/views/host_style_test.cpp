@@ -1,15 +1,19 @@
-// The program's style: the pictures it gives without reading files by their names alone.
+// The program's style: the pictures it gives without reading files by their names alone, and the notices' looks.
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QStatusBar>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
 
 #include "CHostStyle.h"
+#include "TNoticeLabel.h"
 
 namespace {
 
@@ -51,6 +55,7 @@ class TestHostStyle : public QObject {
   void tallFramesAreDrawnWithoutThreads();
   void tallFramesLookAsTheStyleDrawsThem_data();
   void tallFramesLookAsTheStyleDrawsThem();
+  void aNoticeLooksAsItsStyleSheetSaysOnceShown();
 };
 
 void TestHostStyle::theCacheKeyIsTheOneQPixmapUses() {
@@ -142,6 +147,35 @@ void TestHostStyle::tallFramesLookAsTheStyleDrawsThem() {
   const QImage drawn = TallFrame(style, kind);
   QCOMPARE(drawn, TallFrame(*style.baseStyle(), kind));
   QVERIFY(drawn != TallFrame(style, QStyle::PE_Frame));  // something was drawn
+}
+
+// The notice waits with its style sheet until shown, yet a status bar is as high as with the sheet from the start,
+// before and after the notice appears, and the shown notice is the same size as a label styled from the start.
+void TestHostStyle::aNoticeLooksAsItsStyleSheetSaysOnceShown() {
+  const QString sheet = "QLabel { background: #fff1c2; color: #5a4300; padding: 2px 6px; }";
+  QMainWindow styled;
+  auto* reference = new QLabel(&styled);
+  reference->setStyleSheet(sheet);
+  styled.statusBar()->addPermanentWidget(reference);
+  reference->hide();
+  QMainWindow waiting;
+  auto* notice = new TNoticeLabel(sheet, QMargins(6, 2, 6, 2), &waiting);
+  waiting.statusBar()->addPermanentWidget(notice);
+  notice->hide();
+  styled.show();
+  waiting.show();
+  QVERIFY(notice->styleSheet().isEmpty());
+  const int height = styled.statusBar()->sizeHint().height();
+  QCOMPARE(waiting.statusBar()->sizeHint().height(), height);
+
+  reference->setText("1 wynik czeka na zapis do bazy");
+  notice->setText(reference->text());
+  reference->show();
+  notice->show();
+  QCOMPARE(notice->styleSheet(), sheet);
+  QCOMPARE(notice->contentsMargins(), reference->contentsMargins());
+  QCOMPARE(notice->sizeHint(), reference->sizeHint());
+  QCOMPARE(waiting.statusBar()->sizeHint().height(), height);
 }
 
 QTEST_MAIN(TestHostStyle)

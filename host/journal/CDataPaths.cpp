@@ -4,15 +4,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
+#include <unistd.h>
+
+#include <cstddef>
 
 namespace CDataPaths {
 
 QString ExecutableFolder() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) return QFileInfo(QString::fromStdString(exe.string())).absolutePath();
+  // readlink itself: std::filesystem's would map pages of its code at every start for this one call.
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  if (length > 0 && static_cast<std::size_t>(length) < sizeof path)
+    return QFileInfo(QString::fromLocal8Bit(path, length)).absolutePath();
   return QCoreApplication::applicationDirPath();
 }
 

@@ -6,8 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
-#include <filesystem>
-#include <system_error>
+#include <cstdio>
 
 namespace {
 
@@ -66,7 +65,6 @@ void CModuleIdentityCache::Save() const {
   const bool written = out.write((QStringList{kFirstLine} + kept_).join(u'\n').toUtf8() + '\n') > 0;
   out.close();
   // Whole or not at all: a start reads either the old cache or the new one.
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary.toStdString(), file_.toStdString(), error);
-  if (!written || error) QFile::remove(temporary);
+  if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file_).constData()) != 0)
+    QFile::remove(temporary);
 }

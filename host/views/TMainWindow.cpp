@@ -119,6 +119,7 @@ TMainWindow::TMainWindow(CModuleCatalog& catalog, CJournal& journal, QWidget* pa
   connect(results_, &TResultsView::statusMessage, this, &TMainWindow::ShowStatus);
   tabs_ = new QTabWidget(this);
   tabs_->addTab(results_, "Wyn&iki treningu");
+  results_->ShowNothing("Tu pojawią się wyniki po zakończeniu treningu.");  // laid out once, at the window's size
   // The first frame shows the results; the progress tab's chart, table and buttons wait until it is shown.
   progressPage_ = new QWidget(tabs_);
   tabs_->addTab(progressPage_, "Postęp&y pacjenta");

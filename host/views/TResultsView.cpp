@@ -44,7 +44,7 @@ TResultsView::TResultsView(QWidget* parent) : QWidget(parent) {
   layout->addWidget(title_);
   layout->addWidget(subtitle_);
   layout->addLayout(columns_, 1);
-  ShowNothing("Tu pojawią się wyniki po zakończeniu treningu.");
+  // No line yet: a tab's page is laid out when added, at a size it does not keep, and a line's text document with it.
 }
 
 void TResultsView::EnsureBuilt() const {

@@ -17,6 +17,7 @@ class QTableWidget;
 class TResultsView : public QWidget {
   Q_OBJECT
  public:
+  // Opens empty; its owner gives it its first line (ShowNothing) once the view has its place in the window.
   explicit TResultsView(QWidget* parent = nullptr);
 
   // waiting: the result is still in the recovery file, with no row in the journal yet to hold a note.

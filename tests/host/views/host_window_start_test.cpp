@@ -1,5 +1,6 @@
 // The window is on the screen before the modules start: they start after its first frame, then show as they are.
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -10,6 +11,7 @@
 #include "HostTestSupport.h"
 #include "TMainWindow.h"
 #include "TModuleBox.h"
+#include "TResultsView.h"
 
 namespace {
 
@@ -55,6 +57,9 @@ void TestWindowStart::modulesStartAfterTheFirstFrame() {
 
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
+  // The results tab's line, given once the view is in the window, is in the first frame.
+  QVERIFY(window.Results()->Title()->isVisible());
+  QCOMPARE(window.Results()->Title()->text(), QString("Tu pojawią się wyniki po zakończeniu treningu."));
   QTRY_VERIFY(!catalog.StartPending());
   QCOMPARE(ListedModules(window).at(1), QString("Moduł niedziałający (niedostępne)"));
   CModuleLibrary& reading = *catalog.FindByCodeName("Orlanta");

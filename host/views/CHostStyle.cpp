@@ -1,18 +1,18 @@
-// The application's style: the menu bar's overflow button drawn, the group box frame read with its format named.
+// The application's style: the menu bar's overflow button drawn, the group box frame read once with its format named.
 #include "CHostStyle.h"
 
 #include "CDrawnIcon.h"
 
 #include <QApplication>
-#include <QDateTime>
-#include <QFileInfo>
+#include <QGroupBox>
 #include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QStyleOption>
 #include <QWidget>
+#include <algorithm>
+#include <qdrawutil.h>
 
 namespace {
 
@@ -33,43 +33,43 @@ QIcon ExtensionIcon(bool rightToLeft, const QColor& colour) {
   });
 }
 
-// The bytes of a value in hexadecimal, each byte low digit first, as QPixmap writes them into its cache keys.
-template <typename T>
-QString CacheKeyHex(T value) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  QString text;
-  for (std::size_t i = 0; i < sizeof value; ++i) {
-    const auto byte = static_cast<unsigned char>((value >> (8 * i)) & 0xff);
-    text += QLatin1Char(kDigits[byte & 0xf]);
-    text += QLatin1Char(kDigits[byte >> 4]);
-  }
-  return text;
-}
+// Fusion's frame of a group box, a translucent PNG whose borders stretch along the box's sides.
+const char* const kGroupBoxFrame = ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png";
+constexpr int kGroupBoxTopMargin = 3;  // between the title and the frame
 
-// Reads a PNG by its format alone (a named format still has every plugin asked first, unless detection is off)
-// and leaves it where QPixmap(file) looks before reading: under its file's path, time and size.
-void PutInPixmapCache(const QString& file) {
+// Read by its format alone, without detection: a named format still has every plugin asked first.
+QPixmap ReadPng(const QString& file) {
   QImageReader reader(file, "png");
   reader.setAutoDetectImageFormat(false);
-  const QImage image = reader.read();
-  if (image.isNull()) return;
-  QPixmapCache::insert(CHostStyle::PixmapCacheKey(file), QPixmap::fromImage(image));
+  return QPixmap::fromImage(reader.read());
 }
 
 }  // namespace
 
-QString CHostStyle::PixmapCacheKey(const QString& file) {
-  const QFileInfo info(file);
-  return QLatin1String("qt_pixmap") + info.absoluteFilePath() +
-         CacheKeyHex(static_cast<uint>(info.lastModified().toSecsSinceEpoch())) +
-         CacheKeyHex(static_cast<quint64>(info.size())) + CacheKeyHex(static_cast<uint>(0));  // a plain pixmap
+// As the style beneath draws it, from the picture read once: the style itself reads it at every frame drawn, by
+// its file name, which probes the image plugins and reads the file's time through the time zone.
+void CHostStyle::DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
+  const auto* box = qobject_cast<const QGroupBox*>(widget);
+  const int top = box && !box->isCheckable() && box->title().isEmpty()
+                      ? kGroupBoxTopMargin
+                      : std::max(pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) +
+                            kGroupBoxTopMargin;
+  qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), groupBoxFrame_);
+}
+
+void CHostStyle::DrawFrame(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const {
+  if (element == PE_FrameGroupBox && !groupBoxFrame_.isNull())
+    DrawGroupBoxFrame(option, painter, widget);
+  else
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
 void CHostStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
   if (element == PE_FrameGroupBox && !groupBoxFrameRead_) {
     groupBoxFrameRead_ = true;
-    PutInPixmapCache(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+    groupBoxFrame_ = ReadPng(QString::fromLatin1(kGroupBoxFrame));
   }
   // The raster engine hands a blend of about 96 spans or more to the global thread pool in parts of 64 spans, and
   // the tab widget's and the group boxes' frames, as tall as the window and drawn with translucent edges, started
@@ -82,12 +82,12 @@ void CHostStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     for (int top = around.top(); top <= around.bottom(); top += kFrameStripRows) {
       painter->save();
       painter->setClipRect(QRect(around.left(), top, around.width(), kFrameStripRows), Qt::IntersectClip);
-      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      DrawFrame(element, option, painter, widget);
       painter->restore();
     }
     return;
   }
-  QProxyStyle::drawPrimitive(element, option, painter, widget);
+  DrawFrame(element, option, painter, widget);
 }
 
 QIcon CHostStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {

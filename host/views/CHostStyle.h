@@ -1,6 +1,7 @@
 // The application's style, without the image-plugin probes that the style's own pictures cost the start.
 #pragma once
 
+#include <QPixmap>
 #include <QProxyStyle>
 
 class CHostStyle : public QProxyStyle {
@@ -13,14 +14,15 @@ class CHostStyle : public QProxyStyle {
   // whose reading probes every image plugin, mapping the GIF, ICO and JPEG readers and libjpeg at every start.
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                      const QWidget* widget = nullptr) const override;
-  // A group box's frame: the style reads a PNG by its file name alone, which probes the plugins just the same;
-  // read once here as a PNG, the style then finds it among the pixmaps already read.
+  // A group box's frame: the style reads its PNG by the file name alone at every frame, which probes the plugins
+  // just the same; it is read here once, as a PNG, and drawn as the style draws it.
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
 
-  // The key under which QPixmap(file) keeps a plain pixmap read from the file.
-  static QString PixmapCacheKey(const QString& file);
-
  private:
+  void DrawFrame(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+  void DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+
   mutable bool groupBoxFrameRead_ = false;
+  mutable QPixmap groupBoxFrame_;
 };

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QStatusBar>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
@@ -16,8 +15,6 @@
 #include "TNoticeLabel.h"
 
 namespace {
-
-const QString kGroupBoxFrame = QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
 
 int ThreadsOfThisProcess() { return static_cast<int>(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
 
@@ -48,42 +45,15 @@ QImage TallFrame(const QStyle& style, QStyle::PrimitiveElement element) {
 class TestHostStyle : public QObject {
   Q_OBJECT
  private slots:
-  void theCacheKeyIsTheOneQPixmapUses();
-  void aGroupBoxFrameLeavesItsPictureInTheCache();
   void theMenuBarsOverflowIconIsDrawn();
   void theOverflowIconIsDrawnWhenFirstAskedFor();
   void tallFramesAreDrawnWithoutThreads();
   void tallFramesLookAsTheStyleDrawsThem_data();
   void tallFramesLookAsTheStyleDrawsThem();
+  void groupBoxFramesLookAsTheStyleDrawsThem_data();
+  void groupBoxFramesLookAsTheStyleDrawsThem();
   void aNoticeLooksAsItsStyleSheetSaysOnceShown();
 };
-
-void TestHostStyle::theCacheKeyIsTheOneQPixmapUses() {
-  QPixmapCache::clear();
-  const QPixmap read(kGroupBoxFrame);
-  QVERIFY(!read.isNull());
-  QPixmap found;
-  QVERIFY(QPixmapCache::find(CHostStyle::PixmapCacheKey(kGroupBoxFrame), &found));
-  QCOMPARE(found.cacheKey(), read.cacheKey());
-}
-
-void TestHostStyle::aGroupBoxFrameLeavesItsPictureInTheCache() {
-  QPixmapCache::clear();
-  CHostStyle style;
-  QGroupBox box("1. Ćwiczenie");
-  box.resize(200, 100);
-  QStyleOptionFrame option;
-  option.initFrom(&box);
-  QImage canvas(200, 100, QImage::Format_ARGB32_Premultiplied);
-  canvas.fill(Qt::white);
-  QPainter painter(&canvas);
-  style.drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, &box);
-  painter.end();
-  QPixmap found;
-  QVERIFY(QPixmapCache::find(CHostStyle::PixmapCacheKey(kGroupBoxFrame), &found));
-  QCOMPARE(found.size(), QPixmap(kGroupBoxFrame).size());
-  QCOMPARE(found.toImage(), QImage(kGroupBoxFrame).convertToFormat(found.toImage().format()));
-}
 
 void TestHostStyle::theMenuBarsOverflowIconIsDrawn() {
   CHostStyle style;
@@ -147,6 +117,42 @@ void TestHostStyle::tallFramesLookAsTheStyleDrawsThem() {
   const QImage drawn = TallFrame(style, kind);
   QCOMPARE(drawn, TallFrame(*style.baseStyle(), kind));
   QVERIFY(drawn != TallFrame(style, QStyle::PE_Frame));  // something was drawn
+}
+
+void TestHostStyle::groupBoxFramesLookAsTheStyleDrawsThem_data() {
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<bool>("checkable");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("titled") << "2. Pacjent" << false << QSize(300, 120);
+  QTest::newRow("low") << "3. Trening" << false << QSize(300, 30);
+  QTest::newRow("untitled") << QString() << false << QSize(200, 90);
+  QTest::newRow("checkable") << "Pokaż" << true << QSize(200, 90);
+  QTest::newRow("checkable, untitled") << QString() << true << QSize(200, 90);
+}
+
+// The frame is drawn from the picture read once, where it lies as the style beneath lays it.
+void TestHostStyle::groupBoxFramesLookAsTheStyleDrawsThem() {
+  QFETCH(QString, title);
+  QFETCH(bool, checkable);
+  QFETCH(QSize, size);
+  QGroupBox box(title);
+  box.setCheckable(checkable);
+  QStyleOptionFrame option;
+  option.initFrom(&box);
+  option.rect = QRect(QPoint(5, 5), size);
+  const auto draw = [&](const QStyle& style) {
+    QImage canvas(size + QSize(10, 10), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(QApplication::palette().window().color());
+    QPainter painter(&canvas);
+    style.drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, &box);
+    return canvas;
+  };
+  CHostStyle style;
+  const QImage drawn = draw(style);
+  QCOMPARE(drawn, draw(*style.baseStyle()));
+  QImage empty(drawn.size(), drawn.format());
+  empty.fill(QApplication::palette().window().color());
+  QVERIFY(drawn != empty);
 }
 
 // The notice waits with its style sheet until shown, yet a status bar is as high as with the sheet from the start,

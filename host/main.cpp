@@ -1,5 +1,6 @@
 // Starts the Talvero host: the modules beside the program, the journal, the main window.
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
@@ -98,6 +99,11 @@ int main(int argc, char* argv[]) {
   // instead of when the window measures its first text.
   std::jthread fontconfig([] { FcInit(); });
   QApplication app(argc, argv);
+  // The accessibility bridge connects to the session bus when the first widget is named, and the window's thread
+  // waits for it (milliseconds; where no bus runs, libdbus even tries to start one): begun here, beside the rest.
+  std::jthread sessionBus;
+  if (const QString platform = QGuiApplication::platformName(); platform == "xcb" || platform.startsWith("wayland"))
+    sessionBus = std::jthread([] { QDBusConnection::sessionBus(); });
   QApplication::setApplicationName("Talvero");
   QApplication::setOrganizationName("Mendrel");
   QApplication::setDesktopFileName("pl.mendrel.talvero");

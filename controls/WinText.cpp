@@ -9,7 +9,7 @@
 // its captions alone. These read and write every text as that converter does, so nothing stored changes.
 namespace {
 
-// The five bytes the code page leaves undefined read as the C1 controls of the same numbers, and are written back.
+// The five bytes the code page leaves undefined, read as the C1 controls of the same numbers, are written back.
 bool Undefined(char32_t c) { return c == 0x81 || c == 0x83 || c == 0x88 || c == 0x90 || c == 0x98; }
 
 constexpr char kSubstitute = 0x1A;  // for a character without a form
@@ -29,15 +29,7 @@ bool Ignorable(char32_t c) {
 
 }  // namespace
 
-QString FromCp1250(std::string_view text) {
-  QString out;
-  out.reserve(static_cast<qsizetype>(text.size()));
-  for (const char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    out += QChar(static_cast<char16_t>(Undefined(byte) ? char32_t{byte} : Cp1250Char(byte)));
-  }
-  return out;
-}
+QString FromCp1250(std::string_view text) { return QString::fromStdU16String(Cp1250ToUtf16(text)); }
 
 std::string ToCp1250(const QString& text) {
   std::string out;

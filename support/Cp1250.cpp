@@ -131,3 +131,14 @@ std::optional<std::string> Utf8ToCp1250(std::string_view text) {
 char32_t Cp1250Char(unsigned char byte) { return byte < 0x80 ? char32_t{byte} : kHighHalf[byte - 0x80]; }
 
 std::optional<char> Cp1250Byte(char32_t c) { return EncodeCp1250(c); }
+
+std::u16string Cp1250ToUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    const char32_t c = Cp1250Char(byte);
+    out += static_cast<char16_t>(c == 0xFFFD ? char32_t{byte} : c);  // the code page's characters are all in the BMP
+  }
+  return out;
+}

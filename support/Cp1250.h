@@ -13,3 +13,6 @@ std::optional<std::string> Utf8ToCp1250(std::string_view text);
 // (nullopt when it has no form).
 char32_t Cp1250Char(unsigned char byte);
 std::optional<char> Cp1250Byte(char32_t c);
+// The text in UTF-16 as the platforms' converters read it: the five undefined bytes as the C1 controls of their
+// numbers.
+std::u16string Cp1250ToUtf16(std::string_view text);

@@ -1,20 +1,15 @@
 // Windows-1250 bytes from the modules turned into Qt text.
 #include "Cp1250Text.h"
 
-#include <QStringDecoder>
-#include <algorithm>
 #include <cstring>
 
+#include "Cp1250.h"
+
+// By the code page's own table, as the module reads its texts: Qt's converter for it is ICU's, whose code and tables
+// (about 1 MB) the program would otherwise map for the modules' names and the tasks' words.
 QString FromCp1250(QByteArrayView bytes) {
-  // ASCII reads the same in the code page; Qt's codec for the rest is ICU's, whose code and tables (about 1 MB)
-  // the start would otherwise read in for the modules' names alone.
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return QString::fromLatin1(bytes);
-  // Made once per thread: opening the converter costs more than decoding a word, and the analysis of a patient's
-  // tasks decodes tens of thousands. A single-byte code page leaves no state between calls.
-  thread_local QStringDecoder decoder("windows-1250", QStringDecoder::Flag::ConvertInvalidToNull);
-  decoder.resetState();
-  return decoder.decode(bytes);
+  const std::string_view text(bytes.data(), static_cast<std::size_t>(bytes.size()));
+  return QString::fromStdU16String(Cp1250ToUtf16(text));
 }
 
 QString FromCp1250Field(const char* field, std::size_t width) {

@@ -17,7 +17,7 @@ set(table
   "module support material taskfit engine controls settings controlbar screen"
   "tools/orlanta-pack support material"
   "tools/clockgen support material"
-  "host/journal module/TalveroModule.h"
+  "host/journal module/TalveroModule.h support/Cp1250.h"
   "host/modules module/TalveroModule.h host/journal"
   "host/material module/TalveroModule.h host/journal host/modules material support taskfit"
   "host/reports module/TalveroModule.h host/journal host/modules host/material"
